@@ -1,0 +1,25 @@
+# Helpers shared by every folder: our own targets build with warnings as errors.
+function(maivor_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# maivor_library(NAME SOURCES ... DEPS ...): one static library per layer folder.
+function(maivor_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    maivor_warnings(${name})
+endfunction()
+
+# maivor_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest.
+function(maivor_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        MAIVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        MAIVOR_REFERENCE_DIR="${MAIVOR_REFERENCE_DIR}")
+    maivor_warnings(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MAIVOR_TEST=1")
+endfunction()

@@ -1,0 +1,1 @@
+// Replaced as the localization library fills in.

@@ -1,0 +1,1 @@
+// Replaced as the utility library fills in.
