@@ -1,0 +1,42 @@
+#pragma once
+// A 32-bit float counter kept like ProtectedInt: its IEEE-754 bit pattern XORed with a key drawn from the
+// global generator at every assignment. Works on the bits, so every pattern (negative zero, NaN payloads,
+// infinities, subnormals) reads back unchanged.
+//
+// Draws: making a cell from a float (constructor, assignment, +=, -=) draws exactly one number,
+// Engine::Random::Range(0, 2147483647); copying or default construction (reads 0.0) draws nothing.
+#include <bit>
+#include <cstdint>
+
+namespace Maivor::Core {
+
+class ProtectedFloat {
+public:
+    // Reinterprets the four bytes of a float as an int and back; nothing else.
+    struct FloatIntConverter {
+        static std::int32_t FloatToInt(float value) { return std::bit_cast<std::int32_t>(value); }
+        static float IntToFloat(std::int32_t value) { return std::bit_cast<float>(value); }
+    };
+
+    ProtectedFloat() = default;
+    ProtectedFloat(float value);  // NOLINT(google-explicit-constructor): a counter is assigned like a float
+
+    operator float() const { return FloatIntConverter::IntToFloat(_key ^ _encrypted); }  // NOLINT
+
+    ProtectedFloat& operator+=(float amount) { return *this = ProtectedFloat(static_cast<float>(*this) + amount); }
+    ProtectedFloat& operator-=(float amount) { return *this = ProtectedFloat(static_cast<float>(*this) - amount); }
+
+    // Text: format the read value with the shared number formatting of framework/utility.
+
+    // The stored words, for tests and diagnostics.
+    std::int32_t RawKey() const { return _key; }
+    std::int32_t RawEncrypted() const { return _encrypted; }
+
+private:
+    std::int32_t _key = 0;
+    std::int32_t _encrypted = 0;
+};
+
+static_assert(sizeof(ProtectedFloat) == 8);
+
+}  // namespace Maivor::Core
