@@ -1,0 +1,89 @@
+#include "framework/utility/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/utility/local_time_zone.h"
+#include "framework/utility/time_span.h"
+
+using namespace Denovra::Utility;
+
+TEST(DateTimeTest, PartsAndTicksAgreeWithTheOriginalPlatform) {
+    // Tick counts measured on the original platform.
+    const DateTime d(2020, 1, 2, 3, 4, 5, DateTimeKind::Utc);
+    EXPECT_EQ(d.Ticks(), 637135310450000000);
+    EXPECT_EQ(d.Kind(), DateTimeKind::Utc);
+    const DateTime t(636355968001234567, DateTimeKind::Utc);
+    EXPECT_EQ(t.Year(), 2017);
+    EXPECT_EQ(t.Month(), 7);
+    EXPECT_EQ(t.Day(), 14);
+    EXPECT_EQ(t.Hour(), 2);
+    EXPECT_EQ(t.Minute(), 40);
+    EXPECT_EQ(t.Second(), 0);
+    EXPECT_EQ(t.Millisecond(), 123);
+    EXPECT_EQ(t.DayOfWeek(), DayOfWeek::Friday);
+    EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
+}
+
+TEST(DateTimeTest, CalendarEdgesSplitBackToTheirParts) {
+    struct Case {
+        int year, month, day, dayOfYear;
+    };
+    for (const Case c : {Case{1, 1, 1, 1}, Case{2000, 2, 29, 60}, Case{2000, 12, 31, 366}, Case{1900, 3, 1, 60},
+                         Case{2023, 12, 31, 365}, Case{2024, 12, 31, 366}, Case{9999, 12, 31, 365}}) {
+        const DateTime d(c.year, c.month, c.day, 23, 59, 59, 999);
+        EXPECT_EQ(d.Year(), c.year) << c.year;
+        EXPECT_EQ(d.Month(), c.month) << c.year;
+        EXPECT_EQ(d.Day(), c.day) << c.year;
+        EXPECT_EQ(d.DayOfYear(), c.dayOfYear) << c.year;
+        EXPECT_EQ(d.TimeOfDay(), TimeSpan(0, 23, 59, 59, 999));
+    }
+    EXPECT_FALSE(DateTime::IsValid(1900, 2, 29));
+    EXPECT_TRUE(DateTime::IsValid(2000, 2, 29));
+    EXPECT_FALSE(DateTime::IsValid(2021, 4, 31));
+    EXPECT_FALSE(DateTime::IsValid(10000, 1, 1));
+    EXPECT_EQ(DateTime(9999, 12, 31, 23, 59, 59, 999).AddTicks(9999).Ticks(), DateTime::MaxTicks);
+}
+
+TEST(DateTimeTest, ArithmeticKeepsTheKindAndComparesTicksOnly) {
+    const DateTime end(2021, 3, 4, 5, 6, 7, DateTimeKind::Utc);
+    const DateTime start = end.AddSeconds(-12.3456);  // rounded to whole milliseconds
+    EXPECT_EQ(start.Kind(), DateTimeKind::Utc);
+    EXPECT_EQ((end - start).Ticks(), 12'346 * TimeSpan::TicksPerMillisecond);
+    EXPECT_EQ(end.AddSeconds(-0.0005), end.AddMilliseconds(-1));  // a half goes away from zero
+    EXPECT_EQ(DateTime(5, DateTimeKind::Utc), DateTime(5, DateTimeKind::Local));
+    EXPECT_FALSE(DateTime(5, DateTimeKind::Utc).IsIdentical(DateTime(5, DateTimeKind::Local)));
+    EXPECT_LT(start, end);
+    EXPECT_EQ(end.Date(), DateTime(2021, 3, 4));
+    EXPECT_EQ(DateTime::MinValue() - TimeSpan(1), DateTime::MinValue());
+}
+
+TEST(TimeSpanTest, PartsTotalsAndMillisecondRounding) {
+    const TimeSpan s(1, 2, 3, 4, 500);
+    EXPECT_EQ(s.Ticks(), 937845000000);
+    EXPECT_EQ(s.Days(), 1);
+    EXPECT_EQ(s.Hours(), 2);
+    EXPECT_EQ(s.Minutes(), 3);
+    EXPECT_EQ(s.Seconds(), 4);
+    EXPECT_EQ(s.Milliseconds(), 500);
+    EXPECT_DOUBLE_EQ(s.TotalSeconds(), 93784.5);
+    const TimeSpan negative = -s;
+    EXPECT_EQ(negative.Hours(), -2);
+    EXPECT_EQ(negative.Duration(), s);
+    EXPECT_EQ(TimeSpan::FromSeconds(1.0005).Ticks(), 10'010'000);
+    EXPECT_EQ(TimeSpan::FromSeconds(-1.0005).Ticks(), -10'010'000);
+    EXPECT_EQ(TimeSpan::FromSeconds(1e300), TimeSpan::MaxValue());
+    EXPECT_EQ(TimeSpan::MaxValue() + TimeSpan(1), TimeSpan::MaxValue());
+    EXPECT_EQ(-TimeSpan::MinValue(), TimeSpan::MaxValue());
+}
+
+TEST(LocalTimeZoneTest, ConversionsUseTheInstalledOffset) {
+    EXPECT_EQ(DateTime(2021, 3, 4, 5, 0, 0, DateTimeKind::Utc).ToLocalTime().Hour(), 5);
+    LocalTimeZone::Install([](DateTime) { return TimeSpan(3, 0, 0); });
+    const DateTime utc(2021, 3, 4, 5, 6, 7, DateTimeKind::Utc);
+    const DateTime local = utc.ToLocalTime();
+    EXPECT_EQ(local.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(local.Hour(), 8);
+    EXPECT_TRUE(local.ToUniversalTime().IsIdentical(utc));
+    EXPECT_EQ(DateTime(2021, 3, 4, 8, 0, 0).ToUniversalTime().Hour(), 5);  // unspecified counts as local
+    LocalTimeZone::Install(nullptr);
+}
