@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    nlohmann-json3-dev
+    nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev
 )
 

@@ -1,0 +1,113 @@
+#include "engine/runtime/data_dir.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+std::filesystem::path g_platformOverride;
+
+std::filesystem::path Absolute(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ignored);
+    return absolute.empty() ? folder : absolute;
+}
+
+std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, const char* name) {
+    std::optional<std::string> value = environment(name);
+    if (value && value->empty()) return std::nullopt;
+    return value;
+}
+
+DataDirResult Missing(const char* what) {
+    return {{}, std::string("Cannot find the user's data folder: ") + what + " is not set; pass " +
+                    DataDirOptionName + " DIR"};
+}
+
+}  // namespace
+
+DataDirArguments ParseDataDirArguments(int argc, const char* const* argv) {
+    DataDirArguments result;
+    const std::string_view option = DataDirOptionName;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded) {
+            result.Rest.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            result.Rest.emplace_back(argument);
+            continue;
+        }
+        std::string_view value;
+        if (argument == option) {
+            if (i + 1 >= argc) {
+                result.Error = std::string(option) + " needs a folder";
+                continue;
+            }
+            value = argv[++i];
+        } else if (argument.size() > option.size() && argument.starts_with(option) &&
+                   argument[option.size()] == '=') {
+            value = argument.substr(option.size() + 1);
+        } else {
+            result.Rest.emplace_back(argument);
+            continue;
+        }
+        if (value.empty()) {
+            result.Error = std::string(option) + " needs a folder, not an empty text";
+            continue;
+        }
+        result.Folder = Absolute(std::filesystem::path(value));
+    }
+    return result;
+}
+
+DataDirResult PlatformDataDir() {
+    return PlatformDataDir([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    });
+}
+
+DataDirResult PlatformDataDir(const EnvironmentLookup& environment) {
+    if (!g_platformOverride.empty()) return {g_platformOverride, {}};
+#if defined(_WIN32)
+    const auto appData = NonEmpty(environment, "APPDATA");
+    if (!appData) return Missing("APPDATA");
+    return {std::filesystem::path(*appData) / "Maivor", {}};
+#elif defined(__ANDROID__)
+    (void)environment;
+    return {{}, std::string("Cannot find the user's data folder: the platform layer has not set it; pass ") +
+                    DataDirOptionName + " DIR"};
+#elif defined(__APPLE__)
+    const auto home = NonEmpty(environment, "HOME");
+    if (!home) return Missing("HOME");
+    return {std::filesystem::path(*home) / "Library" / "Application Support" / "Maivor", {}};
+#else
+    // The XDG rule: a relative XDG_DATA_HOME is invalid and is ignored.
+    if (const auto xdg = NonEmpty(environment, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
+        return {std::filesystem::path(*xdg) / "maivor", {}};
+    const auto home = NonEmpty(environment, "HOME");
+    if (!home) return Missing("HOME");
+    return {std::filesystem::path(*home) / ".local" / "share" / "maivor", {}};
+#endif
+}
+
+void SetPlatformDataDir(const std::filesystem::path& folder) { g_platformOverride = folder; }
+
+DataDirResult ResolveDataDir(const DataDirArguments& arguments) {
+    if (!arguments.Error.empty()) return {{}, arguments.Error};
+    if (arguments.Folder) return {*arguments.Folder, {}};
+    return PlatformDataDir();
+}
+
+DataDirResult ResolveDataDir(int argc, const char* const* argv) {
+    return ResolveDataDir(ParseDataDirArguments(argc, argv));
+}
+
+}  // namespace Engine

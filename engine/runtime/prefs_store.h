@@ -1,0 +1,75 @@
+#pragma once
+// The engine's stored preferences: text values under text keys in one SQLite file in the user's data
+// folder (see data_dir.h). Every write is its own committed transaction, so a process killed at any moment
+// leaves every committed value readable at the next start.
+//
+// A damaged file does not stop the game: when the file is not a readable database of ours, Open moves it
+// aside (kept beside it as "preferences.db.broken", ".broken2", ... for support), copies whatever entries can
+// still be read into a fresh file, logs an error and goes on. The player keeps what could be saved and the
+// game starts; nothing is deleted. Open fails only when no file can be used at all (the folder cannot be
+// created, the disk refuses to write, ...); the caller may then run on OpenInMemory().
+//
+// Main thread only. Errors are texts in the results; values never appear in them.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace Engine {
+
+struct PrefsStatements;  // the prepared statements of one open store
+
+struct [[nodiscard]] PrefsStatus {
+    std::string Error;  // empty: the operation succeeded
+    bool Ok() const { return Error.empty(); }
+};
+
+template <typename T>
+struct [[nodiscard]] PrefsResult {
+    T Value{};
+    std::string Error;  // non-empty: the operation failed and Value is the empty value
+    bool Ok() const { return Error.empty(); }
+};
+
+class PrefsStore {
+public:
+    static constexpr const char* FileName = "preferences.db";
+
+    // Opens (creating the folder and the file) the store in `folder`. On failure returns no store and
+    // puts the reason into `error`.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& folder, std::string& error);
+    // A store kept in memory only; nothing survives the process.
+    static std::unique_ptr<PrefsStore> OpenInMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // The value under `key`; no value when the key has no entry. A value damaged on the disk is an error.
+    PrefsResult<std::optional<std::string>> GetString(std::string_view key);
+    PrefsStatus SetString(std::string_view key, std::string_view value);
+    PrefsResult<bool> HasKey(std::string_view key);
+    // Deleting a key that has no entry succeeds.
+    PrefsStatus DeleteKey(std::string_view key);
+    PrefsStatus DeleteAll();
+    // Every key, in byte order.
+    PrefsResult<std::vector<std::string>> Keys();
+
+    // The database file; empty for a store in memory.
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    PrefsStore(sqlite3* db, std::filesystem::path path, std::unique_ptr<PrefsStatements> statements);
+    std::string Failure(const char* what, std::optional<std::string_view> key) const;
+    std::string Where() const;
+
+    sqlite3* _db;
+    std::filesystem::path _path;
+    std::unique_ptr<PrefsStatements> _statements;
+};
+
+}  // namespace Engine

@@ -1,0 +1,310 @@
+#include "engine/runtime/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "engine/runtime/log.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A value of a few kilobytes, so that the write-ahead log fills and checkpoints run during the loops.
+std::string ValueFor(int round, int index) {
+    std::string value = "round " + std::to_string(round) + " value " + std::to_string(index) + " ";
+    value.resize(3000, static_cast<char>('a' + index % 26));
+    return value;
+}
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "maivor-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        _folder = _root / "data" / "maivor";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+
+    std::unique_ptr<PrefsStore> OpenStore() {
+        std::string error;
+        auto store = PrefsStore::Open(_folder, error);
+        EXPECT_NE(store, nullptr) << error;
+        EXPECT_EQ(error, "");
+        return store;
+    }
+
+    fs::path _root;
+    fs::path _folder;
+};
+
+}  // namespace
+
+TEST_F(PrefsStoreTest, StoresReadsOverwritesAndDeletes) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(fs::exists(_folder / "preferences.db"));
+
+    const std::pair<std::string, std::string> entries[] = {
+        {"Language", "\"de\""},
+        {"empty", ""},
+        {"x'); DROP TABLE prefs; --", "?1 ?2 'quoted' \"text\""},
+        {std::string("nul\0key", 7), std::string("nul\0value", 9)},
+        {"unicode-é中", "значение ✓"},
+        {"large", std::string(1 << 20, 'z')},
+    };
+    for (const auto& [key, value] : entries) ASSERT_TRUE(store->SetString(key, value).Ok()) << key;
+    for (const auto& [key, value] : entries) {
+        const auto read = store->GetString(key);
+        ASSERT_TRUE(read.Ok()) << read.Error;
+        EXPECT_EQ(read.Value, value) << key;
+        EXPECT_TRUE(store->HasKey(key).Value) << key;
+    }
+
+    const auto missing = store->GetString("missing");
+    EXPECT_TRUE(missing.Ok());
+    EXPECT_FALSE(missing.Value.has_value());
+    EXPECT_FALSE(store->HasKey("missing").Value);
+
+    ASSERT_TRUE(store->SetString("Language", "\"fr\"").Ok());
+    EXPECT_EQ(store->GetString("Language").Value, "\"fr\"");
+
+    ASSERT_TRUE(store->DeleteKey("large").Ok());
+    ASSERT_TRUE(store->DeleteKey("missing").Ok());
+    EXPECT_FALSE(store->GetString("large").Value.has_value());
+
+    const auto keys = store->Keys();
+    ASSERT_TRUE(keys.Ok());
+    const std::vector<std::string> expected = {"Language", "empty", std::string("nul\0key", 7), "unicode-é中",
+                                               "x'); DROP TABLE prefs; --"};
+    EXPECT_EQ(keys.Value, expected);
+
+    ASSERT_TRUE(store->DeleteAll().Ok());
+    EXPECT_TRUE(store->Keys().Value.empty());
+    ASSERT_TRUE(store->SetString("after", "1").Ok());
+    EXPECT_EQ(store->Keys().Value, std::vector<std::string>{"after"});
+}
+
+TEST_F(PrefsStoreTest, CommittedValuesAreSeenByANewOpenAndByAnotherConnection) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetString("EnableSound", "1").Ok());
+        ASSERT_TRUE(store->SetString("gone", "x").Ok());
+        ASSERT_TRUE(store->DeleteKey("gone").Ok());
+    }
+    auto game = OpenStore();
+    auto support = OpenStore();  // maivor-cli on the same folder while the game runs
+    ASSERT_TRUE(game && support);
+    EXPECT_EQ(game->GetString("EnableSound").Value, "1");
+    EXPECT_FALSE(game->HasKey("gone").Value);
+
+    ASSERT_TRUE(support->SetString("EnableMusic", "0").Ok());
+    EXPECT_EQ(game->GetString("EnableMusic").Value, "0");
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((_folder / "preferences.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(raw);
+}
+
+TEST_F(PrefsStoreTest, ValueAlteredOnTheDiskIsReportedNotReturned) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store->SetString("Game.Actions", "AAECAw==").Ok());
+        ASSERT_TRUE(store->SetString("Language", "\"en\"").Ok());
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((_folder / "preferences.db").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE prefs SET value = 'AAECAx==' WHERE key = 'Game.Actions'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    auto store = OpenStore();
+    const auto damaged = store->GetString("Game.Actions");
+    EXPECT_FALSE(damaged.Value.has_value());
+    EXPECT_EQ(damaged.Error, "Cannot read preference \"Game.Actions\" in \"" + (_folder / "preferences.db").string() +
+                                 "\": the stored value is damaged");
+    EXPECT_EQ(store->GetString("Language").Value, "\"en\"");
+    ASSERT_TRUE(store->DeleteKey("Game.Actions").Ok());
+    EXPECT_FALSE(store->HasKey("Game.Actions").Value);
+}
+
+TEST_F(PrefsStoreTest, FolderThatCannotBeCreatedIsAClearError) {
+    fs::create_directories(_root);
+    WriteFile(_root / "data", "a file where the folder should be");
+    std::string error;
+    EXPECT_EQ(PrefsStore::Open(_folder, error), nullptr);
+    EXPECT_TRUE(error.starts_with("Cannot create the data folder \"" + _folder.string() + "\": ")) << error;
+
+    fs::create_directories(_root / "other" / "preferences.db");  // a folder where the file should be
+    EXPECT_EQ(PrefsStore::Open(_root / "other", error), nullptr);
+    EXPECT_TRUE(error.starts_with("Cannot open the preferences file \"")) << error;
+}
+
+TEST_F(PrefsStoreTest, InMemoryStoreWorksAndHasNoFile) {
+    auto store = PrefsStore::OpenInMemory();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->Path().empty());
+    ASSERT_TRUE(store->SetString("k", "v").Ok());
+    EXPECT_EQ(store->GetString("k").Value, "v");
+}
+
+// A broken file is moved aside byte for byte, its readable entries are kept, and the store starts.
+TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndReadableEntriesAreKept) {
+    const fs::path file = _folder / "preferences.db";
+    std::vector<std::pair<std::string, std::string>> written;
+    for (int i = 0; i < 300; ++i) written.emplace_back("key" + std::to_string(1000 + i), ValueFor(0, i));
+
+    const auto writeGoodStore = [&] {
+        fs::remove_all(_folder);
+        auto store = OpenStore();
+        for (const auto& [key, value] : written) ASSERT_TRUE(store->SetString(key, value).Ok());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool keepsSome;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [&] {
+             fs::create_directories(_folder);
+             WriteFile(file, std::string(5000, 'x'));
+         },
+         false},
+        {"foreign database",
+         [&] {
+             fs::create_directories(_folder);
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (key TEXT, value TEXT)", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "INSERT INTO prefs VALUES ('key1000', 'not ours')", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         false},
+        {"truncated",
+         [&] {
+             writeGoodStore();
+             fs::resize_file(file, fs::file_size(file) / 2);
+         },
+         true},
+        {"overwritten page",
+         [&] {
+             writeGoodStore();
+             std::string bytes = ReadFile(file);
+             const std::size_t pageSize = 4096;
+             const std::size_t lastPage = bytes.size() / pageSize - 1;
+             for (std::size_t i = 0; i < pageSize; ++i) bytes[lastPage * pageSize + i] = '\xFF';
+             WriteFile(file, bytes);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_folder);
+        c.damage();
+        ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+        const std::string brokenBytes = ReadFile(file);
+
+        LogCapture log;
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_TRUE(log.Errors()[0].starts_with("Preferences file \"" + file.string() + "\" is damaged ("))
+            << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("moved it to \"" + file.string() + ".broken\""), std::string::npos)
+            << log.Errors()[0];
+        EXPECT_TRUE(ReadFile(file.string() + ".broken") == brokenBytes) << "the broken file was changed";
+
+        const auto keys = store->Keys();
+        ASSERT_TRUE(keys.Ok());
+        EXPECT_EQ(!keys.Value.empty(), c.keepsSome);
+        for (const std::string& key : keys.Value) {
+            const auto expected = std::find_if(written.begin(), written.end(), [&](auto& e) { return e.first == key; });
+            ASSERT_NE(expected, written.end()) << key;
+            EXPECT_EQ(store->GetString(key).Value, expected->second) << key;
+        }
+        ASSERT_TRUE(store->SetString("new", "1").Ok());
+        store.reset();
+
+        // The repaired file opens cleanly the next time.
+        LogCapture again;
+        EXPECT_TRUE(OpenStore());
+        EXPECT_TRUE(again.Errors().empty());
+    }
+}
+
+// A writer killed at any moment leaves a store that opens, and every write it saw committed is there.
+TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
+    std::vector<std::pair<int, int>> reported;  // (round, index) of every write the child reported committed
+    const int killAfter[] = {40, 170, 333};
+    for (int round = 0; round < 3; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            std::string error;
+            auto store = PrefsStore::Open(_folder, error);
+            if (!store) _exit(3);
+            for (int i = 0;; ++i) {
+                if (!store->SetString("r" + std::to_string(round) + ".k" + std::to_string(i), ValueFor(round, i)).Ok())
+                    _exit(4);
+                if (write(pipeEnds[1], &i, sizeof i) != sizeof i) _exit(5);
+            }
+        }
+        close(pipeEnds[1]);
+        int index = 0;
+        int count = 0;
+        while (read(pipeEnds[0], &index, sizeof index) == sizeof index) {
+            reported.emplace_back(round, index);
+            if (++count == killAfter[round]) kill(child, SIGKILL);
+        }
+        close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+
+        LogCapture log;
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(log.Errors().empty());
+        const auto keys = store->Keys();
+        ASSERT_TRUE(keys.Ok()) << keys.Error;
+        const std::set<std::string> present(keys.Value.begin(), keys.Value.end());
+        for (const auto& [r, i] : reported) {
+            const std::string key = "r" + std::to_string(r) + ".k" + std::to_string(i);
+            ASSERT_TRUE(present.contains(key)) << key;
+            ASSERT_EQ(store->GetString(key).Value, ValueFor(r, i)) << key;
+        }
+    }
+}
