@@ -1,0 +1,39 @@
+#include <algorithm>
+#include <charconv>
+
+#include "tools/cli/command.h"
+
+namespace Maivor::Cli {
+
+std::int64_t ParseInteger(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        throw UsageError(std::string(what) + " must be an integer from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + std::string(text) + "'");
+    return value;
+}
+
+std::optional<std::string> TakeOption(Args& args, std::string_view name) {
+    const auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end()) return std::nullopt;
+    if (it + 1 == args.end()) throw UsageError(std::string(name) + " needs a value");
+    std::string value = *(it + 1);
+    args.erase(it, it + 2);
+    return value;
+}
+
+std::optional<std::filesystem::path> BundledAssets() {
+    std::error_code error;
+    const std::filesystem::path bundled = MAIVOR_BUNDLED_ASSETS;
+    if (std::filesystem::is_directory(bundled, error)) return bundled;
+    return std::nullopt;
+}
+
+std::filesystem::path AssetFolderArgument(const std::string& text) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(text, error)) throw UsageError("asset folder '" + text + "' does not exist");
+    return text;
+}
+
+}  // namespace Maivor::Cli

@@ -1,0 +1,32 @@
+#pragma once
+// The commands of maivor-cli. A command reads its arguments, writes its result to standard output and
+// returns the exit status; bad input throws UsageError, which main reports as one line with status 2.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Maivor::Cli {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using Args = std::vector<std::string>;
+
+int ValidateCommand(const Args& args);
+int RandomCommand(const Args& args);
+int TableCommand(const Args& args);
+
+// Parsing helpers shared by the commands.
+std::int64_t ParseInteger(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max);
+// Removes "--name VALUE" from args and returns VALUE.
+std::optional<std::string> TakeOption(Args& args, std::string_view name);
+// The bundled asset folder, or nothing when this build has none.
+std::optional<std::filesystem::path> BundledAssets();
+// An asset folder named on the command line; UsageError when it is not a folder.
+std::filesystem::path AssetFolderArgument(const std::string& text);
+
+}  // namespace Maivor::Cli
