@@ -7,11 +7,13 @@
 // Engine::Random::Range(0, 2147483647); copying or default construction (reads 0.0) draws nothing.
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Maivor::Core {
 
 class ProtectedFloat {
-public:
+  public:
     // Reinterprets the four bytes of a float as an int and back; nothing else.
     struct FloatIntConverter {
         static std::int32_t FloatToInt(float value) { return std::bit_cast<std::int32_t>(value); }
@@ -19,20 +21,27 @@ public:
     };
 
     ProtectedFloat() = default;
-    ProtectedFloat(float value);  // NOLINT(google-explicit-constructor): a counter is assigned like a float
+    // Implicit both ways: a counter is assigned and read like a float.
+    ProtectedFloat(float value);  // NOLINT
 
     operator float() const { return FloatIntConverter::IntToFloat(_key ^ _encrypted); }  // NOLINT
 
-    ProtectedFloat& operator+=(float amount) { return *this = ProtectedFloat(static_cast<float>(*this) + amount); }
-    ProtectedFloat& operator-=(float amount) { return *this = ProtectedFloat(static_cast<float>(*this) - amount); }
+    ProtectedFloat& operator+=(float amount) {
+        return *this = ProtectedFloat(static_cast<float>(*this) + amount);
+    }
+    ProtectedFloat& operator-=(float amount) {
+        return *this = ProtectedFloat(static_cast<float>(*this) - amount);
+    }
 
-    // Text: format the read value with the shared number formatting of framework/utility.
+    // The text of the value, as the shared number formatting prints it ("0.00", "+0;-0", ...).
+    std::string ToString() const;
+    std::string ToString(std::string_view format) const;
 
     // The stored words, for tests and diagnostics.
     std::int32_t RawKey() const { return _key; }
     std::int32_t RawEncrypted() const { return _encrypted; }
 
-private:
+  private:
     std::int32_t _key = 0;
     std::int32_t _encrypted = 0;
 };

@@ -8,13 +8,15 @@
 // this count, so keep it exact.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Maivor::Core {
 
 class ProtectedInt {
-public:
+  public:
     ProtectedInt() = default;
-    ProtectedInt(std::int32_t value);  // NOLINT(google-explicit-constructor): a counter is assigned like an int
+    // Implicit both ways: a counter is assigned and read like an int.
+    ProtectedInt(std::int32_t value);  // NOLINT(google-explicit-constructor)
 
     operator std::int32_t() const { return _key ^ _encrypted; }  // NOLINT(google-explicit-constructor)
 
@@ -26,9 +28,9 @@ public:
     ProtectedInt& operator+=(std::int32_t amount);
     ProtectedInt& operator-=(std::int32_t amount);
 
-    // The plain decimal text of the value. Other number formats: format the read value with the
-    // shared number formatting of framework/utility.
+    // The text of the value, as the shared number formatting prints it ("0", "N0", ...).
     std::string ToString() const;
+    std::string ToString(std::string_view format) const;
 
     // The stored words, for tests and diagnostics.
     std::int32_t RawKey() const { return _key; }
@@ -37,7 +39,7 @@ public:
     // A key as every protected cell draws it: uniform in [0, 2147483646] from the global generator.
     static std::int32_t DrawKey();
 
-private:
+  private:
     std::int32_t _key = 0;
     std::int32_t _encrypted = 0;
 };

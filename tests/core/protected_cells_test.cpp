@@ -35,7 +35,7 @@ Cell ZeroFilled() {
 }
 
 class ProtectedCells : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Random::InitState(20261223); }
 };
 }  // namespace
@@ -48,6 +48,13 @@ TEST_F(ProtectedCells, IntRoundTripsEveryKindOfValue) {
         EXPECT_GE(cell.RawKey(), 0);
         EXPECT_EQ(cell.ToString(), std::to_string(value));
     }
+}
+
+TEST_F(ProtectedCells, TextUsesTheSharedNumberFormats) {
+    EXPECT_EQ(ProtectedInt(1234567).ToString("N0"), "1,234,567");
+    EXPECT_EQ(ProtectedInt(-5).ToString("+0;-0"), "-5");
+    EXPECT_EQ(ProtectedFloat(2.5f).ToString("0.00"), "2.50");
+    EXPECT_EQ(ProtectedFloat(0.1f).ToString(), "0.1");
 }
 
 TEST_F(ProtectedCells, IncrementAndDecrementWrapAround) {
@@ -185,5 +192,6 @@ TEST_F(ProtectedCells, FloatKeepsEveryBitPattern) {
         EXPECT_EQ(static_cast<std::uint32_t>(cell.RawKey() ^ cell.RawEncrypted()), bits) << std::hex << bits;
     }
     EXPECT_EQ(ProtectedFloat::FloatIntConverter::FloatToInt(-0.0f), IntMin);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(ProtectedFloat::FloatIntConverter::IntToFloat(0x7FC00001)), 0x7FC00001u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ProtectedFloat::FloatIntConverter::IntToFloat(0x7FC00001)),
+              0x7FC00001u);
 }
