@@ -22,8 +22,9 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, const 
 }
 
 DataDirResult Missing(const char* what) {
-    return {{}, std::string("Cannot find the user's data folder: ") + what + " is not set; pass " +
-                    DataDirOptionName + " DIR"};
+    return {{},
+            std::string("Cannot find the user's data folder: ") + what + " is not set; pass " +
+                DataDirOptionName + " DIR"};
 }
 
 }  // namespace
@@ -82,15 +83,17 @@ DataDirResult PlatformDataDir(const EnvironmentLookup& environment) {
     return {std::filesystem::path(*appData) / "Maivor", {}};
 #elif defined(__ANDROID__)
     (void)environment;
-    return {{}, std::string("Cannot find the user's data folder: the platform layer has not set it; pass ") +
-                    DataDirOptionName + " DIR"};
+    return {{},
+            std::string("Cannot find the user's data folder: the platform layer has not set it; pass ") +
+                DataDirOptionName + " DIR"};
 #elif defined(__APPLE__)
     const auto home = NonEmpty(environment, "HOME");
     if (!home) return Missing("HOME");
     return {std::filesystem::path(*home) / "Library" / "Application Support" / "Maivor", {}};
 #else
     // The XDG rule: a relative XDG_DATA_HOME is invalid and is ignored.
-    if (const auto xdg = NonEmpty(environment, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute())
+    if (const auto xdg = NonEmpty(environment, "XDG_DATA_HOME");
+        xdg && std::filesystem::path(*xdg).is_absolute())
         return {std::filesystem::path(*xdg) / "maivor", {}};
     const auto home = NonEmpty(environment, "HOME");
     if (!home) return Missing("HOME");
@@ -98,7 +101,9 @@ DataDirResult PlatformDataDir(const EnvironmentLookup& environment) {
 #endif
 }
 
-void SetPlatformDataDir(const std::filesystem::path& folder) { g_platformOverride = folder; }
+void SetPlatformDataDir(const std::filesystem::path& folder) {
+    g_platformOverride = folder;
+}
 
 DataDirResult ResolveDataDir(const DataDirArguments& arguments) {
     if (!arguments.Error.empty()) return {{}, arguments.Error};

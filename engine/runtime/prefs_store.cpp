@@ -18,7 +18,9 @@ std::string Utf8(const std::filesystem::path& path) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -26,7 +28,7 @@ struct CloseDatabase {
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
 class Statement {
-public:
+  public:
     Statement() = default;
     explicit Statement(sqlite3_stmt* statement) : _statement(statement) {}
     Statement(Statement&& other) noexcept : _statement(std::exchange(other._statement, nullptr)) {}
@@ -37,13 +39,13 @@ public:
     ~Statement() { sqlite3_finalize(_statement); }
     sqlite3_stmt* Get() const { return _statement; }
 
-private:
+  private:
     sqlite3_stmt* _statement = nullptr;
 };
 
 // Leaves a statement ready for its next use however the current use ends.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(const Statement& statement) : _statement(statement.Get()) {}
     ~StatementUse() {
         sqlite3_reset(_statement);
@@ -63,7 +65,7 @@ public:
         return text == nullptr ? std::string() : std::string(text, sqlite3_column_bytes(_statement, column));
     }
 
-private:
+  private:
     sqlite3_stmt* _statement;
 };
 
@@ -100,7 +102,8 @@ struct PrefsStatements {
 namespace {
 
 constexpr const char* CreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, checksum INTEGER NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, checksum INTEGER "
+    "NOT NULL)";
 constexpr const char* SetSql =
     "INSERT INTO prefs (key, value, checksum) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum";
@@ -160,13 +163,15 @@ Attempt TryOpen(const std::string& name) {
     if (code != SQLITE_OK) return Fail(std::move(attempt), code, "cannot check the file");
     if (check != "ok") return Damaged(std::move(attempt), "the integrity check failed: " + check);
     std::string tableCount;
-    code = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tableCount);
+    code = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                     &tableCount);
     if (code != SQLITE_OK) return Fail(std::move(attempt), code, "cannot read the file");
     if (tableCount != "0") {
         code = QueryText(db, "SELECT key, value, checksum FROM prefs LIMIT 0", nullptr);
         // The table exists but has another shape: the file is some other database.
         if ((code & 0xFF) == SQLITE_ERROR)
-            return Damaged(std::move(attempt), std::string("it is not a preferences database: ") + sqlite3_errmsg(db));
+            return Damaged(std::move(attempt),
+                           std::string("it is not a preferences database: ") + sqlite3_errmsg(db));
         if (code != SQLITE_OK) return Fail(std::move(attempt), code, "cannot read the file");
     }
 
@@ -212,7 +217,8 @@ std::filesystem::path BrokenName(const std::filesystem::path& file) {
         std::filesystem::path candidate = file;
         candidate += n == 1 ? ".broken" : ".broken" + std::to_string(n);
         std::error_code ignored;
-        if (!std::filesystem::exists(candidate, ignored) && !std::filesystem::exists(candidate.string() + "-wal", ignored))
+        if (!std::filesystem::exists(candidate, ignored) &&
+            !std::filesystem::exists(candidate.string() + "-wal", ignored))
             return candidate;
     }
 }
@@ -308,14 +314,16 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder
         attempt = {};  // closes the broken file before it moves
         const std::filesystem::path broken = BrokenName(file);
         if (std::string moveError = MoveAside(file, broken); !moveError.empty()) {
-            error = "Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage + ") and " + moveError;
+            error =
+                "Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage + ") and " + moveError;
             return nullptr;
         }
         attempt = TryOpen(Utf8(file));
         if (attempt.Outcome == OpenOutcome::Opened) {
             const int kept = Salvage(broken, attempt.Db.get(), attempt.Statements->Set);
-            Log::Error("Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage + "); moved it to " +
-                       Quoted(Utf8(broken)) + " and kept " + std::to_string(kept) + " readable entries");
+            Log::Error("Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage +
+                       "); moved it to " + Quoted(Utf8(broken)) + " and kept " + std::to_string(kept) +
+                       " readable entries");
         }
     }
     if (attempt.Outcome != OpenOutcome::Opened) {
@@ -329,7 +337,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     Attempt attempt = TryOpen(InMemoryName);
     if (attempt.Outcome != OpenOutcome::Opened) return nullptr;
-    return std::unique_ptr<PrefsStore>(new PrefsStore(attempt.Db.release(), {}, std::move(attempt.Statements)));
+    return std::unique_ptr<PrefsStore>(
+        new PrefsStore(attempt.Db.release(), {}, std::move(attempt.Statements)));
 }
 
 std::string PrefsStore::Failure(const char* what, std::optional<std::string_view> key) const {
@@ -349,11 +358,15 @@ PrefsResult<std::optional<std::string>> PrefsStore::GetString(std::string_view k
         case SQLITE_ROW: {
             std::string value = use.ColumnText(0);
             if (use.ColumnInt64(1) != Checksum(key, value))
-                return {{}, "Cannot read preference " + Quoted(key) + " in " + Where() + ": the stored value is damaged"};
+                return {{},
+                        "Cannot read preference " + Quoted(key) + " in " + Where() +
+                            ": the stored value is damaged"};
             return {std::move(value), {}};
         }
-        case SQLITE_DONE: return {std::nullopt, {}};
-        default: return {{}, Failure("read preference", key)};
+        case SQLITE_DONE:
+            return {std::nullopt, {}};
+        default:
+            return {{}, Failure("read preference", key)};
     }
 }
 
@@ -369,15 +382,19 @@ PrefsResult<bool> PrefsStore::HasKey(std::string_view key) {
     StatementUse use(_statements->Has);
     if (use.BindText(1, key) != SQLITE_OK) return {false, Failure("look up preference", key)};
     switch (use.Step()) {
-        case SQLITE_ROW: return {true, {}};
-        case SQLITE_DONE: return {false, {}};
-        default: return {false, Failure("look up preference", key)};
+        case SQLITE_ROW:
+            return {true, {}};
+        case SQLITE_DONE:
+            return {false, {}};
+        default:
+            return {false, Failure("look up preference", key)};
     }
 }
 
 PrefsStatus PrefsStore::DeleteKey(std::string_view key) {
     StatementUse use(_statements->Delete);
-    if (use.BindText(1, key) != SQLITE_OK || use.Step() != SQLITE_DONE) return {Failure("delete preference", key)};
+    if (use.BindText(1, key) != SQLITE_OK || use.Step() != SQLITE_DONE)
+        return {Failure("delete preference", key)};
     return {};
 }
 

@@ -36,7 +36,7 @@ struct [[nodiscard]] PrefsResult {
 };
 
 class PrefsStore {
-public:
+  public:
     static constexpr const char* FileName = "preferences.db";
 
     // Opens (creating the folder and the file) the store in `folder`. On failure returns no store and
@@ -62,7 +62,7 @@ public:
     // The database file; empty for a store in memory.
     const std::filesystem::path& Path() const { return _path; }
 
-private:
+  private:
     PrefsStore(sqlite3* db, std::filesystem::path path, std::unique_ptr<PrefsStatements> statements);
     std::string Failure(const char* what, std::optional<std::string_view> key) const;
     std::string Where() const;

@@ -80,7 +80,8 @@ TEST(DataDir, LinuxFollowsTheXdgRule) {
             return it->second;
         });
         if (c.folder.empty()) {
-            EXPECT_EQ(result.Error, "Cannot find the user's data folder: HOME is not set; pass --data-dir DIR");
+            EXPECT_EQ(result.Error,
+                      "Cannot find the user's data folder: HOME is not set; pass --data-dir DIR");
         } else {
             EXPECT_TRUE(result.Ok()) << result.Error;
             EXPECT_EQ(result.Folder, c.folder);

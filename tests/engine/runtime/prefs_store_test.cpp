@@ -36,7 +36,7 @@ std::string ValueFor(int round, int index) {
 }
 
 class PrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "maivor-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -125,7 +125,8 @@ TEST_F(PrefsStoreTest, CommittedValuesAreSeenByANewOpenAndByAnotherConnection) {
     EXPECT_EQ(game->GetString("EnableMusic").Value, "0");
 
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((_folder / "preferences.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((_folder / "preferences.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* mode = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
@@ -142,16 +143,16 @@ TEST_F(PrefsStoreTest, ValueAlteredOnTheDiskIsReportedNotReturned) {
     }
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((_folder / "preferences.db").c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE prefs SET value = 'AAECAx==' WHERE key = 'Game.Actions'", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE prefs SET value = 'AAECAx==' WHERE key = 'Game.Actions'", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
 
     auto store = OpenStore();
     const auto damaged = store->GetString("Game.Actions");
     EXPECT_FALSE(damaged.Value.has_value());
-    EXPECT_EQ(damaged.Error, "Cannot read preference \"Game.Actions\" in \"" + (_folder / "preferences.db").string() +
-                                 "\": the stored value is damaged");
+    EXPECT_EQ(damaged.Error, "Cannot read preference \"Game.Actions\" in \"" +
+                                 (_folder / "preferences.db").string() + "\": the stored value is damaged");
     EXPECT_EQ(store->GetString("Language").Value, "\"en\"");
     ASSERT_TRUE(store->DeleteKey("Game.Actions").Ok());
     EXPECT_FALSE(store->HasKey("Game.Actions").Value);
@@ -248,7 +249,8 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndReadableEntriesAreKept) {
         ASSERT_TRUE(keys.Ok());
         EXPECT_EQ(!keys.Value.empty(), c.keepsSome);
         for (const std::string& key : keys.Value) {
-            const auto expected = std::find_if(written.begin(), written.end(), [&](auto& e) { return e.first == key; });
+            const auto expected =
+                std::find_if(written.begin(), written.end(), [&](auto& e) { return e.first == key; });
             ASSERT_NE(expected, written.end()) << key;
             EXPECT_EQ(store->GetString(key).Value, expected->second) << key;
         }
@@ -277,7 +279,10 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
             auto store = PrefsStore::Open(_folder, error);
             if (!store) _exit(3);
             for (int i = 0;; ++i) {
-                if (!store->SetString("r" + std::to_string(round) + ".k" + std::to_string(i), ValueFor(round, i)).Ok())
+                if (!store
+                         ->SetString("r" + std::to_string(round) + ".k" + std::to_string(i),
+                                     ValueFor(round, i))
+                         .Ok())
                     _exit(4);
                 if (write(pipeEnds[1], &i, sizeof i) != sizeof i) _exit(5);
             }
@@ -292,7 +297,8 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
         close(pipeEnds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended with status " << status;
 
         LogCapture log;
         auto store = OpenStore();
