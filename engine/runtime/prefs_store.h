@@ -3,11 +3,14 @@
 // folder (see data_dir.h). Every write is its own committed transaction, so a process killed at any moment
 // leaves every committed value readable at the next start.
 //
+// Every row carries a checksum of its key and value: a value altered on the disk reads as an error, never
+// as altered text (the preference facade then drops that one entry, as it does for any unreadable entry).
+//
 // A damaged file does not stop the game: when the file is not a readable database of ours, Open moves it
-// aside (kept beside it as "preferences.db.broken", ".broken2", ... for support), copies whatever entries can
-// still be read into a fresh file, logs an error and goes on. The player keeps what could be saved and the
-// game starts; nothing is deleted. Open fails only when no file can be used at all (the folder cannot be
-// created, the disk refuses to write, ...); the caller may then run on OpenInMemory().
+// aside (kept beside it as "preferences.db.broken", ".broken2", ... for support), copies every entry that
+// still reads with a good checksum into a fresh file, logs an error and goes on. The player keeps what could
+// be saved and the game starts; nothing is deleted. Open fails only when no file can be used at all (the
+// folder cannot be created, the disk refuses to write, ...); the caller may then run on OpenInMemory().
 //
 // Main thread only. Errors are texts in the results; values never appear in them.
 #include <filesystem>

@@ -264,6 +264,18 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndReadableEntriesAreKept) {
     }
 }
 
+TEST_F(PrefsStoreTest, EarlierBrokenCopiesAreNeverOverwritten) {
+    const fs::path file = _folder / "preferences.db";
+    fs::create_directories(_folder);
+    for (const char* garbage : {"first broken file", "second broken file"}) {
+        WriteFile(file, std::string(4096, garbage[0]) + garbage);
+        LogCapture log;
+        EXPECT_TRUE(OpenStore());
+    }
+    EXPECT_EQ(ReadFile(file.string() + ".broken"), std::string(4096, 'f') + "first broken file");
+    EXPECT_EQ(ReadFile(file.string() + ".broken2"), std::string(4096, 's') + "second broken file");
+}
+
 // A writer killed at any moment leaves a store that opens, and every write it saw committed is there.
 TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
     std::vector<std::pair<int, int>> reported;  // (round, index) of every write the child reported committed
