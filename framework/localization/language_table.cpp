@@ -66,7 +66,7 @@ class LineCounter {
 
     int LineAt(std::size_t offset) {
         for (; _scanned < offset && _scanned < _bytes.size(); ++_scanned)
-            if (_bytes[_scanned] == '\n' || _bytes[_scanned] == '\r') ++_line;
+            if (IsLineEnd(_scanned)) ++_line;
         return _line;
     }
 
@@ -78,6 +78,12 @@ class LineCounter {
     }
 
   private:
+    // "\r\n" ends one line.
+    bool IsLineEnd(std::size_t at) const {
+        return _bytes[at] == '\n' ||
+               (_bytes[at] == '\r' && (at + 1 == _bytes.size() || _bytes[at + 1] != '\n'));
+    }
+
     const Bytes& _bytes;
     std::size_t _scanned = 0;
     int _line = 1;

@@ -14,6 +14,7 @@ struct State {
     bool loading = false;  // the config loader is running
     std::unordered_map<std::string, TextTable, TextHash, std::equal_to<>> _fullDictionary;
     std::string _language;
+    const TextTable* currentTable = nullptr;  // the table of _language, when the config has it
     std::vector<std::string> _knownLanguages;
     std::vector<std::string> _keys;
 
@@ -50,6 +51,12 @@ std::string SystemLanguage() {
 
 bool IsKnown(std::string_view language) {
     return Current()._fullDictionary.contains(language);
+}
+
+const std::string* FindText(std::string_view key, const TextTable* table) {
+    if (!table) return nullptr;
+    const auto text = table->find(key);
+    return text == table->end() ? nullptr : &text->second;
 }
 
 const std::string* FindText(std::string_view key, std::string_view language) {
@@ -142,7 +149,9 @@ void Localization::TryInit() {
 
 std::string Localization::Get(std::string_view key) {
     TryInit();
-    return Get(key, Current()._language);
+    if (const auto* text = FindText(key, Current().currentTable)) return *text;
+    WarnMissing(key);
+    return std::string(key);
 }
 
 std::string Localization::Get(std::string_view key, std::string_view language) {
@@ -155,7 +164,7 @@ std::string Localization::Get(std::string_view key, std::string_view language) {
 // Decides by the key's presence, so that a text that happens to equal its key is still shown.
 std::string Localization::GetSafe(std::string_view key) {
     TryInit();
-    if (const auto* text = FindText(key, Current()._language)) return *text;
+    if (const auto* text = FindText(key, Current().currentTable)) return *text;
     WarnMissing(key);
     return Get(KeyNotFoundKey);
 }
@@ -185,7 +194,7 @@ std::string Localization::GetFormat(std::string_view format) {
 
 bool Localization::Exists(std::string_view key) {
     TryInit();
-    return FindText(key, Current()._language) != nullptr;
+    return FindText(key, Current().currentTable) != nullptr;
 }
 
 const std::string& Localization::Language() {
@@ -233,6 +242,8 @@ void Localization::SwitchLanguage(std::string_view newLanguage) {
     if (!IsKnown(state._language) || !IsGoodLanguage(state._language))
         state._language =
             state._language == "Ukrainian" || state._language == "Belarusian" ? "Russian" : "English";
+    const auto table = state._fullDictionary.find(state._language);
+    state.currentTable = table == state._fullDictionary.end() ? nullptr : &table->second;
     if (state.writeStored) state.writeStored(LanguageKey, state._language);
     OnLocalize().Raise();
 }

@@ -96,6 +96,7 @@ TEST_F(LanguageTableTest, RejectsABadFileNamingTheLineAndLeavesTheConfigAsItWas)
         {"Key\tEnglish\nhi\tHi\nbye\t\"Bye\n", ":3: a quoted field is not closed"},
         {"Key\tEnglish\nhi\tH\xFF\n", ":2: not valid UTF-8 text"},
         {"Key\tEnglish\nhi\t\xED\xA0\x80\n", ":2: not valid UTF-8 text"},
+        {"Key\tEnglish\r\nhi\tHi\r\nbye\t\xED\xA0\x80\r\n", ":3: not valid UTF-8 text"},
     };
     const LocalizationConfig before{{{"English", {{"old", "Old"}}}}};
     for (std::size_t i = 0; i < cases.size(); ++i) {
