@@ -6,11 +6,15 @@
 // Draws: making a cell from a float (constructor, assignment, +=, -=) draws exactly one number,
 // Engine::Random::Range(0, 2147483647); copying or default construction (reads 0.0) draws nothing.
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace Maivor::Core {
+
+template <typename F>
+concept WiderThanFloat = std::floating_point<F> && !std::same_as<F, float>;
 
 class ProtectedFloat {
   public:
@@ -23,6 +27,9 @@ class ProtectedFloat {
     ProtectedFloat() = default;
     // Implicit both ways: a counter is assigned and read like a float.
     ProtectedFloat(float value);  // NOLINT
+    // Counters are single precision; a double is narrowed on purpose, not by accident.
+    template <WiderThanFloat F>
+    ProtectedFloat(F) = delete;
 
     operator float() const { return FloatIntConverter::IntToFloat(_key ^ _encrypted); }  // NOLINT
 
@@ -32,6 +39,10 @@ class ProtectedFloat {
     ProtectedFloat& operator-=(float amount) {
         return *this = ProtectedFloat(static_cast<float>(*this) - amount);
     }
+    template <WiderThanFloat F>
+    ProtectedFloat& operator+=(F) = delete;
+    template <WiderThanFloat F>
+    ProtectedFloat& operator-=(F) = delete;
 
     // The text of the value, as the shared number formatting prints it ("0.00", "+0;-0", ...).
     std::string ToString() const;

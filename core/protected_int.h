@@ -6,6 +6,7 @@
 // Engine::Random::Range(0, 2147483647). Copying a cell copies both words and draws nothing; a
 // default-constructed (zero-filled) cell reads 0 and draws nothing. The game's determinism depends on
 // this count, so keep it exact.
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class ProtectedInt {
     ProtectedInt() = default;
     // Implicit both ways: a counter is assigned and read like an int.
     ProtectedInt(std::int32_t value);  // NOLINT(google-explicit-constructor)
+    // A fraction never becomes a counter silently: convert it on purpose.
+    template <std::floating_point F>
+    ProtectedInt(F) = delete;
 
     operator std::int32_t() const { return _key ^ _encrypted; }  // NOLINT(google-explicit-constructor)
 
@@ -27,6 +31,10 @@ class ProtectedInt {
     ProtectedInt operator--(int);
     ProtectedInt& operator+=(std::int32_t amount);
     ProtectedInt& operator-=(std::int32_t amount);
+    template <std::floating_point F>
+    ProtectedInt& operator+=(F) = delete;
+    template <std::floating_point F>
+    ProtectedInt& operator-=(F) = delete;
 
     // The text of the value, as the shared number formatting prints it ("0", "N0", ...).
     std::string ToString() const;

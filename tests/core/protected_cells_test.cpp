@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 #include "core/optional_protected_int.h"
 #include "core/protected_float.h"
@@ -56,6 +57,21 @@ TEST_F(ProtectedCells, TextUsesTheSharedNumberFormats) {
     EXPECT_EQ(ProtectedFloat(2.5f).ToString("0.00"), "2.50");
     EXPECT_EQ(ProtectedFloat(0.1f).ToString(), "0.1");
 }
+
+// Like the counters' original language: no silent float-to-int or double-to-float narrowing.
+static_assert(std::is_convertible_v<std::int32_t, ProtectedInt>);
+static_assert(!std::is_convertible_v<float, ProtectedInt>);
+static_assert(!std::is_convertible_v<double, ProtectedInt>);
+static_assert(std::is_convertible_v<float, ProtectedFloat>);
+static_assert(std::is_convertible_v<std::int32_t, ProtectedFloat>);
+static_assert(!std::is_convertible_v<double, ProtectedFloat>);
+template <typename Cell, typename Amount>
+concept CanAdd = requires(Cell cell, Amount amount) {
+    cell += amount;
+};
+static_assert(CanAdd<ProtectedInt, int> && !CanAdd<ProtectedInt, float>);
+static_assert(CanAdd<ProtectedFloat, float> && CanAdd<ProtectedFloat, int> &&
+              !CanAdd<ProtectedFloat, double>);
 
 TEST_F(ProtectedCells, IncrementAndDecrementWrapAround) {
     ProtectedInt cell = IntMax;
