@@ -16,6 +16,12 @@ int Table::CellIndex(int x, int y) const {
     return x * _height + y;
 }
 
+void Table::SetCell(int x, int y, Card* card) {
+    Card*& cell = _cells[static_cast<std::size_t>(CellIndex(x, y))];
+    _emptyCells += (cell != nullptr) - (card != nullptr);
+    cell = card;
+}
+
 Card* Table::TryGetCard(int x, int y) const { return Contains(x, y) ? _cells[static_cast<std::size_t>(x * _height + y)] : nullptr; }
 
 std::vector<Card*> Table::GetNearCards(const Card& card) const {
@@ -69,6 +75,7 @@ GameActResult Table::TryAct(PlayerAction action, int& removedCount, int cardX, i
         removedCount = static_cast<int>(_actCards.size());
         result = GameActResult::Success;
     }
+    for (const Card* card : _turnChanged) _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())] = 0;
     _turnChanged.clear();
     return result;
 }
@@ -97,7 +104,7 @@ void Table::RemoveCard(int cardX, int cardY) {
         const CardIcon* oldIcon = card->Icon;
         ChangeIcon(*card, chosen->Replacement);
         CardReplaced.Raise(cardX, cardY, card, oldIcon, card->Icon);
-        _turnChanged.push_back(card);
+        AddTurnChanged(card);
     } else {
         SetCell(cardX, cardY, nullptr);
         CardRemoved.Raise(cardX, cardY, card);
@@ -130,14 +137,15 @@ int Table::GetIconRoundsPlayed(const CardIcon* icon) const {
     return 0;
 }
 
-bool Table::IsTurnChanged(const Card* card) const {
-    return std::find(_turnChanged.begin(), _turnChanged.end(), card) != _turnChanged.end();
+void Table::AddTurnChanged(Card* card) {
+    _turnChanged.push_back(card);
+    _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())] = 1;
 }
 
 void Table::MakeRandomCardReplacements() {
     for (int x = 0; x < _width; ++x)
         for (int y = 0; y < _height; ++y) {
-            Card* card = (*this)(x, y);
+            Card* card = Cell(x, y);
             if (!card || IsModified(x, y) || IsTurnChanged(card)) continue;
             const int roundsPlayed = GetIconRoundsPlayed(card->Icon);
             const IconReplacement* chosen = nullptr;
@@ -148,7 +156,7 @@ void Table::MakeRandomCardReplacements() {
             if (!chosen) continue;
             const CardIcon* oldIcon = card->Icon;
             ChangeIcon(*card, chosen->Replacement);
-            _turnChanged.push_back(card);
+            AddTurnChanged(card);
             SetModified(x, y);
             CardReplaced.Raise(x, y, card, oldIcon, card->Icon);
         }
@@ -157,36 +165,36 @@ void Table::MakeRandomCardReplacements() {
 void Table::MakeJumps(int clickX, int clickY) {
     for (int x = 0; x < _width; ++x)
         for (int y = 0; y < _height; ++y) {
-            Card* card = (*this)(x, y);
+            Card* card = Cell(x, y);
             if (!card || IsModified(x, y) || IsTurnChanged(card)) continue;
             if (!card->Icon->CanJump || GetIconRoundsPlayed(card->Icon) < card->Icon->JumpRoundsToUnlock) continue;
             if (!_random.Chance(_jumpChance)) continue;
             int freeX, freeY;
             if (!GetFreeCell(x, y, clickX, clickY, freeX, freeY)) continue;
-            SetCell(x, y, nullptr);
-            SetCell(freeX, freeY, card);
+            Cell(x, y) = nullptr;
+            Cell(freeX, freeY) = card;
             card->X = freeX;
             card->Y = freeY;
-            _turnChanged.push_back(card);
+            AddTurnChanged(card);
             SetModified(x, y);
             CardMoved.Raise(x, y, freeX, freeY, card);
         }
 }
 
 bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX, int& freeY) {
-    _freeCells.clear();
+    const bool clickedEmpty = !Cell(clickX, clickY) && !(clickX == prevX && clickY == prevY);
+    const int freeCount = _emptyCells - (Cell(prevX, prevY) ? 0 : 1) - (clickedEmpty ? 1 : 0);
+    freeX = freeY = -1;
+    if (freeCount <= 0) return false;
+    int pick = _random.Next(0, freeCount);
     for (int x = 0; x < _width; ++x)
         for (int y = 0; y < _height; ++y)
-            if (!(*this)(x, y) && !(x == prevX && y == prevY) && !(x == clickX && y == clickY))
-                _freeCells.emplace_back(x, y);
-    if (_freeCells.empty()) {
-        freeX = freeY = -1;
-        return false;
-    }
-    const auto [x, y] = _freeCells[static_cast<std::size_t>(_random.Next(0, static_cast<int>(_freeCells.size())))];
-    freeX = x;
-    freeY = y;
-    return true;
+            if (!Cell(x, y) && !(x == prevX && y == prevY) && !(x == clickX && y == clickY) && pick-- == 0) {
+                freeX = x;
+                freeY = y;
+                return true;
+            }
+    return false;
 }
 
 }  // namespace Maivor::Core

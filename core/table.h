@@ -40,7 +40,7 @@ public:
 
     // The cell [x, y]; coordinates outside the grid are a programming error.
     Card* operator()(int x, int y) const { return _cells[CellIndex(x, y)]; }
-    void SetCell(int x, int y, Card* card) { _cells[CellIndex(x, y)] = card; }
+    void SetCell(int x, int y, Card* card);
     // nullptr outside the grid.
     Card* TryGetCard(int x, int y) const;
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
@@ -76,9 +76,12 @@ public:
 
 private:
     int CellIndex(int x, int y) const;
+    // Unchecked access for the table's own walks, which stay inside the grid.
+    Card*& Cell(int x, int y) { return _cells[static_cast<std::size_t>(x * _height + y)]; }
     bool IsModified(int x, int y) const { return _modified[static_cast<std::size_t>(x * _height + y)] != 0; }
     void SetModified(int x, int y) { _modified[static_cast<std::size_t>(x * _height + y)] = 1; }
-    bool IsTurnChanged(const Card* card) const;
+    bool IsTurnChanged(const Card* card) const { return _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())]; }
+    void AddTurnChanged(Card* card);
     void ChangeIcon(Card& card, const CardIcon* newIcon);
 
     int _width = 0;
@@ -87,10 +90,11 @@ private:
     std::vector<Card*> _cells;   // x-major: index x * height + y
     std::vector<std::uint8_t> _modified;
     std::vector<Card*> _turnChanged;
+    std::vector<std::uint8_t> _turnChangedFlags;  // by storage index: the same set as _turnChanged
     std::vector<Card*> _actCards;  // reused by the shake and sing acts
-    std::vector<std::pair<int, int>> _freeCells;
     std::vector<std::pair<const CardIcon*, int>> _iconRoundsPlayed;
     std::vector<std::pair<int, int>> _usedPlantCells;
+    int _emptyCells = 0;  // kept up to date so a jump with nowhere to go costs no walk
     Rule* _rule = nullptr;
     float _randomReplacementChance = 0;
     float _jumpChance = 0;

@@ -42,7 +42,9 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
     table._cells.resize(cellCount);
     table._modified.assign(cellCount, 0);
     table._turnChanged.clear();
+    table._turnChangedFlags.assign(cellCount, 0);
     table._rule = nullptr;
+    table._emptyCells = 0;
     table._randomReplacementChance = randomReplacementChance;
     table._jumpChance = jumpChance;
     table._iconRoundsPlayed.clear();
