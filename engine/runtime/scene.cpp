@@ -27,7 +27,7 @@ Scene::~Scene() {
     _markedComponents.clear();
     _root->CollectComponents(_markedComponents);
     TearDownMarked();
-    for (auto& routine : _routines) routine->Stop();
+    for (std::size_t i = 0; i < _routines.size(); ++i) _routines[i]->Stop();
     _routines.clear();
     _startQueue.clear();
     _root.reset();
@@ -134,8 +134,9 @@ void Scene::QueueStart(Component& component) {
 }
 
 void Scene::StopRoutinesOf(const Component& component) {
-    for (auto& routine : _routines)
-        if (routine->Owner == &component) routine->Stop();
+    // Ending a routine runs the destructors of its locals, which may start other routines: walk by index.
+    for (std::size_t i = 0; i < _routines.size(); ++i)
+        if (_routines[i]->Owner == &component) _routines[i]->Stop();
 }
 
 void Scene::CollectMarked(Object& object) {
