@@ -1,0 +1,49 @@
+#pragma once
+// A read JSON value as a tree that keeps member order and where each value stood in the text. Besides
+// plain JSON it holds the constructor form (new Date(1500000000000)) and date values that a reader has
+// already recognised (the binary object stream gives those). The record reader works on this tree only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/utility/date_time.h"
+
+namespace Denovra::Utility {
+
+struct JsonNode {
+    enum class Kind { Null, Bool, Integer, Float, String, Array, Object, Constructor, Date };
+
+    Kind Type = Kind::Null;
+    bool Boolean = false;
+    std::int64_t Integer = 0;
+    double Number = 0;  // Float; also the value of an Integer
+    std::string Text;   // String; the literal of a number; the name of a constructor
+    DateTime Date;
+    std::vector<JsonNode> Items;                             // Array elements, constructor arguments
+    std::vector<std::pair<std::string, JsonNode>> Members;  // Object, in text order
+    std::size_t Offset = NoOffset;  // where the value starts in its text
+
+    static constexpr std::size_t NoOffset = static_cast<std::size_t>(-1);
+
+    const JsonNode* Find(std::string_view name) const {
+        for (const auto& [key, value] : Members)
+            if (key == name) return &value;
+        return nullptr;
+    }
+    static std::string_view KindName(Kind kind);
+};
+
+// Line (from 1) and position in the line (characters, from 1) of a byte offset of a text.
+void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int* position);
+
+// Nesting deeper than this is refused, so hostile input cannot exhaust the stack.
+constexpr int JsonMaxDepth = 64;
+
+// The tree of one JSON text (an optional byte-order mark and white space around it are allowed), or
+// none with the fault in `error`, e.g. "Unexpected character 'x'. Line 1, position 3."
+std::optional<JsonNode> ParseJson(std::string_view text, std::string* error);
+
+}  // namespace Denovra::Utility

@@ -1,0 +1,103 @@
+#pragma once
+// The JSON form of stored values and wire messages: the text form (indented) and the byte form
+// (compact, UTF-16 little-endian, no byte-order mark). Every record, list, array and dictionary carries
+// its "$type"; records write their public fields in declaration order (json_type.h tells how a record
+// lists them); enumerations are numbers; dates are round-trip texts with their kind.
+//
+// Reading never throws. Each fault is logged through JsonErrorHandler and reading goes on: a faulty
+// member keeps its default, a faulty list element is left out, a text that cannot be read gives no
+// value. Where T is held by value (numbers, booleans, enumerations, dates, time spans, value records),
+// getting no value is itself an error that the caller must handle: JsonResult::Error tells it.
+//
+// The original platform's serializer interface had virtual generic operations; C++ cannot make
+// templates virtual, so JsonSerializer is a plain class with one shared instance.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/utility/json_codec.h"
+#include "framework/utility/json_node.h"
+#include "framework/utility/json_type.h"
+#include "framework/utility/json_type_registry.h"
+#include "framework/utility/utf16.h"
+
+namespace Denovra::Utility {
+
+template <class T>
+struct JsonResult {
+    std::optional<T> Value;  // none: the text held null, or nothing could be read (the fault was logged)
+    std::string Error;       // set only when T is held by value and no value came out
+
+    bool Failed() const { return !Error.empty(); }
+};
+
+class JsonSerializer {
+public:
+    static constexpr std::string_view ErrorPrefix = "Json error in RpcMessageUtility: ";
+    // Receives each complete error line; the program routes it to its log as an error.
+    using ErrorSink = std::function<void(std::string_view line)>;
+
+    static JsonSerializer& Instance();
+
+    // Where error lines go; an empty sink puts back the default (standard error).
+    static void SetErrorSink(ErrorSink sink);
+    // The error hook: sends "Json error in RpcMessageUtility: " + errorText to the sink.
+    static void JsonErrorHandler(std::string_view errorText);
+
+    template <class T>
+    std::string SerializeText(const T& value) const {
+        JsonWriter writer(true);
+        JsonCodec<T>::Write(writer, value);
+        return writer.Take();
+    }
+
+    template <class T>
+    std::vector<std::uint8_t> SerializeToBytes(const T& value) const {
+        JsonWriter writer(false);
+        JsonCodec<T>::Write(writer, value);
+        return Utf8ToUtf16Le(writer.Text());
+    }
+
+    template <class T>
+    JsonResult<T> DeserializeText(std::string_view text) const {
+        std::string fault;
+        const std::optional<JsonNode> root = ParseJson(text, &fault);
+        if (!root) {
+            JsonErrorHandler(fault);
+            return NoValue<T>(fault);
+        }
+        return DeserializeNode<T>(*root, text);
+    }
+
+    template <class T>
+    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) const {
+        return DeserializeText<T>(Utf16LeToUtf8(data));
+    }
+
+    // Reads T from a tree that another reader built (the binary object stream's), with the same rules.
+    template <class T>
+    JsonResult<T> DeserializeNode(const JsonNode& root, std::string_view text = {}) const {
+        JsonReadContext context(text, &JsonErrorHandler);
+        if (root.Type == JsonNode::Kind::Null) {
+            if (!JsonIsValueType<T>()) return {};
+            context.Error(root, "Error converting value {null} to type '" + JsonTypeName<T>::FullName() + "'.");
+            return NoValue<T>(context.FirstError());
+        }
+        T value{};
+        if (!JsonCodec<T>::Read(root, value, context)) return NoValue<T>(context.FirstError());
+        return {std::move(value), {}};
+    }
+
+private:
+    template <class T>
+    static JsonResult<T> NoValue(const std::string& fault) {
+        if (!JsonIsValueType<T>()) return {};
+        return {std::nullopt, "No value of type " + JsonTypeName<T>::FullName() + " could be read: " + fault};
+    }
+};
+
+}  // namespace Denovra::Utility
