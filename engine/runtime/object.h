@@ -11,9 +11,10 @@
 //   the phase begins, so a component added or enabled during Update is started and updated from the next
 //   frame on, and one disabled or destroyed before its turn is skipped. Moving objects around (SetParent,
 //   MoveToFront) never makes a component update twice or miss its turn in that frame.
-// - Destroy marks the object and everything below it: from then on they get no Update, LateUpdate or
-//   routine resumption; OnDisable/OnDestroy and the removal happen at the end of the frame (of the next
-//   frame when called between frames). Pointers to destroyed objects stay valid until then.
+// - Destroy marks the object and everything below it: from then on they get no Update, LateUpdate,
+//   routine resumption or OnEnable/OnDisable; OnDisable/OnDestroy and the removal happen at the end of
+//   the frame (of the next frame when called between frames). Pointers to destroyed objects stay valid
+//   until then. Anything added below a destroyed object is destroyed with it.
 // - A live object stays in its scene: SetParent moves it only within the same scene (or within one dormant
 //   tree), so nothing that the frame loop has listed is freed under it.
 //
@@ -50,8 +51,9 @@ public:
     // Appends child last (in front); it goes live when this object is live.
     Object& AddChild(std::unique_ptr<Object> child);
     Object& AddChild(std::string name) { return AddChild(Create(std::move(name))); }
-    // Moves this object under parent, last. Refused (logged) for a root, for a move below itself and for a
-    // move between a scene and a dormant tree or between two scenes.
+    // Moves this object under parent, last (no change when parent already is its parent). Refused (logged)
+    // for a root, for a move below itself and for a move between a scene and a dormant tree or between two
+    // scenes.
     void SetParent(Object& parent);
     bool IsAncestorOf(const Object& other) const;
 
