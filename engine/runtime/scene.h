@@ -13,7 +13,8 @@
 //   6. routines waiting for EndOfFrame
 //   7. deferred destroys: OnDisable of the destroyed components, then their OnDestroy, then removal
 // Each phase fixes its list when it begins (see object.h for what changes during a phase mean).
-// Frame() must not be called from inside a frame.
+// Frame() must not be called from inside a frame. Frame() moves the global Clock, so one scene runs the
+// frame loop at a time.
 #include <memory>
 #include <vector>
 
