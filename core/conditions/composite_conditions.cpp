@@ -45,10 +45,12 @@ std::vector<const CardColor*> AndCondition::AffectedColors() const {
     return Concatenate<CardColor>(Conditions, &Condition::AffectedColors);
 }
 
-// Stable, so children of equal priority keep their configured order and every build binds alike.
+// A stable insertion sort: children of equal priority keep their configured order, so every build binds
+// alike, and binding a rule to a table (the seed search does it for every seed) allocates nothing.
 void AndCondition::SortByPriority() {
-    std::stable_sort(Conditions.begin(), Conditions.end(),
-                     [](const Condition* a, const Condition* b) { return a->Priority() < b->Priority(); });
+    for (std::size_t i = 1; i < Conditions.size(); ++i)
+        for (std::size_t j = i; j > 0 && Conditions[j]->Priority() < Conditions[j - 1]->Priority(); --j)
+            std::swap(Conditions[j], Conditions[j - 1]);
 }
 
 void AndCondition::Init(Table* table, Condition* parentCondition) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include "tools/cli/command.h"
 
@@ -11,6 +12,15 @@ std::int64_t ParseInteger(std::string_view text, std::string_view what, std::int
     if (error != std::errc() || end != text.data() + text.size() || value < min || value > max)
         throw UsageError(std::string(what) + " must be an integer from " + std::to_string(min) + " to " +
                          std::to_string(max) + ", not '" + std::string(text) + "'");
+    return value;
+}
+
+double ParseFraction(std::string_view text, std::string_view what) {
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !(value >= 0 && value <= 1))
+        throw UsageError(std::string(what) + " must be a number from 0 to 1, not '" + copy + "'");
     return value;
 }
 

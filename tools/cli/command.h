@@ -19,9 +19,12 @@ using Args = std::vector<std::string>;
 int ValidateCommand(const Args& args);
 int RandomCommand(const Args& args);
 int TableCommand(const Args& args);
+int SimulateCommand(const Args& args);
 
 // Parsing helpers shared by the commands.
 std::int64_t ParseInteger(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max);
+// A number from 0 to 1.
+double ParseFraction(std::string_view text, std::string_view what);
 // Removes "--name VALUE" from args and returns VALUE.
 std::optional<std::string> TakeOption(Args& args, std::string_view name);
 // The bundled asset folder, or nothing when this build has none.

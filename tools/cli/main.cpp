@@ -9,7 +9,9 @@ constexpr const char* Usage =
     "usage: maivor-cli COMMAND ...\n"
     "  validate [DIR]              check an asset folder (default: the bundled assets)\n"
     "  random SEED COUNT [MAX]     draws of the table generator seeded with SEED\n"
-    "  table [--assets DIR]        generate a table from a JSON request on standard input\n";
+    "  table [--assets DIR]        generate a table from a JSON request on standard input\n"
+    "  simulate [--assets DIR] [--seed N] [--rounds N] [--misclick P]\n"
+    "                              play one game headless with a greedy player\n";
 }
 
 int main(int argc, char** argv) {
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
         if (command == "validate") return ValidateCommand(args);
         if (command == "random") return RandomCommand(args);
         if (command == "table") return TableCommand(args);
+        if (command == "simulate") return SimulateCommand(args);
         if (command == "help" || command == "--help") {
             std::fputs(Usage, stdout);
             return 0;
