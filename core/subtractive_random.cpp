@@ -27,6 +27,7 @@ void SubtractiveRandom::Seed(std::int32_t seed) {
     }
     _next = 0;
     _nextp = 21;
+    _draws = 0;
 }
 
 }  // namespace Maivor::Core

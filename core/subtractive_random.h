@@ -20,8 +20,12 @@ public:
     // A chance test: a fraction below the 32-bit chance taken exactly as a double.
     bool Chance(float chance) { return NextDouble() < static_cast<double>(chance); }
 
+    // Raw draws since seeding; benchmarks report draws per step with it.
+    std::uint64_t DrawCount() const { return _draws; }
+
 private:
     std::int32_t RawDraw() {
+        ++_draws;
         if (++_next >= 56) _next = 1;
         if (++_nextp >= 56) _nextp = 1;
         std::int32_t r = static_cast<std::int32_t>(static_cast<std::uint32_t>(_state[_next]) -
@@ -38,6 +42,7 @@ private:
     std::array<std::int32_t, 56> _state{};
     int _next = 0;
     int _nextp = 21;
+    std::uint64_t _draws = 0;
 };
 
 }  // namespace Maivor::Core

@@ -71,14 +71,17 @@ Engine::Routine TableGenerator::Search(bool waitBeforeGenerating) {
 
 void TableGenerator::IterationStep() {
     if (!_importantRule) return;
-    const std::int32_t seed = Engine::Random::Range(0, 2147483647);
+    TrySeed(Engine::Random::Range(0, 2147483647));
+}
+
+int TableGenerator::TrySeed(std::int32_t seed) {
     Table::GenerateInto(_table, seed, _width, _height, _icons, _singleCardSets, _randomReplacementChance, _jumpChance);
     _table.SetRule(_importantRule.get());
     const int passed = GetPassedActions(_table, *_importantRule);
     if (_importantRule->SingleCard || _importantRule->FakeRule()) {
         _bestSeed = seed;
         _bestSeedFound = true;
-        return;
+        return passed;
     }
     if (passed > _bestSeedActions) {
         _bestSeedActions = passed;
@@ -88,6 +91,7 @@ void TableGenerator::IterationStep() {
         _bestSeed = seed;
         _bestSeedFound = true;
     }
+    return passed;
 }
 
 int TableGenerator::GetPassedActions(Table& table, const Rule& importantRule) {

@@ -30,8 +30,11 @@ public:
     // Starts a search for the round about to be played next: the current game's prepared round when it has
     // no table yet, otherwise the round after the one being played.
     void Restart(bool waitBeforeGenerating);
-    // Tries one seed.
+    // Tries one seed drawn from the global generator.
     void IterationStep();
+    // Tries the given seed: generates its table, plays it, accepts or keeps it; returns the simulated acts.
+    int TrySeed(std::int32_t seed);
+    const Table& LastTable() const { return _table; }
     // A greedy player that only ever performs the rule's own act; the number of cards it acted on.
     static int GetPassedActions(Table& table, const Rule& importantRule);
 
