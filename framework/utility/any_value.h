@@ -16,7 +16,7 @@ namespace Denovra::Utility {
 class JsonWriter;
 
 class AnyValue {
-public:
+  public:
     AnyValue() = default;
     AnyValue(const AnyValue& other) : _box(other._box ? other._box->Clone() : nullptr) {}
     AnyValue(AnyValue&&) noexcept = default;
@@ -45,7 +45,7 @@ public:
 
     void Write(JsonWriter& writer) const;
 
-private:
+  private:
     struct Box {
         virtual ~Box() = default;
         virtual std::unique_ptr<Box> Clone() const = 0;

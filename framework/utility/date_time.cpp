@@ -14,7 +14,9 @@ constexpr int DaysPer100Years = 36'524;
 constexpr int DaysPer4Years = 1'461;
 }  // namespace
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) return 0;
@@ -35,7 +37,8 @@ std::int64_t DateTime::DateToTicks(int year, int month, int day) {
     return n * TimeSpan::TicksPerDay;
 }
 
-DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
+DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
+    : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
@@ -45,8 +48,9 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : _kind(kind) {
     assert(IsValid(year, month, day, hour, minute, second, millisecond));
     if (!IsValid(year, month, day, hour, minute, second, millisecond)) return;
-    _ticks = DateToTicks(year, month, day) + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-             second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
+    _ticks = DateToTicks(year, month, day) + hour * TimeSpan::TicksPerHour +
+             minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+             millisecond * TimeSpan::TicksPerMillisecond;
 }
 
 void DateTime::Split(int* year, int* month, int* day, int* dayOfYear) const {

@@ -13,7 +13,7 @@ enum class DateTimeKind : std::int32_t { Unspecified = 0, Utc = 1, Local = 2 };
 enum class DayOfWeek : std::int32_t { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
 class DateTime {
-public:
+  public:
     static constexpr std::int64_t MinTicks = 0;
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
@@ -21,7 +21,10 @@ public:
     constexpr DateTime() = default;
     // Ticks outside the valid range are clamped to it.
     constexpr explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-        : _ticks(ticks < MinTicks ? MinTicks : ticks > MaxTicks ? MaxTicks : ticks), _kind(kind) {}
+        : _ticks(ticks < MinTicks   ? MinTicks
+                 : ticks > MaxTicks ? MaxTicks
+                                    : ticks),
+          _kind(kind) {}
     // Parts must form a valid date and time (see IsValid); anything else is a programming error.
     DateTime(int year, int month, int day, DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, int hour, int minute, int second,
@@ -32,7 +35,9 @@ public:
     static constexpr DateTime MinValue() { return DateTime(MinTicks); }
     static constexpr DateTime MaxValue() { return DateTime(MaxTicks); }
     static constexpr DateTime UnixEpoch() { return DateTime(UnixEpochTicks, DateTimeKind::Utc); }
-    static constexpr DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value._ticks, kind); }
+    static constexpr DateTime SpecifyKind(DateTime value, DateTimeKind kind) {
+        return DateTime(value._ticks, kind);
+    }
 
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
@@ -49,7 +54,9 @@ public:
     constexpr int Hour() const { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
     constexpr int Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
     constexpr int Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
-    constexpr int Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
+    constexpr int Millisecond() const {
+        return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000);
+    }
     constexpr DateTime Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind); }
     constexpr TimeSpan TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
 
@@ -77,11 +84,15 @@ public:
     constexpr DateTime& operator-=(TimeSpan span) { return *this = Add(-span); }
 
     constexpr bool operator==(const DateTime& other) const { return _ticks == other._ticks; }
-    constexpr std::strong_ordering operator<=>(const DateTime& other) const { return _ticks <=> other._ticks; }
+    constexpr std::strong_ordering operator<=>(const DateTime& other) const {
+        return _ticks <=> other._ticks;
+    }
     // Same instant and same kind: what a round trip through a stored form must keep.
-    constexpr bool IsIdentical(const DateTime& other) const { return _ticks == other._ticks && _kind == other._kind; }
+    constexpr bool IsIdentical(const DateTime& other) const {
+        return _ticks == other._ticks && _kind == other._kind;
+    }
 
-private:
+  private:
     static std::int64_t DateToTicks(int year, int month, int day);
     void Split(int* year, int* month, int* day, int* dayOfYear) const;
 

@@ -68,7 +68,8 @@ Number FromDouble(double value, int precision) {
 Number FromInteger(std::int64_t value) {
     Number number;
     number.Negative = value < 0;
-    std::uint64_t magnitude = number.Negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        number.Negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
     number.Digits.assign(buffer, result.ptr);
@@ -202,7 +203,8 @@ std::string FormatCustom(Number number, std::string_view format) {
     int separatorIndex = static_cast<int>(separatorPositions.size()) - 1;
     std::string out;
     const auto separator = [&] {
-        if (thousandSeps && digPos > 1 && separatorIndex >= 0 && digPos == separatorPositions[separatorIndex] + 1) {
+        if (thousandSeps && digPos > 1 && separatorIndex >= 0 &&
+            digPos == separatorPositions[separatorIndex] + 1) {
             out += ',';
             --separatorIndex;
         }
@@ -405,7 +407,8 @@ std::string Offset(TimeSpan offset, bool withColon) {
     return out;
 }
 
-constexpr const char* DayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* DayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                    "Thursday", "Friday", "Saturday"};
 constexpr const char* MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                       "July",    "August",   "September", "October", "November", "December"};
 
@@ -420,14 +423,20 @@ std::string FormatDateCustom(DateTime value, std::string_view format) {
         const int n = static_cast<int>(run);
         switch (ch) {
             case 'd':
-                if (n <= 2) out += Padded(value.Day(), n);
-                else if (n == 3) out += std::string(DayNames[static_cast<int>(value.DayOfWeek())]).substr(0, 3);
-                else out += DayNames[static_cast<int>(value.DayOfWeek())];
+                if (n <= 2)
+                    out += Padded(value.Day(), n);
+                else if (n == 3)
+                    out += std::string(DayNames[static_cast<int>(value.DayOfWeek())]).substr(0, 3);
+                else
+                    out += DayNames[static_cast<int>(value.DayOfWeek())];
                 break;
             case 'M':
-                if (n <= 2) out += Padded(value.Month(), n);
-                else if (n == 3) out += std::string(MonthNames[value.Month() - 1]).substr(0, 3);
-                else out += MonthNames[value.Month() - 1];
+                if (n <= 2)
+                    out += Padded(value.Month(), n);
+                else if (n == 3)
+                    out += std::string(MonthNames[value.Month() - 1]).substr(0, 3);
+                else
+                    out += MonthNames[value.Month() - 1];
                 break;
             case 'y':
                 out += n <= 2 ? Padded(value.Year() % 100, n) : Padded(value.Year(), n);
@@ -461,12 +470,15 @@ std::string FormatDateCustom(DateTime value, std::string_view format) {
                 out += value.Hour() < 12 ? (n == 1 ? "A" : "AM") : (n == 1 ? "P" : "PM");
                 break;
             case 'K':
-                if (value.Kind() == DateTimeKind::Utc) out += 'Z';
-                else if (value.Kind() == DateTimeKind::Local) out += Offset(LocalTimeZone::OffsetAtLocal(value), true);
+                if (value.Kind() == DateTimeKind::Utc)
+                    out += 'Z';
+                else if (value.Kind() == DateTimeKind::Local)
+                    out += Offset(LocalTimeZone::OffsetAtLocal(value), true);
                 break;
             case 'z': {
-                const TimeSpan offset = value.Kind() == DateTimeKind::Utc ? TimeSpan::Zero()
-                                                                          : LocalTimeZone::OffsetAtLocal(value);
+                const TimeSpan offset = value.Kind() == DateTimeKind::Utc
+                                            ? TimeSpan::Zero()
+                                            : LocalTimeZone::OffsetAtLocal(value);
                 if (n >= 3) {
                     out += Offset(offset, true);
                 } else {
@@ -500,7 +512,9 @@ std::string FormatDateCustom(DateTime value, std::string_view format) {
 
 }  // namespace
 
-std::string Format(double value, std::string_view format) { return FormatFloating(value, format, DoublePrecision); }
+std::string Format(double value, std::string_view format) {
+    return FormatFloating(value, format, DoublePrecision);
+}
 
 std::string Format(float value, std::string_view format) {
     return FormatFloating(static_cast<double>(value), format, FloatPrecision);
@@ -536,7 +550,8 @@ std::string Format(std::int32_t value, std::string_view format) {
 std::string Format(TimeSpan value, std::string_view format) {
     const std::int64_t ticks = value.Ticks();
     std::string out = ticks < 0 ? "-" : "";
-    const std::uint64_t magnitude = ticks < 0 ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    const std::uint64_t magnitude =
+        ticks < 0 ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     const std::uint64_t days = magnitude / TimeSpan::TicksPerDay;
     const std::uint64_t rest = magnitude % TimeSpan::TicksPerDay;
     const int hours = static_cast<int>(rest / TimeSpan::TicksPerHour);
@@ -621,8 +636,10 @@ std::optional<std::string> Compose(std::string_view format, std::span<const Form
     while (pos < length) {
         const char ch = format[pos];
         if (ch == '}') {
-            if (pos + 1 < length && format[pos + 1] == '}') ++pos;
-            else fail("a '}' at position " + std::to_string(pos) + " closes no placeholder");
+            if (pos + 1 < length && format[pos + 1] == '}')
+                ++pos;
+            else
+                fail("a '}' at position " + std::to_string(pos) + " closes no placeholder");
             if (out) *out += '}';
             ++pos;
             continue;
@@ -683,13 +700,15 @@ std::optional<std::string> Compose(std::string_view format, std::span<const Form
                 }
                 const char c = format[pos++];
                 if (c == '{') {
-                    if (pos < length && format[pos] == '{') ++pos;
+                    if (pos < length && format[pos] == '{')
+                        ++pos;
                     else {
                         broken = true;
                         break;
                     }
                 } else if (c == '}') {
-                    if (pos < length && format[pos] == '}') ++pos;
+                    if (pos < length && format[pos] == '}')
+                        ++pos;
                     else {
                         --pos;
                         break;

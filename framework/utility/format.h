@@ -36,11 +36,13 @@ std::string Format(TimeSpan value, std::string_view format = {});
 // "o" round trip (seven fraction digits, then "Z", the local offset or nothing, by kind), "s", and
 // custom patterns of d, M, y, H, h, m, s, f, F, t, K, quotes and backslash. The default is "G".
 std::string Format(DateTime value, std::string_view format);
-inline std::string FormatRoundTrip(DateTime value) { return Format(value, "o"); }
+inline std::string FormatRoundTrip(DateTime value) {
+    return Format(value, "o");
+}
 
 // One value for a composite format. Enumerations are passed by name (a text).
 class FormatArgument {
-public:
+  public:
     FormatArgument(const char* text) : _value(std::string(text ? text : "")) {}
     FormatArgument(std::string_view text) : _value(std::string(text)) {}
     FormatArgument(const std::string& text) : _value(text) {}
@@ -56,7 +58,7 @@ public:
 
     std::string ToString(std::string_view format) const;
 
-private:
+  private:
     std::variant<std::string, bool, std::int64_t, float, double, TimeSpan, DateTime> _value;
 };
 
@@ -68,8 +70,8 @@ inline std::string FormatComposite(std::string_view format, std::initializer_lis
     return FormatComposite(format, std::span<const FormatArgument>(arguments.begin(), arguments.size()));
 }
 template <class... Args>
-    requires(std::is_constructible_v<FormatArgument, const Args&> && ...)
-std::string FormatComposite(std::string_view format, const Args&... arguments) {
+requires(std::is_constructible_v<FormatArgument, const Args&>&&...) std::string
+    FormatComposite(std::string_view format, const Args&... arguments) {
     const std::array<FormatArgument, sizeof...(Args)> list{FormatArgument(arguments)...};
     return FormatComposite(format, std::span<const FormatArgument>(list.data(), list.size()));
 }

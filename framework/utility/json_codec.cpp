@@ -13,13 +13,19 @@ namespace Detail {
 
 std::string JsonShown(const JsonNode& node) {
     switch (node.Type) {
-        case JsonNode::Kind::Null: return "{null}";
-        case JsonNode::Kind::Bool: return node.Boolean ? "True" : "False";
+        case JsonNode::Kind::Null:
+            return "{null}";
+        case JsonNode::Kind::Bool:
+            return node.Boolean ? "True" : "False";
         case JsonNode::Kind::Integer:
-        case JsonNode::Kind::Float: return node.Text.empty() ? Format(node.Number, "R") : node.Text;
-        case JsonNode::Kind::String: return "\"" + node.Text + "\"";
-        case JsonNode::Kind::Date: return "\"" + Format(node.Date, "o") + "\"";
-        default: return std::string(JsonNode::KindName(node.Type));
+        case JsonNode::Kind::Float:
+            return node.Text.empty() ? Format(node.Number, "R") : node.Text;
+        case JsonNode::Kind::String:
+            return "\"" + node.Text + "\"";
+        case JsonNode::Kind::Date:
+            return "\"" + Format(node.Date, "o") + "\"";
+        default:
+            return std::string(JsonNode::KindName(node.Type));
     }
 }
 
@@ -42,8 +48,8 @@ bool JsonSignedValue(const JsonNode& node, std::int64_t* value) {
             return true;
         case JsonNode::Kind::Float:
             // Whole numbers written with a fraction or an exponent ("3.0", "1e3").
-            if (!std::isfinite(node.Number) || node.Number != std::trunc(node.Number) || node.Number < -0x1p63 ||
-                node.Number >= 0x1p63)
+            if (!std::isfinite(node.Number) || node.Number != std::trunc(node.Number) ||
+                node.Number < -0x1p63 || node.Number >= 0x1p63)
                 return false;
             *value = static_cast<std::int64_t>(node.Number);
             return true;
@@ -81,10 +87,14 @@ bool JsonDoubleValue(const JsonNode& node, double* value) {
             *value = node.Number;
             return true;
         case JsonNode::Kind::String:
-            if (node.Text == "NaN") *value = std::nan("");
-            else if (node.Text == "Infinity") *value = HUGE_VAL;
-            else if (node.Text == "-Infinity") *value = -HUGE_VAL;
-            else return WholeText(node.Text, value);
+            if (node.Text == "NaN")
+                *value = std::nan("");
+            else if (node.Text == "Infinity")
+                *value = HUGE_VAL;
+            else if (node.Text == "-Infinity")
+                *value = -HUGE_VAL;
+            else
+                return WholeText(node.Text, value);
             return true;
         default:
             return false;
@@ -103,13 +113,15 @@ bool JsonCheckType(const JsonNode& node, const std::string& expected, JsonReadCo
         return false;
     }
     if (type->Text == expected) return true;
-    context.Error(*type, "Type specified in JSON '" + type->Text + "' is not compatible with '" + expected + "'.");
+    context.Error(*type,
+                  "Type specified in JSON '" + type->Text + "' is not compatible with '" + expected + "'.");
     return false;
 }
 
 bool JsonExpectObject(const JsonNode& node, const std::string& typeName, JsonReadContext& context) {
     if (node.Type == JsonNode::Kind::Object) return true;
-    context.Error(node, "Unexpected " + std::string(JsonNode::KindName(node.Type)) + " when reading " + typeName + ".");
+    context.Error(
+        node, "Unexpected " + std::string(JsonNode::KindName(node.Type)) + " when reading " + typeName + ".");
     return false;
 }
 
@@ -159,12 +171,15 @@ bool JsonCodec<std::string>::Read(const JsonNode& node, std::string& out, JsonRe
             out = Format(node.Date, "o");
             return true;
         default:
-            context.Error(node, "Unexpected " + std::string(JsonNode::KindName(node.Type)) + " when reading a text.");
+            context.Error(
+                node, "Unexpected " + std::string(JsonNode::KindName(node.Type)) + " when reading a text.");
             return false;
     }
 }
 
-void JsonCodec<DateTime>::Write(JsonWriter& writer, DateTime value) { writer.String(Format(value, "o")); }
+void JsonCodec<DateTime>::Write(JsonWriter& writer, DateTime value) {
+    writer.String(Format(value, "o"));
+}
 
 bool JsonCodec<DateTime>::Read(const JsonNode& node, DateTime& out, JsonReadContext& context) {
     switch (node.Type) {
@@ -178,9 +193,11 @@ bool JsonCodec<DateTime>::Read(const JsonNode& node, DateTime& out, JsonReadCont
             }
             const bool number = node.Items.size() == 1 && (node.Items[0].Type == JsonNode::Kind::Integer ||
                                                            node.Items[0].Type == JsonNode::Kind::Float);
-            const std::optional<DateTime> date = number ? FromJavaScriptMilliseconds(node.Items[0].Number) : std::nullopt;
+            const std::optional<DateTime> date =
+                number ? FromJavaScriptMilliseconds(node.Items[0].Number) : std::nullopt;
             if (!date) {
-                context.Error(node, "A date constructor needs one number of milliseconds within the range of dates.");
+                context.Error(
+                    node, "A date constructor needs one number of milliseconds within the range of dates.");
                 return false;
             }
             out = *date;
@@ -200,7 +217,9 @@ bool JsonCodec<DateTime>::Read(const JsonNode& node, DateTime& out, JsonReadCont
     }
 }
 
-void JsonCodec<TimeSpan>::Write(JsonWriter& writer, TimeSpan value) { writer.String(Format(value)); }
+void JsonCodec<TimeSpan>::Write(JsonWriter& writer, TimeSpan value) {
+    writer.String(Format(value));
+}
 
 bool JsonCodec<TimeSpan>::Read(const JsonNode& node, TimeSpan& out, JsonReadContext& context) {
     if (node.Type == JsonNode::Kind::String) {
@@ -215,12 +234,24 @@ bool JsonCodec<TimeSpan>::Read(const JsonNode& node, TimeSpan& out, JsonReadCont
 
 bool JsonCodec<AnyValue>::Read(const JsonNode& node, AnyValue& out, JsonReadContext& context) {
     switch (node.Type) {
-        case JsonNode::Kind::Null: out = AnyValue(); return true;
-        case JsonNode::Kind::Bool: out = AnyValue::From(node.Boolean); return true;
-        case JsonNode::Kind::Integer: out = AnyValue::From(node.Integer); return true;
-        case JsonNode::Kind::Float: out = AnyValue::From(node.Number); return true;
-        case JsonNode::Kind::String: out = AnyValue::From(node.Text); return true;
-        case JsonNode::Kind::Date: out = AnyValue::From(node.Date); return true;
+        case JsonNode::Kind::Null:
+            out = AnyValue();
+            return true;
+        case JsonNode::Kind::Bool:
+            out = AnyValue::From(node.Boolean);
+            return true;
+        case JsonNode::Kind::Integer:
+            out = AnyValue::From(node.Integer);
+            return true;
+        case JsonNode::Kind::Float:
+            out = AnyValue::From(node.Number);
+            return true;
+        case JsonNode::Kind::String:
+            out = AnyValue::From(node.Text);
+            return true;
+        case JsonNode::Kind::Date:
+            out = AnyValue::From(node.Date);
+            return true;
         case JsonNode::Kind::Constructor: {
             DateTime date;
             if (!JsonCodec<DateTime>::Read(node, date, context)) return false;
@@ -243,13 +274,16 @@ bool JsonCodec<AnyValue>::Read(const JsonNode& node, AnyValue& out, JsonReadCont
         case JsonNode::Kind::Array:
             break;
     }
-    context.Error(node, "A list in a member of type System.Object must be an object with \"$type\" and \"$values\".");
+    context.Error(
+        node, "A list in a member of type System.Object must be an object with \"$type\" and \"$values\".");
     return false;
 }
 
 // AnyValue's plain parts.
 
-std::string_view AnyValue::TypeName() const { return _box ? _box->Name() : std::string_view(); }
+std::string_view AnyValue::TypeName() const {
+    return _box ? _box->Name() : std::string_view();
+}
 
 void AnyValue::Write(JsonWriter& writer) const {
     if (_box)
@@ -267,7 +301,8 @@ std::optional<std::int64_t> AnyValue::AsInteger() const {
     if (const auto* v = Get<std::uint16_t>()) return *v;
     if (const auto* v = Get<std::uint32_t>()) return *v;
     if (const auto* v = Get<std::uint64_t>()) {
-        if (*v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<std::int64_t>(*v);
+        if (*v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(*v);
     }
     return std::nullopt;
 }
@@ -289,7 +324,9 @@ std::unordered_map<std::string, JsonTypeRegistry::Reader>& Readers() {
 }
 }  // namespace
 
-void JsonTypeRegistry::Add(std::string typeName, Reader reader) { Readers()[std::move(typeName)] = reader; }
+void JsonTypeRegistry::Add(std::string typeName, Reader reader) {
+    Readers()[std::move(typeName)] = reader;
+}
 
 JsonTypeRegistry::Reader JsonTypeRegistry::Find(std::string_view typeName) {
     static const bool baseTypes = [] {

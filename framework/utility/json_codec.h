@@ -49,8 +49,7 @@ struct JsonCodec<bool> {
 };
 
 template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-struct JsonCodec<T> {
+requires(std::integral<T> && !std::same_as<T, bool>) struct JsonCodec<T> {
     static void Write(JsonWriter& writer, T value) {
         if constexpr (std::is_signed_v<T>)
             writer.Integer(value);
@@ -98,10 +97,12 @@ struct JsonCodec<T> {
 
 // Enumerations travel as their number; any number of the underlying width is taken.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct JsonCodec<T> {
     using Underlying = std::underlying_type_t<T>;
-    static void Write(JsonWriter& writer, T value) { JsonCodec<Underlying>::Write(writer, static_cast<Underlying>(value)); }
+    static void Write(JsonWriter& writer, T value) {
+        JsonCodec<Underlying>::Write(writer, static_cast<Underlying>(value));
+    }
     static bool Read(const JsonNode& node, T& out, JsonReadContext& context) {
         Underlying value{};
         if (!JsonCodec<Underlying>::Read(node, value, context)) return false;
@@ -211,8 +212,8 @@ struct JsonSequenceCodec {
             valuesScope.emplace(context, "$values");
             items = &values->Items;
         } else {
-            context.Error(node, "Unexpected " + std::string(JsonNode::KindName(node.Type)) + " when reading " +
-                                    JsonTypeName<Collection>::FullName() + ".");
+            context.Error(node, "Unexpected " + std::string(JsonNode::KindName(node.Type)) +
+                                    " when reading " + JsonTypeName<Collection>::FullName() + ".");
             return false;
         }
         Collection result;
@@ -288,7 +289,8 @@ struct JsonCodec<T> {
         writer.BeginObject();
         writer.Name("$type");
         writer.String(JsonTypeNameOf<T>());
-        std::apply([&](const auto&... member) { (WriteMember(writer, value, member), ...); }, JsonType<T>::Members);
+        std::apply([&](const auto&... member) { (WriteMember(writer, value, member), ...); },
+                   JsonType<T>::Members);
         writer.EndObject();
     }
 
@@ -300,13 +302,14 @@ struct JsonCodec<T> {
         for (const auto& [name, valueNode] : node.Members) {
             if (Detail::JsonIsMetadata(name)) continue;
             const auto scope = context.Member(name);
-            std::apply([&](const auto&... member) { (ReadMember(name, valueNode, out, member, context) || ...); },
-                       JsonType<T>::Members);
+            std::apply(
+                [&](const auto&... member) { (ReadMember(name, valueNode, out, member, context) || ...); },
+                JsonType<T>::Members);
         }
         return true;
     }
 
-private:
+  private:
     template <class M>
     static void WriteMember(JsonWriter& writer, const T& value, const JsonFieldMember<T, M>& member) {
         if (!member.Written) return;
@@ -317,15 +320,15 @@ private:
     static void WriteMember(JsonWriter&, const T&, const JsonSetterMember<T, V>&) {}
 
     template <class M>
-    static bool ReadMember(std::string_view name, const JsonNode& node, T& out, const JsonFieldMember<T, M>& member,
-                           JsonReadContext& context) {
+    static bool ReadMember(std::string_view name, const JsonNode& node, T& out,
+                           const JsonFieldMember<T, M>& member, JsonReadContext& context) {
         if (member.Name != name) return false;
         JsonCodec<M>::Read(node, out.*(member.Member), context);
         return true;
     }
     template <class V>
-    static bool ReadMember(std::string_view name, const JsonNode& node, T& out, const JsonSetterMember<T, V>& member,
-                           JsonReadContext& context) {
+    static bool ReadMember(std::string_view name, const JsonNode& node, T& out,
+                           const JsonSetterMember<T, V>& member, JsonReadContext& context) {
         if (member.Name != name) return false;
         std::decay_t<V> value{};
         if (JsonCodec<std::decay_t<V>>::Read(node, value, context)) (out.*(member.Set))(std::move(value));

@@ -22,9 +22,9 @@ struct JsonNode {
     double Number = 0;  // Float; also the value of an Integer
     std::string Text;   // String; the literal of a number; the name of a constructor
     DateTime Date;
-    std::vector<JsonNode> Items;                             // Array elements, constructor arguments
+    std::vector<JsonNode> Items;                            // Array elements, constructor arguments
     std::vector<std::pair<std::string, JsonNode>> Members;  // Object, in text order
-    std::size_t Offset = NoOffset;  // where the value starts in its text
+    std::size_t Offset = NoOffset;                          // where the value starts in its text
 
     static constexpr std::size_t NoOffset = static_cast<std::size_t>(-1);
 

@@ -9,15 +9,24 @@ namespace Denovra::Utility {
 
 std::string_view JsonNode::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Null: return "Null";
-        case Kind::Bool: return "Boolean";
-        case Kind::Integer: return "Integer";
-        case Kind::Float: return "Float";
-        case Kind::String: return "String";
-        case Kind::Array: return "StartArray";
-        case Kind::Object: return "StartObject";
-        case Kind::Constructor: return "StartConstructor";
-        case Kind::Date: return "Date";
+        case Kind::Null:
+            return "Null";
+        case Kind::Bool:
+            return "Boolean";
+        case Kind::Integer:
+            return "Integer";
+        case Kind::Float:
+            return "Float";
+        case Kind::String:
+            return "String";
+        case Kind::Array:
+            return "StartArray";
+        case Kind::Object:
+            return "StartObject";
+        case Kind::Constructor:
+            return "StartConstructor";
+        case Kind::Date:
+            return "Date";
     }
     return "Unknown";
 }
@@ -25,7 +34,7 @@ std::string_view JsonNode::KindName(Kind kind) {
 namespace {
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : _text(text) {}
 
     std::optional<JsonNode> Run(std::string* error) {
@@ -44,7 +53,7 @@ public:
         return root;
     }
 
-private:
+  private:
     bool AtEnd() const { return _at >= _text.size(); }
     char Peek() const { return AtEnd() ? '\0' : _text[_at]; }
 
@@ -61,8 +70,10 @@ private:
         if (AtEnd()) return Fail("Unexpected end of text");
         std::string shown;
         const unsigned char c = static_cast<unsigned char>(_text[_at]);
-        if (c < 0x20) shown = "\\u00" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-        else shown = std::string(_text.substr(_at, 1));
+        if (c < 0x20)
+            shown = "\\u00" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        else
+            shown = std::string(_text.substr(_at, 1));
         return Fail("Unexpected character '" + shown + "'");
     }
 
@@ -82,8 +93,10 @@ private:
         SkipBlanks();
         Mark(node);
         switch (Peek()) {
-            case '{': return Object(node, depth + 1);
-            case '[': return Array(node, depth + 1);
+            case '{':
+                return Object(node, depth + 1);
+            case '[':
+                return Array(node, depth + 1);
             case '"':
                 node.Type = JsonNode::Kind::String;
                 return String(node.Text);
@@ -101,7 +114,8 @@ private:
                     node.Type = JsonNode::Kind::Null;
                     return true;
                 }
-                if (_text.substr(_at, 4) == "new " || _text.substr(_at, 4) == "new\t") return Constructor(node, depth + 1);
+                if (_text.substr(_at, 4) == "new " || _text.substr(_at, 4) == "new\t")
+                    return Constructor(node, depth + 1);
                 return Unexpected();
             case 'N':
                 if (!Literal("NaN")) return Unexpected();
@@ -122,7 +136,8 @@ private:
     }
 
     bool Deeper(int depth) {
-        if (depth > JsonMaxDepth) return Fail("The text nests deeper than " + std::to_string(JsonMaxDepth) + " levels");
+        if (depth > JsonMaxDepth)
+            return Fail("The text nests deeper than " + std::to_string(JsonMaxDepth) + " levels");
         return true;
     }
 
@@ -137,7 +152,8 @@ private:
         }
         for (;;) {
             SkipBlanks();
-            if (Peek() != '"') return Peek() == '\0' ? Fail("Unexpected end of text inside an object") : Unexpected();
+            if (Peek() != '"')
+                return Peek() == '\0' ? Fail("Unexpected end of text inside an object") : Unexpected();
             std::string name;
             if (!String(name)) return false;
             SkipBlanks();
@@ -194,7 +210,9 @@ private:
         _at += 3;
         SkipBlanks();
         const std::size_t start = _at;
-        while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_' || Peek() == '$')) ++_at;
+        while (!AtEnd() &&
+               (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_' || Peek() == '$'))
+            ++_at;
         node.Text = std::string(_text.substr(start, _at - start));
         if (node.Text.empty()) return Fail("Constructor name expected");
         SkipBlanks();
@@ -242,7 +260,8 @@ private:
         // Fractions, exponents and integers too large for 64 bits.
         node.Type = JsonNode::Kind::Float;
         const auto result = std::from_chars(first, last, node.Number);
-        if (result.ec == std::errc::result_out_of_range) node.Number = node.Text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        if (result.ec == std::errc::result_out_of_range)
+            node.Number = node.Text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
         return true;
     }
 
@@ -278,15 +297,33 @@ private:
             if (AtEnd()) return Fail("Unterminated string");
             const char e = _text[_at++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case '\'': out += '\''; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case '\'':
+                    out += '\'';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     char32_t unit = 0;
                     if (!Unit(&unit)) return false;
@@ -332,6 +369,8 @@ void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int*
     *position = p;
 }
 
-std::optional<JsonNode> ParseJson(std::string_view text, std::string* error) { return Parser(text).Run(error); }
+std::optional<JsonNode> ParseJson(std::string_view text, std::string* error) {
+    return Parser(text).Run(error);
+}
 
 }  // namespace Denovra::Utility

@@ -11,11 +11,12 @@
 namespace Denovra::Utility {
 
 class JsonReadContext {
-public:
+  public:
     using ErrorHandler = std::function<void(std::string_view errorText)>;
 
     // `text` is the JSON text the nodes come from (for line and position), empty for other sources.
-    JsonReadContext(std::string_view text, ErrorHandler handler) : _text(text), _handler(std::move(handler)) {}
+    JsonReadContext(std::string_view text, ErrorHandler handler)
+        : _text(text), _handler(std::move(handler)) {}
 
     // Reports a fault at `node`: "<what> Path 'RpcCalls.$values[0].ID', line 3, position 9."
     void Error(const JsonNode& node, std::string_view what);
@@ -23,7 +24,7 @@ public:
     const std::string& FirstError() const { return _first; }
 
     class Scope {
-    public:
+      public:
         Scope(JsonReadContext& context, std::string segment) : _context(context) {
             _context._path.push_back(std::move(segment));
         }
@@ -31,14 +32,14 @@ public:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         JsonReadContext& _context;
     };
     Scope Member(std::string_view name) { return Scope(*this, std::string(name)); }
     Scope Index(std::size_t index) { return Scope(*this, "[" + std::to_string(index) + "]"); }
     std::string Path() const;
 
-private:
+  private:
     std::string_view _text;
     ErrorHandler _handler;
     std::vector<std::string> _path;

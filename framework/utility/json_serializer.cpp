@@ -16,7 +16,9 @@ JsonSerializer& JsonSerializer::Instance() {
     return instance;
 }
 
-void JsonSerializer::SetErrorSink(ErrorSink sink) { Sink() = std::move(sink); }
+void JsonSerializer::SetErrorSink(ErrorSink sink) {
+    Sink() = std::move(sink);
+}
 
 void JsonSerializer::JsonErrorHandler(std::string_view errorText) {
     std::string line(ErrorPrefix);

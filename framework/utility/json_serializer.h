@@ -36,7 +36,7 @@ struct JsonResult {
 };
 
 class JsonSerializer {
-public:
+  public:
     static constexpr std::string_view ErrorPrefix = "Json error in RpcMessageUtility: ";
     // Receives each complete error line; the program routes it to its log as an error.
     using ErrorSink = std::function<void(std::string_view line)>;
@@ -84,7 +84,8 @@ public:
         JsonReadContext context(text, &JsonErrorHandler);
         if (root.Type == JsonNode::Kind::Null) {
             if (!JsonIsValueType<T>()) return {};
-            context.Error(root, "Error converting value {null} to type '" + JsonTypeName<T>::FullName() + "'.");
+            context.Error(root,
+                          "Error converting value {null} to type '" + JsonTypeName<T>::FullName() + "'.");
             return NoValue<T>(context.FirstError());
         }
         T value{};
@@ -92,7 +93,7 @@ public:
         return {std::move(value), {}};
     }
 
-private:
+  private:
     template <class T>
     static JsonResult<T> NoValue(const std::string& fault) {
         if (!JsonIsValueType<T>()) return {};

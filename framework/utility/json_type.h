@@ -48,7 +48,7 @@ class AnyValue;
 // The array T[]: a vector with its own type name.
 template <class T>
 class Array : public std::vector<T> {
-public:
+  public:
     using std::vector<T>::vector;
     Array() = default;
     Array(std::vector<T> items) : std::vector<T>(std::move(items)) {}
@@ -81,7 +81,9 @@ constexpr JsonSetterMember<T, V> Setter(std::string_view name, void (T::*set)(V)
 }
 
 template <class T>
-concept JsonRecord = requires { JsonType<T>::Members; };
+concept JsonRecord = requires {
+    JsonType<T>::Members;
+};
 
 template <class T>
 concept JsonNamedType = requires {
@@ -99,10 +101,10 @@ struct BaseTypeName {
 };
 }  // namespace Detail
 
-#define DENOVRA_JSON_BASE_TYPE(CppType, DotNetName)                      \
-    template <>                                                          \
-    struct JsonTypeName<CppType> : Detail::BaseTypeName {                \
-        static std::string FullName() { return DotNetName; }             \
+#define DENOVRA_JSON_BASE_TYPE(CppType, DotNetName)          \
+    template <>                                              \
+    struct JsonTypeName<CppType> : Detail::BaseTypeName {    \
+        static std::string FullName() { return DotNetName; } \
     };
 DENOVRA_JSON_BASE_TYPE(bool, "System.Boolean")
 DENOVRA_JSON_BASE_TYPE(std::int8_t, "System.SByte")
@@ -134,7 +136,9 @@ std::string JsonQualifiedName() {
 
 template <class T>
 struct JsonTypeName<std::vector<T>> : Detail::BaseTypeName {
-    static std::string FullName() { return "System.Collections.Generic.List`1[[" + JsonQualifiedName<T>() + "]]"; }
+    static std::string FullName() {
+        return "System.Collections.Generic.List`1[[" + JsonQualifiedName<T>() + "]]";
+    }
 };
 
 template <class T>
@@ -146,8 +150,8 @@ struct JsonTypeName<Array<T>> {
 template <class K, class V>
 struct JsonTypeName<std::map<K, V>> : Detail::BaseTypeName {
     static std::string FullName() {
-        return "System.Collections.Generic.Dictionary`2[[" + JsonQualifiedName<K>() + "],[" + JsonQualifiedName<V>() +
-               "]]";
+        return "System.Collections.Generic.Dictionary`2[[" + JsonQualifiedName<K>() + "],[" +
+               JsonQualifiedName<V>() + "]]";
     }
 };
 

@@ -13,7 +13,7 @@ namespace Denovra::Utility {
 class AnyValue;
 
 class JsonTypeRegistry {
-public:
+  public:
     using Reader = bool (*)(const JsonNode& node, AnyValue& out, JsonReadContext& context);
 
     // Makes JsonTypeNameOf<T>() resolvable; registering twice is harmless. Defined in json_codec.h.
@@ -21,7 +21,7 @@ public:
     static void Register();
     static Reader Find(std::string_view typeName);
 
-private:
+  private:
     static void Add(std::string typeName, Reader reader);
 };
 

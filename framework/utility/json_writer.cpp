@@ -84,9 +84,13 @@ void JsonWriter::Floating(std::string text) {
     _out += text;
 }
 
-void JsonWriter::Double(double value) { Floating(Format(value, "R")); }
+void JsonWriter::Double(double value) {
+    Floating(Format(value, "R"));
+}
 
-void JsonWriter::Float(float value) { Floating(Format(value, "R")); }
+void JsonWriter::Float(float value) {
+    Floating(Format(value, "R"));
+}
 
 void JsonWriter::String(std::string_view text) {
     BeforeValue();
@@ -100,19 +104,34 @@ void JsonWriter::Quoted(std::string_view raw) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': _out += "\\\""; break;
-            case '\\': _out += "\\\\"; break;
-            case '\n': _out += "\\n"; break;
-            case '\r': _out += "\\r"; break;
-            case '\t': _out += "\\t"; break;
-            case '\b': _out += "\\b"; break;
-            case '\f': _out += "\\f"; break;
+            case '"':
+                _out += "\\\"";
+                break;
+            case '\\':
+                _out += "\\\\";
+                break;
+            case '\n':
+                _out += "\\n";
+                break;
+            case '\r':
+                _out += "\\r";
+                break;
+            case '\t':
+                _out += "\\t";
+                break;
+            case '\b':
+                _out += "\\b";
+                break;
+            case '\f':
+                _out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     _out += "\\u00";
                     _out += Hex[c >> 4];
                     _out += Hex[c & 15];
-                } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                } else if (c == 0xE2 && i + 2 < text.size() &&
+                           static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                            (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
                     // U+2028 and U+2029 end lines in script readers of these texts; keep them escaped.
                     _out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";

@@ -8,7 +8,7 @@
 namespace Denovra::Utility {
 
 class JsonWriter {
-public:
+  public:
     explicit JsonWriter(bool indented) : _indented(indented) {}
 
     void BeginObject();
@@ -28,7 +28,7 @@ public:
     const std::string& Text() const { return _out; }
     std::string Take() { return std::move(_out); }
 
-private:
+  private:
     void BeforeValue();
     void NewLine(std::size_t depth);
     void Quoted(std::string_view text);

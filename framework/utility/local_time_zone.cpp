@@ -11,7 +11,9 @@ LocalTimeZone::OffsetSource& Source() {
 }
 }  // namespace
 
-void LocalTimeZone::Install(OffsetSource source) { Source() = std::move(source); }
+void LocalTimeZone::Install(OffsetSource source) {
+    Source() = std::move(source);
+}
 
 TimeSpan LocalTimeZone::OffsetAtUtc(DateTime utc) {
     return Source() ? Source()(DateTime::SpecifyKind(utc, DateTimeKind::Utc)) : TimeSpan::Zero();

@@ -10,7 +10,7 @@
 namespace Denovra::Utility {
 
 class LocalTimeZone {
-public:
+  public:
     // Offset of local time from UTC at a UTC moment.
     using OffsetSource = std::function<TimeSpan(DateTime utc)>;
 

@@ -8,7 +8,7 @@ namespace Denovra::Utility {
 namespace {
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : _text(text) {}
     bool AtEnd() const { return _at >= _text.size(); }
     char Peek() const { return AtEnd() ? '\0' : _text[_at]; }
@@ -61,7 +61,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view _text;
     std::size_t _at = 0;
 };
@@ -143,16 +143,19 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
     c.SkipBlanks();
     if (!c.AtEnd() || days > 10'675'198 || hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     const std::int64_t ticks = days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour +
-                               minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond + fraction;
+                               minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond +
+                               fraction;
     return TimeSpan(negative ? -ticks : ticks);
 }
 
 std::optional<DateTime> FromJavaScriptMilliseconds(double milliseconds) {
     if (!std::isfinite(milliseconds)) return std::nullopt;
-    const double ticks = milliseconds * TimeSpan::TicksPerMillisecond + static_cast<double>(DateTime::UnixEpochTicks);
+    const double ticks =
+        milliseconds * TimeSpan::TicksPerMillisecond + static_cast<double>(DateTime::UnixEpochTicks);
     if (ticks < 0 || ticks > static_cast<double>(DateTime::MaxTicks)) return std::nullopt;
-    return DateTime(DateTime::UnixEpochTicks + static_cast<std::int64_t>(milliseconds) * TimeSpan::TicksPerMillisecond,
-                    DateTimeKind::Utc);
+    return DateTime(
+        DateTime::UnixEpochTicks + static_cast<std::int64_t>(milliseconds) * TimeSpan::TicksPerMillisecond,
+        DateTimeKind::Utc);
 }
 
 }  // namespace Denovra::Utility

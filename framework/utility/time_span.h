@@ -7,7 +7,7 @@
 namespace Denovra::Utility {
 
 class TimeSpan {
-public:
+  public:
     static constexpr std::int64_t TicksPerMillisecond = 10'000;
     static constexpr std::int64_t TicksPerSecond = 1'000 * TicksPerMillisecond;
     static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -49,7 +49,9 @@ public:
     constexpr TimeSpan operator-() const {
         return _ticks == std::numeric_limits<std::int64_t>::min() ? MaxValue() : TimeSpan(-_ticks);
     }
-    constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(SaturatedAdd(_ticks, other._ticks)); }
+    constexpr TimeSpan operator+(TimeSpan other) const {
+        return TimeSpan(SaturatedAdd(_ticks, other._ticks));
+    }
     constexpr TimeSpan operator-(TimeSpan other) const { return *this + -other; }
     constexpr TimeSpan& operator+=(TimeSpan other) { return *this = *this + other; }
     constexpr TimeSpan& operator-=(TimeSpan other) { return *this = *this - other; }
@@ -60,11 +62,12 @@ public:
     static constexpr std::int64_t SaturatedAdd(std::int64_t a, std::int64_t b) {
         std::int64_t sum = 0;
         if (__builtin_add_overflow(a, b, &sum))
-            return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+            return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                         : std::numeric_limits<std::int64_t>::min();
         return sum;
     }
 
-private:
+  private:
     static constexpr TimeSpan Interval(double value, double millisecondsPerUnit) {
         const double milliseconds = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
         constexpr double limit = 922'337'203'685'477.0;  // whole milliseconds that fit in 64-bit ticks

@@ -28,8 +28,9 @@ TEST(DateTimeTest, CalendarEdgesSplitBackToTheirParts) {
     struct Case {
         int year, month, day, dayOfYear;
     };
-    for (const Case c : {Case{1, 1, 1, 1}, Case{2000, 2, 29, 60}, Case{2000, 12, 31, 366}, Case{1900, 3, 1, 60},
-                         Case{2023, 12, 31, 365}, Case{2024, 12, 31, 366}, Case{9999, 12, 31, 365}}) {
+    for (const Case c :
+         {Case{1, 1, 1, 1}, Case{2000, 2, 29, 60}, Case{2000, 12, 31, 366}, Case{1900, 3, 1, 60},
+          Case{2023, 12, 31, 365}, Case{2024, 12, 31, 366}, Case{9999, 12, 31, 365}}) {
         const DateTime d(c.year, c.month, c.day, 23, 59, 59, 999);
         EXPECT_EQ(d.Year(), c.year) << c.year;
         EXPECT_EQ(d.Month(), c.month) << c.year;

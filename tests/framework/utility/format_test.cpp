@@ -33,7 +33,8 @@ std::string FormatRow(const std::string& kind, const std::string& input, const s
     if (kind == "timespan") return Format(TimeSpan(std::stoll(input)), format);
     if (kind == "datetime") {
         const std::size_t colon = input.find(':');
-        return Format(DateTime(std::stoll(input.substr(0, colon)), KindNamed(input.substr(colon + 1))), format);
+        return Format(DateTime(std::stoll(input.substr(0, colon)), KindNamed(input.substr(colon + 1))),
+                      format);
     }
     // Composite rows: the screens that use them fill the other placeholder with a fixed text.
     const std::string composite = Unescape(format);
@@ -66,12 +67,12 @@ TEST(FormatTest, CustomPatternsBeyondTheTable) {
         const char* format;
         const char* expected;
     };
-    for (const Case c : {Case{1234567.891, "#,##0.00", "1,234,567.89"}, Case{0.256, "0%", "26%"},
-                         Case{1.5, "0.##", "1.5"}, Case{2, "0.##", "2"}, Case{5, "'#'0", "#5"},
-                         Case{5, "\\#0", "#5"}, Case{0, "+0;-0;zero", "zero"}, Case{-0.2, "0;(0);zero", "zero"},
-                         Case{-3, "0;(0)", "(3)"}, Case{1234567, "0,", "1235"}, Case{0.5, "", "0.5"},
-                         Case{1e20, "", "1E+20"}, Case{1234.5, "N1", "1,234.5"}, Case{-0.001, "F2", "0.00"},
-                         Case{0.1 + 0.2, "R", "0.30000000000000004"}, Case{7, "00.0", "07.0"}}) {
+    for (const Case c :
+         {Case{1234567.891, "#,##0.00", "1,234,567.89"}, Case{0.256, "0%", "26%"}, Case{1.5, "0.##", "1.5"},
+          Case{2, "0.##", "2"}, Case{5, "'#'0", "#5"}, Case{5, "\\#0", "#5"}, Case{0, "+0;-0;zero", "zero"},
+          Case{-0.2, "0;(0);zero", "zero"}, Case{-3, "0;(0)", "(3)"}, Case{1234567, "0,", "1235"},
+          Case{0.5, "", "0.5"}, Case{1e20, "", "1E+20"}, Case{1234.5, "N1", "1,234.5"},
+          Case{-0.001, "F2", "0.00"}, Case{0.1 + 0.2, "R", "0.30000000000000004"}, Case{7, "00.0", "07.0"}}) {
         EXPECT_EQ(Format(c.value, c.format), c.expected) << c.value << " " << c.format;
     }
     EXPECT_EQ(Format(12.6f), "12.6");
@@ -92,7 +93,8 @@ TEST(FormatTest, DatesAndSpans) {
     EXPECT_EQ(FormatRoundTrip(DateTime(2021, 3, 4, 8, 6, 7, DateTimeKind::Local).AddTicks(1234567)),
               "2021-03-04T08:06:07.1234567+03:00");
     LocalTimeZone::Install([](DateTime) { return -TimeSpan(0, 9, 30, 0); });
-    EXPECT_EQ(FormatRoundTrip(DateTime(2021, 3, 4, DateTimeKind::Local)), "2021-03-04T00:00:00.0000000-09:30");
+    EXPECT_EQ(FormatRoundTrip(DateTime(2021, 3, 4, DateTimeKind::Local)),
+              "2021-03-04T00:00:00.0000000-09:30");
     LocalTimeZone::Install(nullptr);
     EXPECT_EQ(Format(TimeSpan(1, 2, 3, 4, 500), "g"), "1:2:03:04.5");
     EXPECT_EQ(Format(TimeSpan(0, 2, 3, 4, 0), "G"), "0:02:03:04.0000000");
@@ -103,7 +105,8 @@ TEST(FormatTest, CompositeFormatsAndTheirFaults) {
               "{ TryActAction: Action = Click, CardX = 1, CardY = 2 }");
     EXPECT_EQ(FormatComposite("{{ UpdateAction: DeltaTime = {0:0.000} }}", 0.0166f),
               "{ UpdateAction: DeltaTime = 0.017 }");
-    EXPECT_EQ(FormatComposite("[{0,4}|{0,-4}] {1} {2}", 7, true, TimeSpan(0, 1, 5)), "[   7|7   ] True 00:01:05");
+    EXPECT_EQ(FormatComposite("[{0,4}|{0,-4}] {1} {2}", 7, true, TimeSpan(0, 1, 5)),
+              "[   7|7   ] True 00:01:05");
     EXPECT_EQ(FormatComposite("{0:{{0}}}", 5), "{5}");
     EXPECT_EQ(FormatComposite("no placeholders"), "no placeholders");
 

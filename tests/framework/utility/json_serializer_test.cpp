@@ -65,14 +65,14 @@ struct Game {
 
 // One public field, one private field and a property; only the public field is written.
 class Status {
-public:
+  public:
     int Shown = 0;
     int Hidden = 0;  // public but kept out of the written text
     int Count() const { return _count; }
     void SetLevel(int level) { _level = level; }
     int Level() const { return _level; }
 
-private:
+  private:
     friend struct Denovra::Utility::JsonType<Status>;
     int _count = 0;
     int _level = 0;
@@ -90,16 +90,17 @@ struct Denovra::Utility::JsonType<Sample::Argument> {
     using T = Sample::Argument;
     static constexpr std::string_view Name = "Ostrane.Messages.RpcArgument";
     static constexpr std::string_view Module = "Ostrane";
-    static constexpr auto Members = std::make_tuple(Field("RawArg", &T::RawArg), Field("TypeName", &T::TypeName));
+    static constexpr auto Members =
+        std::make_tuple(Field("RawArg", &T::RawArg), Field("TypeName", &T::TypeName));
 };
 template <>
 struct Denovra::Utility::JsonType<Sample::Call> {
     using T = Sample::Call;
     static constexpr std::string_view Name = "Ostrane.Messages.RpcCall";
     static constexpr std::string_view Module = "Ostrane";
-    static constexpr auto Members = std::make_tuple(Field("ID", &T::ID), Field("FunctionName", &T::FunctionName),
-                                                    Field("Args", &T::Args),
-                                                    Field("CallbackFunctionName", &T::CallbackFunctionName));
+    static constexpr auto Members =
+        std::make_tuple(Field("ID", &T::ID), Field("FunctionName", &T::FunctionName), Field("Args", &T::Args),
+                        Field("CallbackFunctionName", &T::CallbackFunctionName));
 };
 template <>
 struct Denovra::Utility::JsonType<Sample::Response> {
@@ -115,44 +116,45 @@ struct Denovra::Utility::JsonType<Sample::Message> {
     static constexpr std::string_view Name = "Ostrane.Messages.RpcMessage";
     static constexpr std::string_view Module = "Ostrane";
     static constexpr auto Members = std::make_tuple(
-        Field("DeviceId", &T::DeviceId), Field("DevicePlatform", &T::DevicePlatform), Field("RpcCalls", &T::RpcCalls),
-        Field("RpcResponses", &T::RpcResponses), Field("CurrentTimeUtc", &T::CurrentTimeUtc),
-        Field("CurrentLocalTime", &T::CurrentLocalTime));
+        Field("DeviceId", &T::DeviceId), Field("DevicePlatform", &T::DevicePlatform),
+        Field("RpcCalls", &T::RpcCalls), Field("RpcResponses", &T::RpcResponses),
+        Field("CurrentTimeUtc", &T::CurrentTimeUtc), Field("CurrentLocalTime", &T::CurrentLocalTime));
 };
 template <>
 struct Denovra::Utility::JsonType<Sample::Row> {
     using T = Sample::Row;
     static constexpr std::string_view Name = "Ostrane.LeaderboardPlayerData";
     static constexpr std::string_view Module = "Ostrane";
-    static constexpr auto Members = std::make_tuple(Field("Name", &T::Name), Field("Score", &T::Score),
-                                                    Field("Position", &T::Position),
-                                                    Field("PictureURL", &T::PictureURL));
+    static constexpr auto Members =
+        std::make_tuple(Field("Name", &T::Name), Field("Score", &T::Score), Field("Position", &T::Position),
+                        Field("PictureURL", &T::PictureURL));
 };
 template <>
 struct Denovra::Utility::JsonType<Sample::Round> {
     using T = Sample::Round;
     static constexpr std::string_view Name = "Maivor.Core.GameStatistics+RoundInfo";
     static constexpr std::string_view Module = "Maivor";
-    static constexpr auto Members = std::make_tuple(Field("Score", &T::Score), Field("Quick", &T::Quick),
-                                                    Field("RuleKey", &T::RuleKey), Field("EndTimeUtc", &T::EndTimeUtc));
+    static constexpr auto Members =
+        std::make_tuple(Field("Score", &T::Score), Field("Quick", &T::Quick), Field("RuleKey", &T::RuleKey),
+                        Field("EndTimeUtc", &T::EndTimeUtc));
 };
 template <>
 struct Denovra::Utility::JsonType<Sample::Game> {
     using T = Sample::Game;
     static constexpr std::string_view Name = "Maivor.Core.GameStatistics+GameInfo";
     static constexpr std::string_view Module = "Maivor";
-    static constexpr auto Members = std::make_tuple(Field("RoundInfos", &T::RoundInfos),
-                                                    Field("GameIndex", &T::GameIndex),
-                                                    Field("LooseReasonKey", &T::LooseReasonKey));
+    static constexpr auto Members =
+        std::make_tuple(Field("RoundInfos", &T::RoundInfos), Field("GameIndex", &T::GameIndex),
+                        Field("LooseReasonKey", &T::LooseReasonKey));
 };
 template <>
 struct Denovra::Utility::JsonType<Sample::Status> {
     using T = Sample::Status;
     static constexpr std::string_view Name = "Denovra.Utility.Status";
     static constexpr std::string_view Module = "Maivor";
-    static constexpr auto Members = std::make_tuple(Field("Shown", &T::Shown), ReadOnlyField("Hidden", &T::Hidden),
-                                                    ReadOnlyField("_count", &T::_count),
-                                                    Setter("Level", &T::SetLevel));
+    static constexpr auto Members =
+        std::make_tuple(Field("Shown", &T::Shown), ReadOnlyField("Hidden", &T::Hidden),
+                        ReadOnlyField("_count", &T::_count), Setter("Level", &T::SetLevel));
 };
 
 namespace {
@@ -160,7 +162,7 @@ namespace {
 using namespace Sample;
 
 class JsonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         JsonSerializer::SetErrorSink([this](std::string_view line) { errors.emplace_back(line); });
         LocalTimeZone::Install([](DateTime) { return TimeSpan(3, 0, 0); });
@@ -174,7 +176,8 @@ protected:
     // Every line must carry the hook's prefix.
     void ExpectErrors(std::size_t count) {
         EXPECT_EQ(errors.size(), count);
-        for (const std::string& line : errors) EXPECT_EQ(line.rfind("Json error in RpcMessageUtility: ", 0), 0u) << line;
+        for (const std::string& line : errors)
+            EXPECT_EQ(line.rfind("Json error in RpcMessageUtility: ", 0), 0u) << line;
         errors.clear();
     }
     static Message SampleMessage() {
@@ -199,22 +202,23 @@ protected:
 TEST_F(JsonTest, MessageWritesTypeNamesMembersInOrderAndBareArgumentValues) {
     const std::vector<std::uint8_t> bytes = json.SerializeToBytes(SampleMessage());
     const std::string compact = Utf16LeToUtf8(bytes);
-    EXPECT_EQ(compact,
-              R"({"$type":"Ostrane.Messages.RpcMessage, Ostrane","DeviceId":"device-é中","DevicePlatform":1,)"
-              R"("RpcCalls":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcCall, Ostrane]], mscorlib",)"
-              R"("$values":[{"$type":"Ostrane.Messages.RpcCall, Ostrane","ID":"11111111","FunctionName":"SetMyScore",)"
-              R"("Args":{"$type":"Ostrane.Messages.RpcArgument[], Ostrane","$values":[)"
-              R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":1234,"TypeName":"System.Int64"},)"
-              R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":10,"TypeName":"Ostrane.LeaderboardType"},)"
-              R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":{"$type":"System.String[], mscorlib",)"
-              R"("$values":["f1","f2"]},"TypeName":"System.String[]"},)"
-              R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":null,"TypeName":null}]},)"
-              R"("CallbackFunctionName":null},)"
-              R"({"$type":"Ostrane.Messages.RpcCall, Ostrane","ID":"22222222","FunctionName":"GetAdInterval",)"
-              R"("Args":{"$type":"Ostrane.Messages.RpcArgument[], Ostrane","$values":[]},"CallbackFunctionName":null}]},)"
-              R"("RpcResponses":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcMessage+RpcResponse, )"
-              R"(Ostrane]], mscorlib","$values":[]},"CurrentTimeUtc":"2021-03-04T05:06:07.1234567Z",)"
-              R"("CurrentLocalTime":"2021-03-04T08:06:07.0000000+03:00"})");
+    EXPECT_EQ(
+        compact,
+        R"({"$type":"Ostrane.Messages.RpcMessage, Ostrane","DeviceId":"device-é中","DevicePlatform":1,)"
+        R"("RpcCalls":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcCall, Ostrane]], mscorlib",)"
+        R"("$values":[{"$type":"Ostrane.Messages.RpcCall, Ostrane","ID":"11111111","FunctionName":"SetMyScore",)"
+        R"("Args":{"$type":"Ostrane.Messages.RpcArgument[], Ostrane","$values":[)"
+        R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":1234,"TypeName":"System.Int64"},)"
+        R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":10,"TypeName":"Ostrane.LeaderboardType"},)"
+        R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":{"$type":"System.String[], mscorlib",)"
+        R"("$values":["f1","f2"]},"TypeName":"System.String[]"},)"
+        R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":null,"TypeName":null}]},)"
+        R"("CallbackFunctionName":null},)"
+        R"({"$type":"Ostrane.Messages.RpcCall, Ostrane","ID":"22222222","FunctionName":"GetAdInterval",)"
+        R"("Args":{"$type":"Ostrane.Messages.RpcArgument[], Ostrane","$values":[]},"CallbackFunctionName":null}]},)"
+        R"("RpcResponses":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcMessage+RpcResponse, )"
+        R"(Ostrane]], mscorlib","$values":[]},"CurrentTimeUtc":"2021-03-04T05:06:07.1234567Z",)"
+        R"("CurrentLocalTime":"2021-03-04T08:06:07.0000000+03:00"})");
 
     // The byte form: two bytes per code unit, ASCII with a zero high byte, no byte-order mark.
     ASSERT_EQ(bytes.size() % 2, 0u);
@@ -286,7 +290,8 @@ TEST_F(JsonTest, OnlyPublicFieldsAreWrittenButListedHiddenMembersAreRead) {
     Status status;
     status.Shown = 1;
     status.Hidden = 2;
-    EXPECT_EQ(Utf16LeToUtf8(json.SerializeToBytes(status)), R"({"$type":"Denovra.Utility.Status, Maivor","Shown":1})");
+    EXPECT_EQ(Utf16LeToUtf8(json.SerializeToBytes(status)),
+              R"({"$type":"Denovra.Utility.Status, Maivor","Shown":1})");
     const auto read = json.DeserializeText<Status>(
         R"({"$type":"Denovra.Utility.Status, Maivor","Unknown":[1,{"a":2}],"_count":7,"Hidden":4,"Level":9})");
     ASSERT_TRUE(read.Value);
@@ -304,7 +309,8 @@ TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
     const auto constructed = json.DeserializeText<DateTime>("new Date(1500000000000)");
     ASSERT_TRUE(constructed.Value);
     EXPECT_TRUE(constructed.Value->IsIdentical(DateTime(2017, 7, 14, 2, 40, 0, DateTimeKind::Utc)));
-    const auto inRecord = json.DeserializeText<Round>(R"({"EndTimeUtc": new Date( 1500000000000 ), "Score": 5})");
+    const auto inRecord =
+        json.DeserializeText<Round>(R"({"EndTimeUtc": new Date( 1500000000000 ), "Score": 5})");
     ASSERT_TRUE(inRecord.Value);
     EXPECT_EQ(inRecord.Value->EndTimeUtc.Kind(), DateTimeKind::Utc);
     EXPECT_EQ(inRecord.Value->Score, 5);
@@ -312,7 +318,8 @@ TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
     const DateTime local = *json.DeserializeText<DateTime>("\"2021-03-04T05:06:07+01:00\"").Value;
     EXPECT_EQ(local.Kind(), DateTimeKind::Local);
     EXPECT_EQ(local.Hour(), 7);
-    EXPECT_EQ(json.DeserializeText<DateTime>("\"2021-03-04T05:06:07.5\"").Value->Kind(), DateTimeKind::Unspecified);
+    EXPECT_EQ(json.DeserializeText<DateTime>("\"2021-03-04T05:06:07.5\"").Value->Kind(),
+              DateTimeKind::Unspecified);
 
     for (const std::string text : {"00:01:05", "1.02:03:04.5000000", "-00:00:01.5000000"}) {
         const auto span = json.DeserializeText<TimeSpan>("\"" + text + "\"");
@@ -327,10 +334,11 @@ TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
     EXPECT_EQ(*json.DeserializeText<int>("5").Value, 5);
     std::map<std::int32_t, Array<std::string>> map{{1, {"a"}}, {10, {}}};
     const std::string mapText = Utf16LeToUtf8(json.SerializeToBytes(map));
-    EXPECT_EQ(mapText,
-              R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[System.String[], mscorlib]], )"
-              R"(mscorlib","1":{"$type":"System.String[], mscorlib","$values":["a"]},)"
-              R"("10":{"$type":"System.String[], mscorlib","$values":[]}})");
+    EXPECT_EQ(
+        mapText,
+        R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[System.String[], mscorlib]], )"
+        R"(mscorlib","1":{"$type":"System.String[], mscorlib","$values":["a"]},)"
+        R"("10":{"$type":"System.String[], mscorlib","$values":[]}})");
     EXPECT_EQ(*json.DeserializeText<decltype(map)>(mapText).Value, map);
     ExpectErrors(0);
 }
@@ -361,7 +369,8 @@ TEST_F(JsonTest, UniversalValuesResolveOnlyRegisteredTypes) {
     EXPECT_EQ(args[4].RawArg.AsNumber(), 2.5);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0],
-              "Json error in RpcMessageUtility: Type specified in JSON 'System.Diagnostics.Process, System' was not "
+              "Json error in RpcMessageUtility: Type specified in JSON 'System.Diagnostics.Process, System' "
+              "was not "
               "resolved. Path '[1].RawArg', line 5, position 30.");
     ExpectErrors(2);
 }
@@ -387,7 +396,9 @@ TEST_F(JsonTest, FaultsAreLoggedAndHandled) {
     // A "$type" that does not fit the requested type.
     EXPECT_FALSE(json.DeserializeText<Message>(R"({"$type":"Ostrane.Messages.RpcCall, Ostrane"})").Value);
     ExpectErrors(1);
-    EXPECT_FALSE(json.DeserializeText<std::vector<Call>>(R"({"$type":"System.String[], mscorlib","$values":[]})").Value);
+    EXPECT_FALSE(
+        json.DeserializeText<std::vector<Call>>(R"({"$type":"System.String[], mscorlib","$values":[]})")
+            .Value);
     ExpectErrors(1);
 
     // Faulty members keep their defaults; the rest is read; a faulty element is left out.

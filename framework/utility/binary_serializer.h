@@ -1,0 +1,52 @@
+#pragma once
+// Reading the binary object stream (MS-NRBF) of the original platform's serializer, for message bytes
+// that are not JSON. Only reading exists: nothing in this system writes the binary form (the wire and
+// the stored values are JSON), so there is no SerializeToBytes here.
+//
+// The stream's class names never choose what is made: the tree is mapped onto T by the JSON rules,
+// where only T's own members and registered "$type" names are filled.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "framework/utility/json_serializer.h"
+#include "framework/utility/nrbf_reader.h"
+
+namespace Denovra::Utility {
+
+class BinarySerializer {
+  public:
+    // A null object gives the empty value of T (none, or T{} for a by-value T). A stream that cannot
+    // be read, or whose object is not a T, gives an Error for the caller whatever T is.
+    template <class T>
+    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) const {
+        std::string fault;
+        const std::optional<NrbfNode> root = ReadNrbf(data, &fault);
+        if (!root) return {std::nullopt, "The binary object stream cannot be read: " + fault};
+        const JsonNode node = NrbfToJsonNode(*root);
+        if (node.Type == JsonNode::Kind::Null) return EmptyValue<T>();
+        const std::string& expected = JsonTypeNameOf<T>();
+        if (node.Type == JsonNode::Kind::Object) {
+            const JsonNode* type = node.Find("$type");
+            if (type != nullptr && type->Text != expected)
+                return {std::nullopt, "Invalid cast: the binary object stream holds '" + type->Text +
+                                          "', not '" + expected + "'."};
+        }
+        JsonResult<T> result = JsonSerializer::Instance().DeserializeNode<T>(node);
+        if (!result.Value && result.Error.empty())
+            result.Error =
+                "Invalid cast: the binary object stream's object cannot be read as '" + expected + "'.";
+        return result;
+    }
+
+    // What "nothing" is for T: none for records, lists and texts; T{} (0, false, ...) for by-value types.
+    template <class T>
+    static JsonResult<T> EmptyValue() {
+        if constexpr (JsonIsValueType<T>())
+            return {T{}, {}};
+        else
+            return {};
+    }
+};
+
+}  // namespace Denovra::Utility

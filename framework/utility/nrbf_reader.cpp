@@ -1,0 +1,849 @@
+#include "framework/utility/nrbf_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "framework/utility/format.h"
+#include "framework/utility/utf16.h"
+
+namespace Denovra::Utility {
+
+namespace {
+
+using Primitive = NrbfNode::Primitive;
+
+constexpr int MaxDepth = 64;
+constexpr std::size_t MaxArrayLength = 1u << 20;
+constexpr std::size_t MaxSlots = 1u << 22;
+constexpr std::size_t MaxTreeNodes = 1u << 22;
+
+enum class RecordType : std::uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+};
+
+enum class BinaryType : std::uint8_t {
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
+};
+
+struct MemberType {
+    BinaryType Type = BinaryType::Object;
+    Primitive PrimitiveType = Primitive::None;
+    std::string ClassName;
+    std::int32_t LibraryId = 0;
+};
+
+struct Layout {
+    std::string Name;
+    std::string Library;
+    std::vector<std::string> Members;
+    std::vector<MemberType> Types;  // empty when the stream gives no member types
+};
+
+// A value in a member or an array element: inline, a reference, or null.
+struct Slot {
+    enum class Kind { Null, Value, Reference } Type = Kind::Null;
+    NrbfNode Value;
+    std::int32_t Id = 0;
+};
+
+struct Stored {
+    NrbfNode::Kind Type = NrbfNode::Kind::Null;
+    std::int32_t LayoutId = 0;  // classes
+    std::string Text;           // strings
+    std::string ElementName;    // arrays
+    std::string ElementLibrary;
+    std::vector<Slot> Slots;
+};
+
+std::string_view PrimitiveName(Primitive p) {
+    switch (p) {
+        case Primitive::Boolean:
+            return "System.Boolean";
+        case Primitive::Byte:
+            return "System.Byte";
+        case Primitive::Char:
+            return "System.Char";
+        case Primitive::Decimal:
+            return "System.Decimal";
+        case Primitive::Double:
+            return "System.Double";
+        case Primitive::Int16:
+            return "System.Int16";
+        case Primitive::Int32:
+            return "System.Int32";
+        case Primitive::Int64:
+            return "System.Int64";
+        case Primitive::SByte:
+            return "System.SByte";
+        case Primitive::Single:
+            return "System.Single";
+        case Primitive::TimeSpan:
+            return "System.TimeSpan";
+        case Primitive::DateTime:
+            return "System.DateTime";
+        case Primitive::UInt16:
+            return "System.UInt16";
+        case Primitive::UInt32:
+            return "System.UInt32";
+        case Primitive::UInt64:
+            return "System.UInt64";
+        case Primitive::String:
+            return "System.String";
+        default:
+            return "System.Object";
+    }
+}
+
+DateTime FromDateData(std::uint64_t data) {
+    const auto ticks = static_cast<std::int64_t>(data & 0x3FFF'FFFF'FFFF'FFFFull);
+    switch (data >> 62) {
+        case 1:
+            return DateTime(ticks, DateTimeKind::Utc);
+        case 2:
+        case 3:
+            return DateTime(ticks, DateTimeKind::Local);
+        default:
+            return DateTime(ticks, DateTimeKind::Unspecified);
+    }
+}
+
+class Reader {
+  public:
+    explicit Reader(std::span<const std::uint8_t> data) : _data(data) {}
+
+    std::optional<NrbfNode> Run(std::string* error) {
+        std::optional<NrbfNode> root = ReadAll();
+        if (!root && error) *error = _error.empty() ? "unreadable stream" : _error;
+        return root;
+    }
+
+  private:
+    bool Fail(const std::string& what) {
+        if (_error.empty()) _error = what + " (at byte " + std::to_string(_at) + ")";
+        return false;
+    }
+
+    bool Need(std::size_t count) {
+        if (_data.size() - _at < count) return Fail("unexpected end of the stream");
+        return true;
+    }
+    bool Byte(std::uint8_t* value) {
+        if (!Need(1)) return false;
+        *value = _data[_at++];
+        return true;
+    }
+    template <class T>
+    bool Raw(T* value) {
+        if (!Need(sizeof(T))) return false;
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<std::uint64_t>(_data[_at + i]) << (8 * i);
+        _at += sizeof(T);
+        if constexpr (std::is_floating_point_v<T>) {
+            if constexpr (sizeof(T) == 4) {
+                const auto bits = static_cast<std::uint32_t>(v);
+                std::memcpy(value, &bits, 4);
+            } else {
+                std::memcpy(value, &v, 8);
+            }
+        } else {
+            *value = static_cast<T>(v);
+        }
+        return true;
+    }
+    bool Text(std::string* out) {
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            std::uint8_t b = 0;
+            if (!Byte(&b)) return false;
+            if (shift == 28 && (b & 0xF8) != 0) return Fail("bad string length");
+            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) break;
+        }
+        if (!Need(length)) return false;
+        out->assign(reinterpret_cast<const char*>(_data.data() + _at), length);
+        _at += length;
+        *out = ValidUtf8(*out);
+        return true;
+    }
+    bool Count(std::int32_t* value, std::size_t limit, const char* what) {
+        if (!Raw(value)) return false;
+        if (*value < 0 || static_cast<std::size_t>(*value) > limit) return Fail(std::string("bad ") + what);
+        return true;
+    }
+    bool Budget(std::size_t slots) {
+        _slots += slots;
+        if (_slots > MaxSlots) return Fail("too many values in the stream");
+        return true;
+    }
+
+    bool PrimitiveValue(Primitive type, NrbfNode* node) {
+        node->Type = NrbfNode::Kind::Primitive;
+        node->PrimitiveType = type;
+        switch (type) {
+            case Primitive::Boolean: {
+                std::uint8_t b = 0;
+                if (!Byte(&b)) return false;
+                node->Boolean = b != 0;
+                return true;
+            }
+            case Primitive::Byte:
+                return Signed<std::uint8_t>(node);
+            case Primitive::SByte:
+                return Signed<std::int8_t>(node);
+            case Primitive::Int16:
+                return Signed<std::int16_t>(node);
+            case Primitive::UInt16:
+                return Signed<std::uint16_t>(node);
+            case Primitive::Int32:
+                return Signed<std::int32_t>(node);
+            case Primitive::UInt32:
+                return Signed<std::uint32_t>(node);
+            case Primitive::Int64:
+                return Signed<std::int64_t>(node);
+            case Primitive::UInt64:
+                return Raw(&node->Unsigned);
+            case Primitive::Single: {
+                float f = 0;
+                if (!Raw(&f)) return false;
+                node->Number = f;
+                return true;
+            }
+            case Primitive::Double:
+                return Raw(&node->Number);
+            case Primitive::TimeSpan: {
+                std::int64_t ticks = 0;
+                if (!Raw(&ticks)) return false;
+                node->Span = TimeSpan(ticks);
+                return true;
+            }
+            case Primitive::DateTime: {
+                std::uint64_t data = 0;
+                if (!Raw(&data)) return false;
+                node->Date = FromDateData(data);
+                return true;
+            }
+            case Primitive::Char: {
+                std::uint8_t lead = 0;
+                if (!Need(1)) return false;
+                lead = _data[_at];
+                const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+                if (!Need(length)) return false;
+                node->Text =
+                    ValidUtf8(std::string(reinterpret_cast<const char*>(_data.data() + _at), length));
+                _at += length;
+                return true;
+            }
+            case Primitive::Decimal:
+            case Primitive::String:
+                return Text(&node->Text);
+            case Primitive::Null:
+                node->Type = NrbfNode::Kind::Null;
+                return true;
+            default:
+                return Fail("unknown primitive type " + std::to_string(static_cast<int>(type)));
+        }
+    }
+    template <class T>
+    bool Signed(NrbfNode* node) {
+        T v{};
+        if (!Raw(&v)) return false;
+        node->Integer = static_cast<std::int64_t>(v);
+        return true;
+    }
+
+    bool ClassInfo(std::int32_t* id, Layout* layout) {
+        std::int32_t count = 0;
+        if (!Raw(id) || !Text(&layout->Name) || !Count(&count, _data.size() - _at, "member count"))
+            return false;
+        layout->Members.resize(count);
+        for (std::string& name : layout->Members)
+            if (!Text(&name)) return false;
+        return true;
+    }
+
+    bool MemberTypes(Layout* layout) {
+        layout->Types.resize(layout->Members.size());
+        for (MemberType& t : layout->Types) {
+            std::uint8_t b = 0;
+            if (!Byte(&b)) return false;
+            if (b > 7) return Fail("unknown member type " + std::to_string(b));
+            t.Type = static_cast<BinaryType>(b);
+        }
+        for (MemberType& t : layout->Types) {
+            std::uint8_t b = 0;
+            switch (t.Type) {
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray:
+                    if (!Byte(&b)) return false;
+                    t.PrimitiveType = static_cast<Primitive>(b);
+                    break;
+                case BinaryType::SystemClass:
+                    if (!Text(&t.ClassName)) return false;
+                    break;
+                case BinaryType::Class:
+                    if (!Text(&t.ClassName) || !Raw(&t.LibraryId)) return false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    bool Library(std::int32_t id, std::string* name) {
+        const auto found = _libraries.find(id);
+        if (found == _libraries.end()) return Fail("unknown library " + std::to_string(id));
+        *name = found->second;
+        return true;
+    }
+
+    bool Store(std::int32_t id, Stored stored) {
+        if (!_objects.emplace(id, std::move(stored)).second)
+            return Fail("object " + std::to_string(id) + " defined twice");
+        return true;
+    }
+
+    // Values of a class's members, right after its record.
+    bool MemberValues(const Layout& layout, std::vector<Slot>* slots, int depth) {
+        if (!Budget(layout.Members.size())) return false;
+        slots->resize(layout.Members.size());
+        std::size_t pendingNulls = 0;
+        for (std::size_t i = 0; i < slots->size(); ++i) {
+            Slot& slot = (*slots)[i];
+            if (pendingNulls > 0) {
+                --pendingNulls;
+                continue;
+            }
+            if (!layout.Types.empty() && layout.Types[i].Type == BinaryType::Primitive) {
+                slot.Type = Slot::Kind::Value;
+                if (!PrimitiveValue(layout.Types[i].PrimitiveType, &slot.Value)) return false;
+                continue;
+            }
+            std::size_t nulls = 0;
+            if (!Record(&slot, &nulls, depth + 1)) return false;
+            if (nulls > 0) pendingNulls = nulls - 1;
+        }
+        return true;
+    }
+
+    // Array elements that are records (objects, strings, classes), with runs of nulls.
+    bool ElementRecords(std::size_t length, std::vector<Slot>* slots, int depth) {
+        slots->resize(length);
+        for (std::size_t i = 0; i < length;) {
+            std::size_t nulls = 0;
+            if (!Record(&(*slots)[i], &nulls, depth + 1)) return false;
+            if (nulls > length - i) return Fail("null run past the end of an array");
+            i += nulls > 0 ? nulls : 1;
+        }
+        return true;
+    }
+
+    bool Elements(std::size_t length, const MemberType& type, std::vector<Slot>* slots, int depth) {
+        if (!Budget(length)) return false;
+        if (type.Type != BinaryType::Primitive) return ElementRecords(length, slots, depth);
+        slots->resize(length);
+        for (Slot& slot : *slots) {
+            slot.Type = Slot::Kind::Value;
+            if (!PrimitiveValue(type.PrimitiveType, &slot.Value)) return false;
+        }
+        return true;
+    }
+
+    void ElementName(const MemberType& type, Stored* array) {
+        array->ElementLibrary = "mscorlib";
+        switch (type.Type) {
+            case BinaryType::Primitive:
+                array->ElementName = PrimitiveName(type.PrimitiveType);
+                break;
+            case BinaryType::String:
+                array->ElementName = "System.String";
+                break;
+            case BinaryType::SystemClass:
+                array->ElementName = type.ClassName;
+                break;
+            case BinaryType::Class: {
+                array->ElementName = type.ClassName;
+                const auto found = _libraries.find(type.LibraryId);
+                if (found != _libraries.end()) array->ElementLibrary = found->second;
+                break;
+            }
+            case BinaryType::ObjectArray:
+                array->ElementName = "System.Object[]";
+                break;
+            case BinaryType::StringArray:
+                array->ElementName = "System.String[]";
+                break;
+            case BinaryType::PrimitiveArray:
+                array->ElementName = std::string(PrimitiveName(type.PrimitiveType)) + "[]";
+                break;
+            default:
+                array->ElementName = "System.Object";
+                break;
+        }
+    }
+
+    bool ClassRecord(RecordType type, Slot* slot, int depth) {
+        std::int32_t id = 0;
+        Layout layout;
+        if (type == RecordType::ClassWithId) {
+            std::int32_t metadataId = 0;
+            if (!Raw(&id) || !Raw(&metadataId)) return false;
+            const auto found = _layouts.find(metadataId);
+            if (found == _layouts.end()) return Fail("unknown class layout " + std::to_string(metadataId));
+            Stored stored;
+            stored.Type = NrbfNode::Kind::Class;
+            stored.LayoutId = metadataId;
+            if (!MemberValues(found->second, &stored.Slots, depth)) return false;
+            slot->Type = Slot::Kind::Reference;
+            slot->Id = id;
+            return Store(id, std::move(stored));
+        }
+        if (!ClassInfo(&id, &layout)) return false;
+        const bool typed = type == RecordType::SystemClassWithMembersAndTypes ||
+                           type == RecordType::ClassWithMembersAndTypes;
+        if (typed && !MemberTypes(&layout)) return false;
+        if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
+            std::int32_t libraryId = 0;
+            if (!Raw(&libraryId) || !Library(libraryId, &layout.Library)) return false;
+        } else {
+            layout.Library = "mscorlib";
+        }
+        if (_layouts.count(id) != 0) return Fail("object " + std::to_string(id) + " defined twice");
+        const Layout& kept = _layouts.emplace(id, std::move(layout)).first->second;
+        Stored stored;
+        stored.Type = NrbfNode::Kind::Class;
+        stored.LayoutId = id;
+        if (!MemberValues(kept, &stored.Slots, depth)) return false;
+        slot->Type = Slot::Kind::Reference;
+        slot->Id = id;
+        return Store(id, std::move(stored));
+    }
+
+    bool ArrayRecord(RecordType type, Slot* slot, int depth) {
+        std::int32_t id = 0, length = 0;
+        Stored stored;
+        stored.Type = NrbfNode::Kind::Array;
+        MemberType element;
+        if (type == RecordType::BinaryArray) {
+            std::uint8_t shape = 0, elementType = 0;
+            std::int32_t rank = 0;
+            if (!Raw(&id) || !Byte(&shape) || !Raw(&rank)) return false;
+            if (rank != 1 || (shape != 0 && shape != 1 && shape != 3 && shape != 4))
+                return Fail("only single-dimension arrays are supported");
+            if (!Count(&length, MaxArrayLength, "array length")) return false;
+            if (shape >= 3) {
+                std::int32_t lowerBound = 0;
+                if (!Raw(&lowerBound)) return false;
+            }
+            if (!Byte(&elementType) || elementType > 7) return Fail("bad array element type");
+            element.Type = static_cast<BinaryType>(elementType);
+            std::uint8_t b = 0;
+            switch (element.Type) {
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray:
+                    if (!Byte(&b)) return false;
+                    element.PrimitiveType = static_cast<Primitive>(b);
+                    break;
+                case BinaryType::SystemClass:
+                    if (!Text(&element.ClassName)) return false;
+                    break;
+                case BinaryType::Class:
+                    if (!Text(&element.ClassName) || !Raw(&element.LibraryId)) return false;
+                    break;
+                default:
+                    break;
+            }
+        } else {
+            if (!Raw(&id) || !Count(&length, MaxArrayLength, "array length")) return false;
+            if (type == RecordType::ArraySinglePrimitive) {
+                std::uint8_t b = 0;
+                if (!Byte(&b)) return false;
+                element.Type = BinaryType::Primitive;
+                element.PrimitiveType = static_cast<Primitive>(b);
+            } else {
+                element.Type =
+                    type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+            }
+        }
+        ElementName(element, &stored);
+        if (!Elements(static_cast<std::size_t>(length), element, &stored.Slots, depth)) return false;
+        slot->Type = Slot::Kind::Reference;
+        slot->Id = id;
+        return Store(id, std::move(stored));
+    }
+
+    // One record at a value position; `nulls` tells how many values a null run covers.
+    bool Record(Slot* slot, std::size_t* nulls, int depth) {
+        if (depth > MaxDepth) return Fail("the stream nests too deeply");
+        *nulls = 0;
+        for (;;) {
+            std::uint8_t b = 0;
+            if (!Byte(&b)) return false;
+            const auto type = static_cast<RecordType>(b);
+            switch (type) {
+                case RecordType::BinaryLibrary: {
+                    std::int32_t id = 0;
+                    std::string name;
+                    if (!Raw(&id) || !Text(&name)) return false;
+                    _libraries[id] = name;
+                    continue;
+                }
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembers:
+                case RecordType::ClassWithMembers:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes:
+                    return ClassRecord(type, slot, depth);
+                case RecordType::BinaryObjectString: {
+                    std::int32_t id = 0;
+                    Stored stored;
+                    stored.Type = NrbfNode::Kind::String;
+                    if (!Raw(&id) || !Text(&stored.Text)) return false;
+                    slot->Type = Slot::Kind::Reference;
+                    slot->Id = id;
+                    return Store(id, std::move(stored));
+                }
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString:
+                    return ArrayRecord(type, slot, depth);
+                case RecordType::MemberPrimitiveTyped: {
+                    std::uint8_t p = 0;
+                    if (!Byte(&p)) return false;
+                    slot->Type = Slot::Kind::Value;
+                    return PrimitiveValue(static_cast<Primitive>(p), &slot->Value);
+                }
+                case RecordType::MemberReference:
+                    slot->Type = Slot::Kind::Reference;
+                    return Raw(&slot->Id);
+                case RecordType::ObjectNull:
+                    slot->Type = Slot::Kind::Null;
+                    *nulls = 1;
+                    return true;
+                case RecordType::ObjectNullMultiple256: {
+                    std::uint8_t count = 0;
+                    if (!Byte(&count)) return false;
+                    slot->Type = Slot::Kind::Null;
+                    *nulls = count;
+                    return count > 0 || Fail("empty null run");
+                }
+                case RecordType::ObjectNullMultiple: {
+                    std::int32_t count = 0;
+                    if (!Count(&count, MaxArrayLength, "null run")) return false;
+                    slot->Type = Slot::Kind::Null;
+                    *nulls = static_cast<std::size_t>(count);
+                    return count > 0 || Fail("empty null run");
+                }
+                default:
+                    return Fail("unsupported record type " + std::to_string(b));
+            }
+        }
+    }
+
+    std::optional<NrbfNode> ReadAll() {
+        std::uint8_t b = 0;
+        std::int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
+        if (!Byte(&b) || b != 0) return Fail("not a binary object stream"), std::nullopt;
+        if (!Raw(&rootId) || !Raw(&headerId) || !Raw(&major) || !Raw(&minor)) return std::nullopt;
+        if (major != 1 || minor != 0) return Fail("unsupported stream version"), std::nullopt;
+        for (;;) {
+            if (!Need(1)) return std::nullopt;
+            if (_data[_at] == static_cast<std::uint8_t>(RecordType::MessageEnd)) {
+                ++_at;
+                break;
+            }
+            Slot slot;
+            std::size_t nulls = 0;
+            if (!Record(&slot, &nulls, 0)) return std::nullopt;
+        }
+        if (_objects.count(rootId) == 0) return NrbfNode();  // a null root
+        std::unordered_set<std::int32_t> open;
+        NrbfNode root;
+        if (!Build(rootId, &root, open, 0)) return std::nullopt;
+        return root;
+    }
+
+    bool BuildSlot(const Slot& slot, NrbfNode* node, std::unordered_set<std::int32_t>& open, int depth) {
+        switch (slot.Type) {
+            case Slot::Kind::Null:
+                *node = NrbfNode();
+                return true;
+            case Slot::Kind::Value:
+                *node = slot.Value;
+                return Counted();
+            case Slot::Kind::Reference:
+                return Build(slot.Id, node, open, depth + 1);
+        }
+        return false;
+    }
+    bool Counted() {
+        if (++_treeNodes > MaxTreeNodes) return Fail("the object graph is too large");
+        return true;
+    }
+
+    bool Build(std::int32_t id, NrbfNode* node, std::unordered_set<std::int32_t>& open, int depth) {
+        if (depth > MaxDepth) return Fail("the object graph nests too deeply");
+        if (!Counted()) return false;
+        const auto found = _objects.find(id);
+        if (found == _objects.end()) return Fail("reference to missing object " + std::to_string(id));
+        if (!open.insert(id).second) return Fail("object " + std::to_string(id) + " refers back to itself");
+        const Stored& stored = found->second;
+        node->Type = stored.Type;
+        bool ok = true;
+        if (stored.Type == NrbfNode::Kind::String) {
+            node->Text = stored.Text;
+        } else if (stored.Type == NrbfNode::Kind::Class) {
+            const Layout& layout = _layouts.at(stored.LayoutId);
+            node->ClassName = layout.Name;
+            node->Library = layout.Library;
+            node->Members.resize(stored.Slots.size());
+            for (std::size_t i = 0; ok && i < stored.Slots.size(); ++i) {
+                node->Members[i].first = layout.Members[i];
+                ok = BuildSlot(stored.Slots[i], &node->Members[i].second, open, depth);
+            }
+        } else {
+            node->ClassName = stored.ElementName;
+            node->Library = stored.ElementLibrary;
+            node->Items.resize(stored.Slots.size());
+            for (std::size_t i = 0; ok && i < stored.Slots.size(); ++i)
+                ok = BuildSlot(stored.Slots[i], &node->Items[i], open, depth);
+        }
+        open.erase(id);
+        return ok;
+    }
+
+    std::span<const std::uint8_t> _data;
+    std::size_t _at = 0;
+    std::string _error;
+    std::unordered_map<std::int32_t, std::string> _libraries;
+    std::unordered_map<std::int32_t, Layout> _layouts;
+    std::unordered_map<std::int32_t, Stored> _objects;
+    std::size_t _slots = 0;
+    std::size_t _treeNodes = 0;
+};
+
+// Mapping onto the JSON form.
+
+std::string SimpleLibrary(std::string_view library) {
+    return std::string(library.substr(0, library.find(',')));
+}
+
+JsonNode Integer(std::int64_t value) {
+    JsonNode node;
+    node.Type = JsonNode::Kind::Integer;
+    node.Integer = value;
+    node.Number = static_cast<double>(value);
+    node.Text = std::to_string(value);
+    return node;
+}
+
+JsonNode PrimitiveNode(const NrbfNode& value) {
+    JsonNode node;
+    switch (value.PrimitiveType) {
+        case Primitive::Boolean:
+            node.Type = JsonNode::Kind::Bool;
+            node.Boolean = value.Boolean;
+            return node;
+        case Primitive::UInt64:
+            if (value.Unsigned <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return Integer(static_cast<std::int64_t>(value.Unsigned));
+            node.Type = JsonNode::Kind::Float;
+            node.Number = static_cast<double>(value.Unsigned);
+            node.Text = std::to_string(value.Unsigned);
+            return node;
+        case Primitive::Single:
+            node.Type = JsonNode::Kind::Float;
+            node.Number = value.Number;
+            node.Text = Format(static_cast<float>(value.Number), "R");
+            return node;
+        case Primitive::Double:
+            node.Type = JsonNode::Kind::Float;
+            node.Number = value.Number;
+            node.Text = Format(value.Number, "R");
+            return node;
+        case Primitive::Decimal:
+            node.Type = JsonNode::Kind::Float;
+            node.Text = value.Text;
+            node.Number = std::strtod(value.Text.c_str(), nullptr);
+            return node;
+        case Primitive::Char:
+        case Primitive::String:
+            node.Type = JsonNode::Kind::String;
+            node.Text = value.Text;
+            return node;
+        case Primitive::TimeSpan:
+            node.Type = JsonNode::Kind::String;
+            node.Text = Format(value.Span);
+            return node;
+        case Primitive::DateTime:
+            node.Type = JsonNode::Kind::Date;
+            node.Date = value.Date;
+            return node;
+        default:
+            return Integer(value.Integer);
+    }
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string MemberName(const std::string& name) {
+    // An auto-property's field "<Name>k__BackingField" stands for the property Name.
+    if (name.size() > 17 && name[0] == '<' && name.ends_with(">k__BackingField"))
+        return name.substr(1, name.size() - 17);
+    return name;
+}
+
+JsonNode TypedObject(std::string typeName) {
+    JsonNode node;
+    node.Type = JsonNode::Kind::Object;
+    JsonNode type;
+    type.Type = JsonNode::Kind::String;
+    type.Text = std::move(typeName);
+    node.Members.emplace_back("$type", std::move(type));
+    return node;
+}
+
+std::string KeyText(const JsonNode& key) {
+    if (key.Type == JsonNode::Kind::String) return key.Text;
+    if (key.Type == JsonNode::Kind::Date) return Format(key.Date, "o");
+    if (key.Type == JsonNode::Kind::Bool) return key.Boolean ? "True" : "False";
+    return key.Text;
+}
+
+}  // namespace
+
+std::string NrbfSimpleTypeName(std::string_view name) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        bool skipped = false;
+        for (const std::string_view part : {", Version=", ", Culture=", ", PublicKeyToken="}) {
+            if (name.substr(i, part.size()) == part) {
+                i += part.size();
+                while (i < name.size() && name[i] != ',' && name[i] != ']') ++i;
+                skipped = true;
+                break;
+            }
+        }
+        if (!skipped) out += name[i++];
+    }
+    return out;
+}
+
+bool LooksLikeNrbf(std::span<const std::uint8_t> data) {
+    // Header record: type 0, root id, header id, then major version 1 and minor version 0.
+    static constexpr std::uint8_t Version[] = {1, 0, 0, 0, 0, 0, 0, 0};
+    return data.size() >= 17 && data[0] == 0 && std::memcmp(data.data() + 9, Version, sizeof Version) == 0;
+}
+
+std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, std::string* error) {
+    return Reader(data).Run(error);
+}
+
+JsonNode NrbfToJsonNode(const NrbfNode& node) {
+    switch (node.Type) {
+        case NrbfNode::Kind::Null:
+            return JsonNode();
+        case NrbfNode::Kind::Primitive:
+            return PrimitiveNode(node);
+        case NrbfNode::Kind::String: {
+            JsonNode text;
+            text.Type = JsonNode::Kind::String;
+            text.Text = node.Text;
+            return text;
+        }
+        case NrbfNode::Kind::Array: {
+            JsonNode array =
+                TypedObject(NrbfSimpleTypeName(node.ClassName) + "[], " + SimpleLibrary(node.Library));
+            JsonNode values;
+            values.Type = JsonNode::Kind::Array;
+            for (const NrbfNode& item : node.Items) values.Items.push_back(NrbfToJsonNode(item));
+            array.Members.emplace_back("$values", std::move(values));
+            return array;
+        }
+        case NrbfNode::Kind::Class:
+            break;
+    }
+    const std::string typeName = NrbfSimpleTypeName(node.ClassName) + ", " + SimpleLibrary(node.Library);
+    // Enumerations and boxed primitives stand for their value.
+    if (node.Members.size() == 1 &&
+        (node.Members[0].first == "value__" || node.Members[0].first == "m_value"))
+        return NrbfToJsonNode(node.Members[0].second);
+    if (node.ClassName == "System.DateTime") {
+        if (const NrbfNode* data = node.Find("dateData"); data && data->Type == NrbfNode::Kind::Primitive) {
+            JsonNode date;
+            date.Type = JsonNode::Kind::Date;
+            date.Date = FromDateData(data->PrimitiveType == Primitive::UInt64
+                                         ? data->Unsigned
+                                         : static_cast<std::uint64_t>(data->Integer));
+            return date;
+        }
+    }
+    if (StartsWith(node.ClassName, "System.Collections.Generic.List`1[[")) {
+        const NrbfNode* items = node.Find("_items");
+        const NrbfNode* size = node.Find("_size");
+        JsonNode list = TypedObject(typeName);
+        JsonNode values;
+        values.Type = JsonNode::Kind::Array;
+        if (items && items->Type == NrbfNode::Kind::Array && size &&
+            size->Type == NrbfNode::Kind::Primitive) {
+            const std::size_t count =
+                size->Integer < 0 ? 0
+                                  : std::min(items->Items.size(), static_cast<std::size_t>(size->Integer));
+            for (std::size_t i = 0; i < count; ++i) values.Items.push_back(NrbfToJsonNode(items->Items[i]));
+        }
+        list.Members.emplace_back("$values", std::move(values));
+        return list;
+    }
+    if (StartsWith(node.ClassName, "System.Collections.Generic.Dictionary`2[[")) {
+        JsonNode dictionary = TypedObject(typeName);
+        if (const NrbfNode* pairs = node.Find("KeyValuePairs");
+            pairs && pairs->Type == NrbfNode::Kind::Array) {
+            for (const NrbfNode& pair : pairs->Items) {
+                const NrbfNode* key = pair.Find("key");
+                const NrbfNode* value = pair.Find("value");
+                if (key && value)
+                    dictionary.Members.emplace_back(KeyText(NrbfToJsonNode(*key)), NrbfToJsonNode(*value));
+            }
+        }
+        return dictionary;
+    }
+    JsonNode object = TypedObject(typeName);
+    for (const auto& [name, value] : node.Members)
+        object.Members.emplace_back(MemberName(name), NrbfToJsonNode(value));
+    return object;
+}
+
+}  // namespace Denovra::Utility

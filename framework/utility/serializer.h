@@ -1,0 +1,35 @@
+#pragma once
+// The byte form of wire messages: JSON (UTF-16 little-endian) out, and in JSON first with the binary
+// object stream as a fallback.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "framework/utility/binary_serializer.h"
+#include "framework/utility/json_serializer.h"
+#include "framework/utility/nrbf_reader.h"
+
+namespace Denovra::Utility {
+
+class Serializer {
+  public:
+    template <class T>
+    static std::vector<std::uint8_t> SerializeToBytes(const T& value) {
+        return JsonSerializer::Instance().SerializeToBytes(value);
+    }
+
+    // Fewer than 2 bytes: the empty value of T at once, nothing is read. Otherwise the JSON reading's
+    // result, whatever it is. Only when that gave no value and the bytes begin with a binary stream
+    // header are they read as a binary stream; that reading's fault reaches the caller. (The JSON
+    // reader marks its faults handled, so without the header test the fallback could never be reached
+    // for records.)
+    template <class T>
+    static JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) {
+        if (data.size() < 2) return BinarySerializer::EmptyValue<T>();
+        JsonResult<T> json = JsonSerializer::Instance().DeserializeBytes<T>(data);
+        if (json.Value || !LooksLikeNrbf(data)) return json;
+        return BinarySerializer().DeserializeBytes<T>(data);
+    }
+};
+
+}  // namespace Denovra::Utility
