@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "framework/utility/local_time_zone.h"
@@ -365,9 +364,16 @@ std::string FormatFloating(double value, std::string_view format, int precision)
             const int shortDigits = precision == FloatPrecision ? 7 : 15;
             const int longDigits = precision == FloatPrecision ? 9 : 17;
             const std::string text = FormatGeneral(FromDouble(value, shortDigits), shortDigits);
-            const bool same = precision == FloatPrecision
-                                  ? std::strtof(text.c_str(), nullptr) == static_cast<float>(value)
-                                  : std::strtod(text.c_str(), nullptr) == value;
+            bool same = false;
+            if (precision == FloatPrecision) {
+                float back = 0;
+                std::from_chars(text.data(), text.data() + text.size(), back);
+                same = back == static_cast<float>(value);
+            } else {
+                double back = 0;
+                std::from_chars(text.data(), text.data() + text.size(), back);
+                same = back == value;
+            }
             return same ? text : FormatGeneral(FromDouble(value, longDigits), longDigits);
         }
         default: {  // 'G', and the general form for the standard formats not supported here

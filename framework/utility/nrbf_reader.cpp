@@ -1,7 +1,7 @@
 #include "framework/utility/nrbf_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -694,7 +694,7 @@ JsonNode PrimitiveNode(const NrbfNode& value) {
         case Primitive::Decimal:
             node.Type = JsonNode::Kind::Float;
             node.Text = value.Text;
-            node.Number = std::strtod(value.Text.c_str(), nullptr);
+            std::from_chars(value.Text.data(), value.Text.data() + value.Text.size(), node.Number);
             return node;
         case Primitive::Char:
         case Primitive::String:
