@@ -17,9 +17,47 @@ int Table::CellIndex(int x, int y) const {
 }
 
 void Table::SetCell(int x, int y, Card* card) {
-    Card*& cell = _cells[static_cast<std::size_t>(CellIndex(x, y))];
+    const auto index = static_cast<std::size_t>(CellIndex(x, y));
+    Card*& cell = _cells[index];
     _emptyCells += (cell != nullptr) - (card != nullptr);
     cell = card;
+    RefreshCell(index);
+}
+
+void Table::RefreshCells() {
+    for (std::size_t index = 0; index < _cells.size(); ++index) RefreshCell(index);
+}
+
+const Table::IconState& Table::StateOf(const CardIcon* icon) {
+    for (const auto& state : _icons)
+        if (state.Icon == icon) return state;
+    IconState state{icon, 0, false, false};
+    for (const auto& replacement : icon->IconReplacements)
+        state.ReplacesAtRandom = state.ReplacesAtRandom || (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= 0);
+    state.Jumps = icon->CanJump && icon->JumpRoundsToUnlock <= 0;
+    _icons.push_back(state);
+    return _icons.back();
+}
+
+void Table::RefreshCell(std::size_t index) {
+    const Card* card = _cells[index];
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    std::uint64_t& random = _randomCells[index / 64];
+    std::uint64_t& jump = _jumpCells[index / 64];
+    random &= ~bit;
+    jump &= ~bit;
+    if (!card) return;
+    const IconState& state = StateOf(card->Icon);
+    if (state.ReplacesAtRandom) random |= bit;
+    if (state.Jumps) jump |= bit;
+}
+
+template <typename Visit>
+void Table::VisitCells(const std::vector<std::uint64_t>& mask, Visit visit) {
+    _walkCells = mask;  // the walk may change the mask; it visits the cells marked when it began
+    for (std::size_t word = 0; word < _walkCells.size(); ++word)
+        for (std::uint64_t bits = _walkCells[word]; bits != 0; bits &= bits - 1)
+            visit(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
 }
 
 Card* Table::TryGetCard(int x, int y) const { return Contains(x, y) ? _cells[static_cast<std::size_t>(x * _height + y)] : nullptr; }
@@ -103,6 +141,7 @@ void Table::RemoveCard(int cardX, int cardY) {
             if (isCandidate(replacement) && pick-- == 0) chosen = &replacement;
         const CardIcon* oldIcon = card->Icon;
         ChangeIcon(*card, chosen->Replacement);
+        RefreshCell(static_cast<std::size_t>(cardX * _height + cardY));
         CardReplaced.Raise(cardX, cardY, card, oldIcon, card->Icon);
         AddTurnChanged(card);
     } else {
@@ -132,8 +171,8 @@ const CardColor* Table::GetReplacementColor(const CardIcon* prevIcon, const Card
 }
 
 int Table::GetIconRoundsPlayed(const CardIcon* icon) const {
-    for (const auto& [known, rounds] : _iconRoundsPlayed)
-        if (known == icon) return rounds;
+    for (const auto& state : _icons)
+        if (state.Icon == icon) return state.RoundsPlayed;
     return 0;
 }
 
@@ -143,42 +182,44 @@ void Table::AddTurnChanged(Card* card) {
 }
 
 void Table::MakeRandomCardReplacements() {
-    for (int x = 0; x < _width; ++x)
-        for (int y = 0; y < _height; ++y) {
-            Card* card = Cell(x, y);
-            if (!card || IsModified(x, y) || IsTurnChanged(card)) continue;
-            const int roundsPlayed = GetIconRoundsPlayed(card->Icon);
-            const IconReplacement* chosen = nullptr;
-            for (const auto& replacement : card->Icon->IconReplacements) {
-                if (!replacement.ReplaceAtRandom || replacement.RoundsToUnlock > roundsPlayed) continue;
-                if (_random.Chance(_randomReplacementChance) && !chosen) chosen = &replacement;
-            }
-            if (!chosen) continue;
-            const CardIcon* oldIcon = card->Icon;
-            ChangeIcon(*card, chosen->Replacement);
-            AddTurnChanged(card);
-            SetModified(x, y);
-            CardReplaced.Raise(x, y, card, oldIcon, card->Icon);
+    VisitCells(_randomCells, [&](std::size_t index) {
+        Card* card = _cells[index];
+        if (_modified[index] || IsTurnChanged(card)) return;
+        const int roundsPlayed = GetIconRoundsPlayed(card->Icon);
+        const IconReplacement* chosen = nullptr;
+        for (const auto& replacement : card->Icon->IconReplacements) {
+            if (!replacement.ReplaceAtRandom || replacement.RoundsToUnlock > roundsPlayed) continue;
+            if (_random.Chance(_randomReplacementChance) && !chosen) chosen = &replacement;
         }
+        if (!chosen) return;
+        const int x = static_cast<int>(index) / _height, y = static_cast<int>(index) % _height;
+        const CardIcon* oldIcon = card->Icon;
+        ChangeIcon(*card, chosen->Replacement);
+        RefreshCell(index);
+        AddTurnChanged(card);
+        _modified[index] = 1;
+        CardReplaced.Raise(x, y, card, oldIcon, card->Icon);
+    });
 }
 
 void Table::MakeJumps(int clickX, int clickY) {
-    for (int x = 0; x < _width; ++x)
-        for (int y = 0; y < _height; ++y) {
-            Card* card = Cell(x, y);
-            if (!card || IsModified(x, y) || IsTurnChanged(card)) continue;
-            if (!card->Icon->CanJump || GetIconRoundsPlayed(card->Icon) < card->Icon->JumpRoundsToUnlock) continue;
-            if (!_random.Chance(_jumpChance)) continue;
-            int freeX, freeY;
-            if (!GetFreeCell(x, y, clickX, clickY, freeX, freeY)) continue;
-            Cell(x, y) = nullptr;
-            Cell(freeX, freeY) = card;
-            card->X = freeX;
-            card->Y = freeY;
-            AddTurnChanged(card);
-            SetModified(x, y);
-            CardMoved.Raise(x, y, freeX, freeY, card);
-        }
+    VisitCells(_jumpCells, [&](std::size_t index) {
+        Card* card = _cells[index];
+        if (_modified[index] || IsTurnChanged(card)) return;
+        if (!_random.Chance(_jumpChance)) return;
+        const int x = static_cast<int>(index) / _height, y = static_cast<int>(index) % _height;
+        int freeX, freeY;
+        if (!GetFreeCell(x, y, clickX, clickY, freeX, freeY)) return;
+        Cell(x, y) = nullptr;
+        Cell(freeX, freeY) = card;
+        RefreshCell(index);
+        RefreshCell(static_cast<std::size_t>(freeX * _height + freeY));
+        card->X = freeX;
+        card->Y = freeY;
+        AddTurnChanged(card);
+        _modified[index] = 1;
+        CardMoved.Raise(x, y, freeX, freeY, card);
+    });
 }
 
 bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX, int& freeY) {

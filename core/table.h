@@ -41,6 +41,9 @@ public:
     // The cell [x, y]; coordinates outside the grid are a programming error.
     Card* operator()(int x, int y) const { return _cells[CellIndex(x, y)]; }
     void SetCell(int x, int y, Card* card);
+    // The table keeps track of which cards may replace at random or jump. Code that edits a card's icon from
+    // outside the table (tools, tests) calls this afterwards; the table's own acts keep it current.
+    void RefreshCells();
     // nullptr outside the grid.
     Card* TryGetCard(int x, int y) const;
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
@@ -92,7 +95,24 @@ private:
     std::vector<Card*> _turnChanged;
     std::vector<std::uint8_t> _turnChangedFlags;  // by storage index: the same set as _turnChanged
     std::vector<Card*> _actCards;  // reused by the shake and sing acts
-    std::vector<std::pair<const CardIcon*, int>> _iconRoundsPlayed;
+    // Per icon: its rounds played and what its cards may do on their own. Icons a card turns into that
+    // generation was not given are added with 0 rounds played.
+    struct IconState {
+        const CardIcon* Icon;
+        int RoundsPlayed;
+        bool ReplacesAtRandom;
+        bool Jumps;
+    };
+    const IconState& StateOf(const CardIcon* icon);
+    // Bit i of a mask is cell index i. The after-click walks visit only the cells whose card may replace
+    // at random or jump: the same cards, in the same order, as a walk over every cell.
+    void RefreshCell(std::size_t index);
+    template <typename Visit>
+    void VisitCells(const std::vector<std::uint64_t>& mask, Visit visit);
+    std::vector<IconState> _icons;
+    std::vector<std::uint64_t> _randomCells;
+    std::vector<std::uint64_t> _jumpCells;
+    std::vector<std::uint64_t> _walkCells;
     std::vector<std::pair<int, int>> _usedPlantCells;
     int _emptyCells = 0;  // kept up to date so a jump with nowhere to go costs no walk
     Rule* _rule = nullptr;

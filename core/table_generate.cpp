@@ -47,12 +47,17 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
     table._emptyCells = 0;
     table._randomReplacementChance = randomReplacementChance;
     table._jumpChance = jumpChance;
-    table._iconRoundsPlayed.clear();
+    table._icons.clear();
     for (const auto& info : icons) {
-        if (std::any_of(table._iconRoundsPlayed.begin(), table._iconRoundsPlayed.end(),
-                        [&](const auto& entry) { return entry.first == info.Icon; }))
+        if (std::any_of(table._icons.begin(), table._icons.end(),
+                        [&](const IconState& state) { return state.Icon == info.Icon; }))
             throw std::invalid_argument("icon " + info.Icon->Name + " given to table generation twice");
-        table._iconRoundsPlayed.emplace_back(info.Icon, info.RoundsPlayed);
+        IconState state{info.Icon, info.RoundsPlayed, false, false};
+        for (const auto& replacement : info.Icon->IconReplacements)
+            state.ReplacesAtRandom = state.ReplacesAtRandom ||
+                                     (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= info.RoundsPlayed);
+        state.Jumps = info.Icon->CanJump && info.RoundsPlayed >= info.Icon->JumpRoundsToUnlock;
+        table._icons.push_back(state);
     }
 
     SubtractiveRandom& random = table._random;
@@ -84,6 +89,11 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
         card.Color = Pick(random, set.Colors, "colour per single-card set");
         card.Number = Pick(random, set.Numbers, "number per single-card set");
     }
+
+    const std::size_t words = (cellCount + 63) / 64;
+    table._randomCells.assign(words, 0);
+    table._jumpCells.assign(words, 0);
+    table.RefreshCells();
 }
 
 }  // namespace Maivor::Core

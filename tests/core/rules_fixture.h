@@ -109,6 +109,7 @@ inline std::unique_ptr<Table> MakeTable(const Deck& deck, const std::vector<std:
             card.Number = std::stoi(token.substr(1), &digits);
             card.Icon = 1 + digits < token.size() ? deck.IconOf(token[1 + digits]) : &deck.Cat;
         }
+    table->RefreshCells();
     return table;
 }
 
