@@ -161,6 +161,23 @@ TEST_F(Rules, EveryInstanceOwnsItsWholeTree) {
     for (const Condition* child : copied->Conditions) EXPECT_TRUE(child != &red && child != &higher);
 }
 
+TEST_F(Rules, TheChildOfANotIsCopiedToo) {
+    HigherNumberCondition higher;
+    NotCondition notHighest;
+    notHighest.Condition = &higher;
+    auto asset = MakeRule(PlayerAction::Click, {{&red, nullptr}, {&notHighest, nullptr}});
+    int index = 0;
+    auto a = asset->Instantiate(index);
+    auto b = asset->Instantiate(index);
+    auto tableA = MakeTable(deck, {"R9 R4"});
+    auto tableB = MakeTable(deck, {"R2 R6"});
+    tableA->SetRule(a.get());
+    tableB->SetRule(b.get());
+    EXPECT_EQ(NamedBy(*tableA, *a), (Cells{{1, 0}}));  // red, not the highest red (9)
+    EXPECT_EQ(NamedBy(*tableB, *b), (Cells{{0, 0}}));
+    EXPECT_EQ(higher.BoundTable(), nullptr);
+}
+
 TEST_F(Rules, ThePairsFilterReplacesTheConditionsOwn) {
     NeighbourFiler around;
     around.FilterMode = CardFilterMode::OneNotEmpty;

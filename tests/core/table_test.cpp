@@ -306,7 +306,7 @@ TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
     const std::vector<const CardColor*> dogColors = {&_deck.Red, &_deck.Green};
     const std::vector<const CardColor*> catColors = {&_deck.Red, &_deck.Green, &_deck.Blue};
 
-    int pickedOwl = 0, dogTurned = 0, owlJumped = 0;
+    int pickedOwl = 0, dogTurned = 0, dogToCat = 0, owlJumped = 0;
     constexpr int Seeds = 40;
     for (int seed = 1; seed <= Seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -332,6 +332,7 @@ TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
             expected.push_back("replaced 1,0 (" + catColors[static_cast<std::size_t>(twin.Next(0, 3))]->Name + " Cat 2) Dog->Cat");
         }
         dogTurned += toOwl || toCat;
+        dogToCat += !toOwl && toCat;
         if (twin.NextDouble() < 0.5f) {
             twin.Next(0, 1);
             expected.push_back("moved 2,0->3,0 (Blue Owl 3)");
@@ -348,6 +349,7 @@ TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
     EXPECT_LT(pickedOwl, Seeds);
     EXPECT_GT(dogTurned, 0);
     EXPECT_LT(dogTurned, Seeds);
+    EXPECT_GT(dogToCat, 0);
     EXPECT_GT(owlJumped, 0);
     EXPECT_LT(owlJumped, Seeds);
 }
