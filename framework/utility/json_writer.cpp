@@ -99,7 +99,8 @@ void JsonWriter::String(std::string_view text) {
 
 void JsonWriter::Quoted(std::string_view raw) {
     static constexpr char Hex[] = "0123456789abcdef";
-    const std::string text = ValidUtf8(raw);
+    const std::string repaired = IsValidUtf8(raw) ? std::string() : ValidUtf8(raw);
+    const std::string_view text = repaired.empty() ? raw : std::string_view(repaired);
     _out += '"';
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);

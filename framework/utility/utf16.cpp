@@ -108,6 +108,20 @@ std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        if (NextCodePoint(text, at) == Replacement &&
+            !(at - start == 3 && text.substr(start, 3) == "\xEF\xBF\xBD"))
+            return false;
+    }
+    return true;
+}
+
 std::string ValidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -12,6 +12,7 @@ namespace Denovra::Utility {
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text);
 // A lone surrogate or a trailing odd byte becomes U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);
+bool IsValidUtf8(std::string_view text);
 // The text with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t codePoint);

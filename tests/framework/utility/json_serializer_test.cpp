@@ -343,6 +343,17 @@ TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
     ExpectErrors(0);
 }
 
+TEST_F(JsonTest, MalformedTextIsRepairedNotDropped) {
+    // Broken UTF-8 in, U+FFFD out; a lone surrogate or an odd byte in the byte form likewise.
+    EXPECT_EQ(json.SerializeText(std::string("a\xFF\xC3"
+                                             "b")),
+              "\"a\uFFFD\uFFFDb\"");
+    EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("中😀")), "中😀");
+    EXPECT_EQ(Utf16LeToUtf8(std::vector<std::uint8_t>{'a', 0, 0x00, 0xD8, 'b', 0, 'c'}), "a\uFFFDb\uFFFD");
+    EXPECT_EQ(*json.DeserializeText<std::string>(R"("\ud800x")").Value, "\uFFFDx");
+    ExpectErrors(0);
+}
+
 TEST_F(JsonTest, UniversalValuesResolveOnlyRegisteredTypes) {
     const auto read = json.DeserializeText<Array<Argument>>(R"([
         {"RawArg": {"$type": "Ostrane.LeaderboardPlayerData[], Ostrane", "$values": [
