@@ -1,6 +1,7 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,17 @@ int Table::CellIndex(int x, int y) const {
 
 void Table::SetCell(int x, int y, Card* card) {
     const auto index = static_cast<std::size_t>(CellIndex(x, y));
-    Card*& cell = _cells[index];
-    _emptyCells += (cell != nullptr) - (card != nullptr);
-    cell = card;
+    _cells[index] = card;
+    SetEmptyBit(index, card == nullptr);
     RefreshCell(index);
+}
+
+void Table::SetEmptyBit(std::size_t index, bool empty) {
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    if (empty)
+        _emptyCellBits[index / 64] |= bit;
+    else
+        _emptyCellBits[index / 64] &= ~bit;
 }
 
 void Table::RefreshCells() {
@@ -57,7 +65,7 @@ void Table::VisitCells(const std::vector<std::uint64_t>& mask, Visit visit) {
     _walkCells = mask;  // the walk may change the mask; it visits the cells marked when it began
     for (std::size_t word = 0; word < _walkCells.size(); ++word)
         for (std::uint64_t bits = _walkCells[word]; bits != 0; bits &= bits - 1)
-            visit(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            visit(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 Card* Table::TryGetCard(int x, int y) const { return Contains(x, y) ? _cells[static_cast<std::size_t>(x * _height + y)] : nullptr; }
@@ -210,10 +218,13 @@ void Table::MakeJumps(int clickX, int clickY) {
         const int x = static_cast<int>(index) / _height, y = static_cast<int>(index) % _height;
         int freeX, freeY;
         if (!GetFreeCell(x, y, clickX, clickY, freeX, freeY)) return;
-        Cell(x, y) = nullptr;
-        Cell(freeX, freeY) = card;
+        const auto target = static_cast<std::size_t>(freeX * _height + freeY);
+        _cells[index] = nullptr;
+        _cells[target] = card;
+        SetEmptyBit(index, true);
+        SetEmptyBit(target, false);
         RefreshCell(index);
-        RefreshCell(static_cast<std::size_t>(freeX * _height + freeY));
+        RefreshCell(target);
         card->X = freeX;
         card->Y = freeY;
         AddTurnChanged(card);
@@ -223,18 +234,33 @@ void Table::MakeJumps(int clickX, int clickY) {
 }
 
 bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX, int& freeY) {
-    const bool clickedEmpty = !Cell(clickX, clickY) && !(clickX == prevX && clickY == prevY);
-    const int freeCount = _emptyCells - (Cell(prevX, prevY) ? 0 : 1) - (clickedEmpty ? 1 : 0);
     freeX = freeY = -1;
-    if (freeCount <= 0) return false;
+    const auto prev = static_cast<std::size_t>(prevX * _height + prevY);
+    const auto click = static_cast<std::size_t>(clickX * _height + clickY);
+    const auto freeBits = [&](std::size_t word) {
+        std::uint64_t bits = _emptyCellBits[word];
+        if (prev / 64 == word) bits &= ~(std::uint64_t{1} << (prev % 64));
+        if (click / 64 == word) bits &= ~(std::uint64_t{1} << (click % 64));
+        return bits;
+    };
+    int freeCount = 0;
+    for (std::size_t word = 0; word < _emptyCellBits.size(); ++word) freeCount += std::popcount(freeBits(word));
+    if (freeCount == 0) return false;
+    // The free cell at a random position of the x-major list of free cells.
     int pick = _random.Next(0, freeCount);
-    for (int x = 0; x < _width; ++x)
-        for (int y = 0; y < _height; ++y)
-            if (!Cell(x, y) && !(x == prevX && y == prevY) && !(x == clickX && y == clickY) && pick-- == 0) {
-                freeX = x;
-                freeY = y;
-                return true;
-            }
+    for (std::size_t word = 0; word < _emptyCellBits.size(); ++word) {
+        std::uint64_t bits = freeBits(word);
+        const int count = std::popcount(bits);
+        if (pick >= count) {
+            pick -= count;
+            continue;
+        }
+        for (; pick > 0; --pick) bits &= bits - 1;
+        const int index = static_cast<int>(word * 64) + std::countr_zero(bits);
+        freeX = index / _height;
+        freeY = index % _height;
+        return true;
+    }
     return false;
 }
 

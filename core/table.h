@@ -113,8 +113,9 @@ private:
     std::vector<std::uint64_t> _randomCells;
     std::vector<std::uint64_t> _jumpCells;
     std::vector<std::uint64_t> _walkCells;
+    std::vector<std::uint64_t> _emptyCellBits;  // kept with every cell write, so a jump finds its cell by counting
+    void SetEmptyBit(std::size_t index, bool empty);
     std::vector<std::pair<int, int>> _usedPlantCells;
-    int _emptyCells = 0;  // kept up to date so a jump with nowhere to go costs no walk
     Rule* _rule = nullptr;
     float _randomReplacementChance = 0;
     float _jumpChance = 0;

@@ -44,7 +44,6 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
     table._turnChanged.clear();
     table._turnChangedFlags.assign(cellCount, 0);
     table._rule = nullptr;
-    table._emptyCells = 0;
     table._randomReplacementChance = randomReplacementChance;
     table._jumpChance = jumpChance;
     table._icons.clear();
@@ -93,6 +92,7 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
     const std::size_t words = (cellCount + 63) / 64;
     table._randomCells.assign(words, 0);
     table._jumpCells.assign(words, 0);
+    table._emptyCellBits.assign(words, 0);
     table.RefreshCells();
 }
 
