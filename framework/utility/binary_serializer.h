@@ -24,7 +24,7 @@ class BinarySerializer {
         const std::optional<NrbfNode> root = ReadNrbf(data, &fault);
         if (!root) return {std::nullopt, "The binary object stream cannot be read: " + fault};
         const JsonNode node = NrbfToJsonNode(*root);
-        if (node.Type == JsonNode::Kind::Null) return EmptyValue<T>();
+        if (node.Type == JsonNode::Kind::Null) return JsonSerializer::EmptyValue<T>();
         const std::string& expected = JsonTypeNameOf<T>();
         if (node.Type == JsonNode::Kind::Object) {
             const JsonNode* type = node.Find("$type");
@@ -37,15 +37,6 @@ class BinarySerializer {
             result.Error =
                 "Invalid cast: the binary object stream's object cannot be read as '" + expected + "'.";
         return result;
-    }
-
-    // What "nothing" is for T: none for records, lists and texts; T{} (0, false, ...) for by-value types.
-    template <class T>
-    static JsonResult<T> EmptyValue() {
-        if constexpr (JsonIsValueType<T>())
-            return {T{}, {}};
-        else
-            return {};
     }
 };
 

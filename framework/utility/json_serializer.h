@@ -93,6 +93,15 @@ class JsonSerializer {
         return {std::move(value), {}};
     }
 
+    // What "nothing" is for T: none for records, lists and texts; T{} (0, false, ...) for by-value types.
+    template <class T>
+    static JsonResult<T> EmptyValue() {
+        if constexpr (JsonIsValueType<T>())
+            return {T{}, {}};
+        else
+            return {};
+    }
+
   private:
     template <class T>
     static JsonResult<T> NoValue(const std::string& fault) {

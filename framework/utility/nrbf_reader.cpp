@@ -17,9 +17,11 @@ namespace {
 using Primitive = NrbfNode::Primitive;
 
 constexpr int MaxDepth = 64;
-constexpr std::size_t MaxArrayLength = 1u << 20;
-constexpr std::size_t MaxSlots = 1u << 22;
-constexpr std::size_t MaxTreeNodes = 1u << 22;
+// Far above any message of this system (a leaderboard slice is under a thousand values), and low
+// enough that a hostile stream cannot make the reader hold more than a few megabytes.
+constexpr std::size_t MaxArrayLength = 1u << 16;
+constexpr std::size_t MaxSlots = 1u << 16;
+constexpr std::size_t MaxTreeNodes = 1u << 16;
 
 enum class RecordType : std::uint8_t {
     SerializedStreamHeader = 0,

@@ -25,7 +25,7 @@ class Serializer {
     // for records.)
     template <class T>
     static JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) {
-        if (data.size() < 2) return BinarySerializer::EmptyValue<T>();
+        if (data.size() < 2) return JsonSerializer::EmptyValue<T>();
         JsonResult<T> json = JsonSerializer::Instance().DeserializeBytes<T>(data);
         if (json.Value || !LooksLikeNrbf(data)) return json;
         return BinarySerializer().DeserializeBytes<T>(data);
