@@ -47,6 +47,10 @@ void TableGenerator::Restart(bool waitBeforeGenerating) {
                                                  _singleCardSets);
     }
     _importantRule = rule ? std::make_unique<Rule>(*rule) : nullptr;
+    StartSearch(waitBeforeGenerating);
+}
+
+void TableGenerator::StartSearch(bool waitBeforeGenerating) {
     _bestSeed = Engine::Random::Range(0, 2147483647);
     _bestSeedFound = false;
     _bestSeedActions = 0;

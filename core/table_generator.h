@@ -45,7 +45,10 @@ public:
     void SetUseMaximumTime(bool value) { _useMaximumTime = value; }
     bool IsSearching() const { return _search.IsRunning(); }
 
-    // Sets up a search by hand, without a game (tools and benchmarks). The rule is copied.
+    // Draws a first seed, forgets the last search's results and starts searching (after a second of game
+    // time when asked to wait). Restart does this after taking the round from the game.
+    void StartSearch(bool waitBeforeGenerating);
+    // Sets up a search by hand, without a game (tools, tests and benchmarks). The rule is copied.
     void SetSearch(const Rule& importantRule, int width, int height, std::vector<GenerationIconInfo> icons,
                    std::vector<std::vector<SingleCardSet>> singleCardSets, float randomReplacementChance,
                    float jumpChance);
