@@ -73,6 +73,9 @@ struct NrbfNode {
 // The root object of the stream, or none with the fault in `error`.
 std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, std::string* error);
 
+// A date from the format's 64-bit date field: ticks in the low 62 bits, the kind in the top two.
+DateTime NrbfDateTime(std::uint64_t dateData);
+
 // Whether the bytes begin with the format's stream header (version 1.0).
 bool LooksLikeNrbf(std::span<const std::uint8_t> data);
 
