@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "framework/utility/local_time_zone.h"
+#include "framework/utility/time_parse.h"
 #include "framework/utility/time_span.h"
 
 using namespace Denovra::Utility;
@@ -87,4 +90,33 @@ TEST(LocalTimeZoneTest, ConversionsUseTheInstalledOffset) {
     EXPECT_TRUE(local.ToUniversalTime().IsIdentical(utc));
     EXPECT_EQ(DateTime(2021, 3, 4, 8, 0, 0).ToUniversalTime().Hour(), 5);  // unspecified counts as local
     LocalTimeZone::Install(nullptr);
+}
+
+TEST(TimeParseTest, SpansAndDatesReadBackOrAreRefused) {
+    struct SpanCase {
+        const char* text;
+        std::optional<std::int64_t> ticks;
+    };
+    for (const SpanCase c : {SpanCase{"00:01:05", 650000000}, SpanCase{"1.02:03:04.5", 937845000000},
+                             SpanCase{"-00:00:01.5000000", -15000000},
+                             SpanCase{" 3 ", 3 * TimeSpan::TicksPerDay}, SpanCase{"1:02:03:04", 937840000000},
+                             SpanCase{"02:03", 2 * TimeSpan::TicksPerHour + 3 * TimeSpan::TicksPerMinute},
+                             SpanCase{"24:00:00", std::nullopt}, SpanCase{"00:60:00", std::nullopt},
+                             SpanCase{"", std::nullopt}, SpanCase{"1.", std::nullopt},
+                             SpanCase{"abc", std::nullopt}, SpanCase{"99999999.00:00:00", std::nullopt}}) {
+        const std::optional<TimeSpan> span = ParseTimeSpan(c.text);
+        ASSERT_EQ(span.has_value(), c.ticks.has_value()) << c.text;
+        if (span) {
+            EXPECT_EQ(span->Ticks(), *c.ticks) << c.text;
+        }
+    }
+    for (const char* bad : {"2021-02-29T00:00:00Z", "2021-01-01T25:00:00", "2021-1-01",
+                            "2021-01-01T00:00:00+15:00", "2021-01-01T00:00:00Zx", "0000-01-01"}) {
+        EXPECT_FALSE(ParseRoundTripDate(bad)) << bad;
+    }
+    const DateTime longFraction = *ParseRoundTripDate("2021-01-01T00:00:00.123456789Z");
+    EXPECT_EQ(longFraction.Ticks() % TimeSpan::TicksPerSecond, 1234567);
+    EXPECT_TRUE(ParseRoundTripDate("2021-01-01")->IsIdentical(DateTime(2021, 1, 1)));
+    EXPECT_FALSE(FromJavaScriptMilliseconds(1e300));
+    EXPECT_TRUE(FromJavaScriptMilliseconds(-62135596800000.0)->IsIdentical(DateTime(0, DateTimeKind::Utc)));
 }
