@@ -28,6 +28,7 @@ class AnyValue {
 
     template <class T>
     static AnyValue From(T value);
+    static AnyValue From(const char* text);
 
     bool IsNull() const { return !_box; }
     // The value when it holds exactly a T, else nullptr.
@@ -39,6 +40,8 @@ class AnyValue {
     }
     // The "$type" name of the held value's type ("System.Int64, mscorlib"); empty for null.
     std::string_view TypeName() const;
+    // The full name alone ("System.Int64", "System.String[]", "Ostrane.LeaderboardType"); empty for null.
+    std::string_view FullTypeName() const;
     // Any integer content (whatever its width or signedness, if it fits), and any numeric content.
     std::optional<std::int64_t> AsInteger() const;
     std::optional<double> AsNumber() const;
@@ -53,6 +56,7 @@ class AnyValue {
         virtual const void* Key() const = 0;
         virtual const void* Data() const = 0;
         virtual std::string_view Name() const = 0;
+        virtual std::string_view FullName() const = 0;
     };
     template <class T>
     struct TypedBox;

@@ -285,6 +285,14 @@ std::string_view AnyValue::TypeName() const {
     return _box ? _box->Name() : std::string_view();
 }
 
+std::string_view AnyValue::FullTypeName() const {
+    return _box ? _box->FullName() : std::string_view();
+}
+
+AnyValue AnyValue::From(const char* text) {
+    return From(std::string(text ? text : ""));
+}
+
 void AnyValue::Write(JsonWriter& writer) const {
     if (_box)
         _box->Write(writer);

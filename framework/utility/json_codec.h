@@ -351,6 +351,10 @@ struct AnyValue::TypedBox final : AnyValue::Box {
     const void* Key() const override { return KeyOf<T>(); }
     const void* Data() const override { return &Value; }
     std::string_view Name() const override { return JsonTypeNameOf<T>(); }
+    std::string_view FullName() const override {
+        static const std::string name = JsonTypeName<T>::FullName();
+        return name;
+    }
     T Value;
 };
 

@@ -378,6 +378,10 @@ TEST_F(JsonTest, UniversalValuesResolveOnlyRegisteredTypes) {
     EXPECT_TRUE(args[2].RawArg.IsNull());
     EXPECT_EQ(*args[3].RawArg.Get<std::string>(), "2020-01-02T03:04:05Z");
     EXPECT_EQ(args[4].RawArg.AsNumber(), 2.5);
+    EXPECT_EQ(args[0].RawArg.FullTypeName(), "Ostrane.LeaderboardPlayerData[]");
+    EXPECT_EQ(AnyValue::From(BoardKind::Daily).FullTypeName(), "Ostrane.LeaderboardType");
+    EXPECT_EQ(AnyValue::From(std::int32_t{1}).TypeName(), "System.Int32, mscorlib");
+    EXPECT_EQ(*AnyValue::From("text").Get<std::string>(), "text");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0],
               "Json error in RpcMessageUtility: Type specified in JSON 'System.Diagnostics.Process, System' "
