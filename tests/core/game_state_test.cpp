@@ -24,6 +24,24 @@ protected:
     GameWorld _world;
 };
 
+TEST_F(GameState_, CreateMakesTheGameCurrentWithoutARoundAndDestroyClearsIt) {
+    Game& first = _world.NewGame();
+    EXPECT_EQ(Game::Current(), &first);
+    EXPECT_EQ(first.State, GameState::Playing);
+    EXPECT_EQ(first.RoundIndex, 0);
+    EXPECT_EQ(first.RoundBox, nullptr);
+    EXPECT_EQ(first.Table, nullptr);
+    EXPECT_TRUE(first.Rules.empty());
+
+    Game& second = _world.NewGame();
+    EXPECT_EQ(Game::Current(), &second);
+    first.Destroy();  // no longer current: nothing happens
+    EXPECT_EQ(Game::Current(), &second);
+    second.Destroy();
+    EXPECT_EQ(Game::Current(), nullptr);
+    EXPECT_EQ(second.State, GameState::Playing);  // still valid until the next game is created
+}
+
 TEST_F(GameState_, TheFirstRoundClockWaitsForTheFirstActLaterRoundsRunAtOnce) {
     Game& game = _world.NewGame();
     StartRound(game, 1);
@@ -97,6 +115,15 @@ TEST_F(GameState_, TheRulesOfTheStageAreAskedNewestFirstUntilTheRoundIsWon) {
     // A won round takes no more acts.
     EXPECT_EQ(game.TryAct(PlayerAction::Shake, 0, 0), GameActResult::NoAction);
     EXPECT_EQ(game.RoundErrorsMade, 1);
+}
+
+TEST_F(GameState_, ATableLeftWithoutNamedCardsIsWonAtTheNextActEvenAnIgnoredOne) {
+    Game& game = _world.NewGame();
+    StartRound(game);  // TapRed
+    for (const auto& [x, y] : CellsOf(*game.Table, *game.CurrentRule())) game.Table->SetCell(x, y, nullptr);
+    ASSERT_EQ(game.State, GameState::Playing);
+    EXPECT_EQ(game.TryAct(PlayerAction::Shake, 0, 0), GameActResult::NoAction);
+    EXPECT_EQ(game.State, GameState::WonRound);
 }
 
 TEST_F(GameState_, ARuleWithoutCardsIsSkippedAndATableWithNoneIsWonWhenGenerated) {
@@ -199,7 +226,9 @@ TEST_F(GameState_, AWrongActUsesUpOneCarriedTryDownToZero) {
     Game& game = _world.NewGame();
     // Save-me between rounds earns a carried try while stage errors + tries stay below MaxTries.
     for (const int expected : {1, 2, 2}) {
+        const int carried = game.BonusTries();
         game.NextRound();
+        EXPECT_EQ(game.MaxErrors, 5 + carried);  // carried tries raise each following round's limit
         game.SaveMe();
         EXPECT_EQ(game.BonusTries(), expected);
     }
