@@ -310,25 +310,29 @@ struct JsonCodec<T> {
     }
 
   private:
-    template <class M>
-    static void WriteMember(JsonWriter& writer, const T& value, const JsonFieldMember<T, M>& member) {
+    // Members may belong to a base class of T (Field("Name", &Base::Name)).
+    template <class C, class M>
+    requires std::is_base_of_v<C, T>
+    static void WriteMember(JsonWriter& writer, const T& value, const JsonFieldMember<C, M>& member) {
         if (!member.Written) return;
         writer.Name(member.Name);
         JsonCodec<M>::Write(writer, value.*(member.Member));
     }
-    template <class V>
-    static void WriteMember(JsonWriter&, const T&, const JsonSetterMember<T, V>&) {}
+    template <class C, class V>
+    static void WriteMember(JsonWriter&, const T&, const JsonSetterMember<C, V>&) {}
 
-    template <class M>
+    template <class C, class M>
+    requires std::is_base_of_v<C, T>
     static bool ReadMember(std::string_view name, const JsonNode& node, T& out,
-                           const JsonFieldMember<T, M>& member, JsonReadContext& context) {
+                           const JsonFieldMember<C, M>& member, JsonReadContext& context) {
         if (member.Name != name) return false;
         JsonCodec<M>::Read(node, out.*(member.Member), context);
         return true;
     }
-    template <class V>
+    template <class C, class V>
+    requires std::is_base_of_v<C, T>
     static bool ReadMember(std::string_view name, const JsonNode& node, T& out,
-                           const JsonSetterMember<T, V>& member, JsonReadContext& context) {
+                           const JsonSetterMember<C, V>& member, JsonReadContext& context) {
         if (member.Name != name) return false;
         std::decay_t<V> value{};
         if (JsonCodec<std::decay_t<V>>::Read(node, value, context)) (out.*(member.Set))(std::move(value));

@@ -78,7 +78,22 @@ class Status {
     int _level = 0;
 };
 
+struct Feedback {
+    std::int32_t Id = 0;
+};
+struct FeedbackMessage : Feedback {
+    std::string Text;
+};
+
 }  // namespace Sample
+
+template <>
+struct Denovra::Utility::JsonType<Sample::FeedbackMessage> {
+    using T = Sample::FeedbackMessage;
+    static constexpr std::string_view Name = "Denovra.Utility.FeedbackCollector+FeedbackMessage";
+    static constexpr std::string_view Module = "Maivor";
+    static constexpr auto Members = std::make_tuple(Field("Id", &T::Id), Field("Text", &T::Text));
+};
 
 template <>
 struct Denovra::Utility::JsonType<Sample::BoardKind> {
@@ -300,6 +315,19 @@ TEST_F(JsonTest, OnlyPublicFieldsAreWrittenButListedHiddenMembersAreRead) {
     EXPECT_EQ(read.Value->Count(), 7);
     EXPECT_EQ(read.Value->Level(), 9);
     ExpectErrors(0);
+}
+
+TEST_F(JsonTest, InheritedFieldsAreListedLikeOwnOnes) {
+    FeedbackMessage message;
+    message.Id = 4;
+    message.Text = "hi";
+    const std::string text = Utf16LeToUtf8(json.SerializeToBytes(message));
+    EXPECT_EQ(text,
+              R"({"$type":"Denovra.Utility.FeedbackCollector+FeedbackMessage, Maivor","Id":4,"Text":"hi"})");
+    const auto read = json.DeserializeText<FeedbackMessage>(text);
+    ASSERT_TRUE(read.Value);
+    EXPECT_EQ(read.Value->Id, 4);
+    EXPECT_EQ(read.Value->Text, "hi");
 }
 
 TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
