@@ -19,6 +19,8 @@ int Table::CellIndex(int x, int y) const {
 
 void Table::SetCell(int x, int y, Card* card) {
     const auto index = static_cast<std::size_t>(CellIndex(x, y));
+    if (card && (card < _storage.data() || card >= _storage.data() + _storage.size()))
+        throw std::invalid_argument("a table holds only its own cards");
     _cells[index] = card;
     SetEmptyBit(index, card == nullptr);
     RefreshCell(index);

@@ -102,8 +102,10 @@ const char* FamilyName(AssetFamily family);
 
 template <typename T>
 void FieldReader::Ref(const char* field, const T*& out, bool required) {
-    if (const auto* value = Take(field, required))
-        out = static_cast<const T*>(Resolve(*value, AssetDatabase::FamilyOf<T>(), field));
+    const auto* value = Take(field, required);
+    if (!value) return;
+    out = static_cast<const T*>(Resolve(*value, AssetDatabase::FamilyOf<T>(), field));
+    if (required && value->is_null()) Error("field '" + FieldPath(field) + "' must not be null");
 }
 
 template <typename T>

@@ -90,7 +90,8 @@ TEST_F(AssetFolder, ReportsFaultsWithFileAndAssetAndGoesOn) {
         {"type": "Gadget", "name": "Thing"},
         {"type": "CardColor", "name": "Red", "Color": "#00FF00"},
         {"name": "Untyped"},
-        {"type": "RoundBox", "name": "Box", "Round": "Rule2", "NextRounds": [null]}])");
+        {"type": "RoundBox", "name": "Box", "Round": "Rule2", "NextRounds": [null]},
+        {"type": "Rule", "name": "Rule3", "Action": "Click", "SpecialConditions": [{"Condition": null}]}])");
     Write("c.json", "{ not json");
     const auto db = Load(false);
     EXPECT_EQ(Texts(*db, AssetFinding::Severity::Error),
@@ -107,6 +108,7 @@ TEST_F(AssetFolder, ReportsFaultsWithFileAndAssetAndGoesOn) {
                   "b.json | Rule2 | unknown field 'Colour'",
                   "b.json | NoColour | missing field 'Color'",
                   "b.json | Box | field 'Round': 'Rule2' is a Rule, expected a Round",
+                  "b.json | Rule3 | field 'SpecialConditions[0].Condition' must not be null",
               }));
     // What could be read is there.
     EXPECT_NE(db->Find<CardIcon>("Cat"), nullptr);
