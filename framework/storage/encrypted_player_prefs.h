@@ -1,0 +1,115 @@
+#pragma once
+// The one place where the game keeps data on the device between runs: values as their JSON text form
+// (json_serializer.h), obfuscated with the pass phrase (prefs_obfuscation.h), in the engine's stored
+// preferences (engine/runtime/prefs_store.h) in the data folder.
+//
+// Open it once at start-up (tests: on a temporary folder); every operation before Open, or after Close,
+// fails with NotOpenError and logs it. Each call writes through at once; nothing is cached here.
+//
+// Reading follows one rule. An entry that cannot be loaded (the store reports an error, or the text does
+// not reveal with this pass phrase) is deleted, logged as an error and read as empty. An entry that loads
+// but whose JSON cannot be read as T: for records, texts and lists the JSON layer logs the fault and the
+// value is none; for by-value types (numbers, booleans, dates, time spans) the fault reaches the caller in
+// PrefsRead::Error and the entry stays.
+//
+// Main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/runtime/prefs_store.h"
+#include "framework/storage/storage_settings.h"
+#include "framework/utility/json_serializer.h"
+
+namespace Denovra::Utility {
+
+// What GetObject gives for T: T itself for by-value types (their empty value is 0, false, ...), else an
+// optional T (none is the empty value).
+template <class T>
+using PrefsValue = std::conditional_t<JsonIsValueType<T>(), T, std::optional<T>>;
+
+template <class T>
+struct [[nodiscard]] PrefsRead {
+    PrefsValue<T> Value{};
+    std::string Error;  // non-empty: the stored JSON could not be read as T (Value is the empty value)
+    bool Ok() const { return Error.empty(); }
+};
+
+class EncryptedPlayerPrefs {
+  public:
+    static constexpr std::string_view NotOpenError =
+        "EncryptedPlayerPrefs is not open (call EncryptedPlayerPrefs::Open first)";
+
+    // Opens the store in `folder` (created when missing); a store already open is closed first.
+    static Engine::PrefsStatus Open(const std::filesystem::path& folder, const StorageSettings& settings);
+    static void Close();
+    static bool IsOpen();
+    // The database file of the open store; empty when none is open.
+    static std::filesystem::path Path();
+
+    template <class T>
+    static Engine::PrefsStatus SetObject(std::string_view key, const T& value) {
+        return SaveText(key, JsonSerializer::Instance().SerializeText(value));
+    }
+
+    template <class T>
+    static PrefsRead<T> GetObject(std::string_view key) {
+        std::string failure;
+        const std::optional<std::string> text = ReadText(key, failure);
+        if (!failure.empty()) return {EmptyValue<T>(), std::move(failure)};
+        if (!text || text->empty()) return {EmptyValue<T>(), {}};
+        JsonResult<T> read = JsonSerializer::Instance().DeserializeText<T>(*text);
+        if (read.Failed()) return {EmptyValue<T>(), std::move(read.Error)};
+        if constexpr (JsonIsValueType<T>())
+            return {read.Value ? std::move(*read.Value) : T{}, {}};
+        else
+            return {std::move(read.Value), {}};
+    }
+
+    // `defaultValue` when the key has no entry; otherwise the same as GetObject(key). An entry that
+    // exists but cannot be loaded gives the empty value, not the default, and is gone afterwards.
+    template <class T>
+    static PrefsRead<T> GetObject(std::string_view key, const T& defaultValue) {
+        if (!IsOpen()) return {EmptyValue<T>(), NotOpened()};
+        if (!HasKey(key)) return {PrefsValue<T>(defaultValue), {}};
+        return GetObject<T>(key);
+    }
+
+    // The stored list, or a new empty list (not stored) when there is none or it reads as none.
+    template <class T>
+    static std::vector<T> GetOrCreateList(std::string_view key) {
+        if (!HasKey(key)) return {};
+        PrefsRead<std::vector<T>> read = GetObject<std::vector<T>>(key);
+        return read.Value ? std::move(*read.Value) : std::vector<T>{};
+    }
+
+    // False also when the store cannot answer (the fault is logged).
+    static bool HasKey(std::string_view key);
+    static Engine::PrefsStatus DeleteKey(std::string_view key);
+    // Removes every entry of every owner.
+    static Engine::PrefsStatus DeleteAll();
+
+    // For support tools. The JSON text under `key` as stored, or none when there is no entry; an entry
+    // that cannot be loaded is an error here and is left in place.
+    static Engine::PrefsResult<std::optional<std::string>> LoadText(std::string_view key);
+    // Stores JSON text as given; the caller makes sure it is JSON.
+    static Engine::PrefsStatus SaveText(std::string_view key, std::string_view json);
+    // Every key, in byte order.
+    static Engine::PrefsResult<std::vector<std::string>> Keys();
+
+  private:
+    template <class T>
+    static PrefsValue<T> EmptyValue() {
+        return PrefsValue<T>{};
+    }
+    // Steps 1 and 2 of reading: the text under `key`, none when there is no entry or it could not be
+    // loaded (then it is deleted). `failure` is set only when the facade is not open.
+    static std::optional<std::string> ReadText(std::string_view key, std::string& failure);
+    static std::string NotOpened();
+};
+
+}  // namespace Denovra::Utility

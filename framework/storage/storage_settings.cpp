@@ -1,0 +1,69 @@
+#include "framework/storage/storage_settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace Denovra::Utility {
+
+std::string PassPhraseProblem(std::string_view passPhrase) {
+    if (passPhrase.size() != PassPhraseLength)
+        return "the pass phrase must be " + std::to_string(PassPhraseLength) + " characters long, not " +
+               std::to_string(passPhrase.size());
+    bool upper = false, lower = false, digit = false, punctuation = false;
+    for (const char c : passPhrase) {
+        if (c < '!' || c > '~') return "the pass phrase may hold only printable ASCII characters other than the blank";
+        upper |= c >= 'A' && c <= 'Z';
+        lower |= c >= 'a' && c <= 'z';
+        digit |= c >= '0' && c <= '9';
+        punctuation |= !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9');
+    }
+    if (!upper || !lower || !digit || !punctuation)
+        return "the pass phrase must mix upper- and lower-case letters, digits and punctuation";
+    return {};
+}
+
+StorageSettingsResult LoadStorageSettings(const std::filesystem::path& file) {
+    const std::string where = "storage settings " + file.string() + ": ";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {{}, where + "cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return {{}, where + "is not a JSON object"};
+    const auto passPhrase = root.find("PassPhrase");
+    if (passPhrase == root.end() || !passPhrase->is_string())
+        return {{}, where + "has no \"PassPhrase\" text"};
+    StorageSettings settings{passPhrase->get<std::string>()};
+    if (std::string problem = PassPhraseProblem(settings.PassPhrase); !problem.empty())
+        return {{}, where + problem};
+    return {std::move(settings), {}};
+}
+
+const std::filesystem::path& DevelopmentStorageSettingsFile() {
+    static const std::filesystem::path file = MAIVOR_DEVELOPMENT_STORAGE_SETTINGS;
+    return file;
+}
+
+StorageSettingsResult ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile,
+                                             const Engine::EnvironmentLookup& environment) {
+    if (settingsFile) return LoadStorageSettings(*settingsFile);
+    if (const std::optional<std::string> value = environment(PassPhraseVariable)) {
+        if (std::string problem = PassPhraseProblem(*value); !problem.empty())
+            return {{}, std::string(PassPhraseVariable) + ": " + problem};
+        return {{*value}, {}};
+    }
+    return LoadStorageSettings(DevelopmentStorageSettingsFile());
+}
+
+StorageSettingsResult ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile) {
+    return ResolveStorageSettings(settingsFile, [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    });
+}
+
+}  // namespace Denovra::Utility
