@@ -4,8 +4,7 @@
 
 #include "core/assets/asset_database.h"
 #include "core/game.h"
-#include "core/subtractive_random.h"
-#include "core/table_generator.h"
+#include "core/simulation.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene.h"
@@ -15,45 +14,8 @@ namespace Maivor::Cli {
 namespace {
 using namespace Maivor::Core;
 
-constexpr float FrameTime = 1.0f / 30.0f;
 // Simulated cost of one stopwatch read, so the search's time slices hold a fixed number of seeds.
 constexpr double StopwatchReadTime = 0.001;
-// The pre-level screen waits at most this long for the search.
-constexpr float MaxSearchTime = 3.0f;
-// Seconds the player takes for one act.
-constexpr float ThinkTime = 0.5f;
-
-// Chooses the player's acts: a card that satisfies the table's rule, or with the misclick chance one that does not.
-class GreedyPlayer {
-public:
-    GreedyPlayer(std::int32_t seed, double misclick) : _random(seed), _misclick(misclick) {}
-
-    GameActResult Act(Game& game) {
-        Table& table = *game.Table;
-        const Rule& rule = *table.GetRule();
-        _right.clear();
-        _wrong.clear();
-        for (const Card* card : table.Cards()) (rule.IsSatisfying(card) ? _right : _wrong).push_back(card);
-        const bool misclick = _random.NextDouble() < _misclick && !_wrong.empty();
-        if (!misclick && rule.Action != PlayerAction::Click) return game.TryAct(rule.Action, 0, 0);
-        const auto& pool = misclick ? _wrong : _right;
-        if (pool.empty()) return game.TryAct(PlayerAction::Click, 0, 0);
-        const Card* card = pool[static_cast<std::size_t>(_random.Next(0, static_cast<int>(pool.size())))];
-        return game.TryAct(PlayerAction::Click, card->X, card->Y);
-    }
-
-private:
-    SubtractiveRandom _random;
-    double _misclick;
-    std::vector<const Card*> _right, _wrong;
-};
-
-std::int32_t SearchSeed(Engine::Scene& scene, TableGenerator& generator) {
-    generator.Restart(false);
-    generator.SetUseMaximumTime(true);
-    for (float waited = 0; !generator.BestSeedFound() && waited < MaxSearchTime; waited += FrameTime) scene.Frame();
-    return generator.BestSeed();
-}
 }  // namespace
 
 int SimulateCommand(const Args& arguments) {
@@ -86,22 +48,19 @@ int SimulateCommand(const Args& arguments) {
     Engine::Clock::Install(&time);
     Engine::Random::InitState(static_cast<std::uint64_t>(seed));
     Engine::Scene scene;
-    scene.SetFixedDeltaTime(FrameTime);
+    const SimulationTiming timing;
+    scene.SetFixedDeltaTime(timing.FrameTime);
     auto& generator = scene.Add(Engine::Object::Create("Table Generator")).AddComponent<TableGenerator>();
     GreedyPlayer player(static_cast<std::int32_t>(seed), misclick);
 
     Game& game = Game::Create<Game>(config.InitialRounds, config);
     game.NextRound();
     for (std::int64_t round = 0; round < maxRounds && !game.IsOver(); ++round) {
-        const std::int32_t tableSeed = SearchSeed(scene, generator);
+        const std::int32_t tableSeed = SearchSeed(scene, generator, timing);
         game.GenerateTable(tableSeed);
         const std::string ruleName = game.Rules.back()->Name;
         const int width = game.Table->Width(), height = game.Table->Height();
-        while (game.State == GameState::Playing) {
-            game.Update(ThinkTime);
-            if (game.State != GameState::Playing) break;
-            player.Act(game);
-        }
+        PlayRound(game, player, timing);
         std::printf("%d %d %s %dx%d %d %d %d %d %s\n", static_cast<int>(game.RoundIndex),
                     static_cast<int>(game.DifficulityIndex), ruleName.c_str(), width, height, tableSeed,
                     static_cast<int>(game.RoundCorrectActions), static_cast<int>(game.RoundErrorsMade),
