@@ -100,9 +100,10 @@ struct GameWorld {
 
     Game& NewGame() { return Game::Create<Game>(Config.InitialRounds, Config); }
 
-private:
+  private:
     static void Name(Asset& asset, std::string name) { asset.Name = std::move(name); }
-    static void Colour(Conditions::IncludesColorCondition& condition, std::string name, const CardColor& color) {
+    static void Colour(Conditions::IncludesColorCondition& condition, std::string name,
+                       const CardColor& color) {
         condition.Name = std::move(name);
         condition.Color = &color;
     }
@@ -121,7 +122,8 @@ private:
         round.PossibleRules = std::move(rules);
         round.NewIcons = std::move(icons);
     }
-    static void MakeBox(RoundBox& box, std::string name, const Round& round, std::vector<const RoundBox*> next) {
+    static void MakeBox(RoundBox& box, std::string name, const Round& round,
+                        std::vector<const RoundBox*> next) {
         box.Name = std::move(name);
         box.Round = &round;
         box.NextRounds = std::move(next);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <tuple>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/runtime/log.h"
@@ -16,7 +17,7 @@ using namespace Maivor::Core::GameTesting;
 namespace {
 
 class Progression : public ::testing::Test {
-protected:
+  protected:
     Progression() { Engine::Random::InitState(4711); }
 
     // Round 1 of the default chain (TapRed), with at least two red cards and `spare` cards of no rule.
@@ -39,8 +40,10 @@ struct TierCase {
 
 TEST_F(Progression, AWonRoundEarnsTheLastTierWhoseThresholdItReaches) {
     // Thresholds 0, 1, 3 for errors and 0, 10, 20 for seconds, configured out of order.
-    _world.Config.ErrorBonuses = {{3, 1, 300, "e3", false}, {0, 4, 100, "e0", true}, {1, 2, 200, "e1", false}};
-    _world.Config.TimeBonuses = {{20, 0.5f, 3, "t20", false}, {0, 8, 1, "t0", true}, {10, 2, 2, "t10", false}};
+    _world.Config.ErrorBonuses = {
+        {3, 1, 300, "e3", false}, {0, 4, 100, "e0", true}, {1, 2, 200, "e1", false}};
+    _world.Config.TimeBonuses = {
+        {20, 0.5f, 3, "t20", false}, {0, 8, 1, "t0", true}, {10, 2, 2, "t10", false}};
     _world.Config.Difficulities[0].MaxErrors = 10;
     _world.Config.Difficulities[0].RoundTime = 40;
     const TierCase cases[] = {
@@ -64,7 +67,8 @@ TEST_F(Progression, AWonRoundEarnsTheLastTierWhoseThresholdItReaches) {
         EXPECT_EQ(game.ErrorBonus->NameKey, c.ErrorTier);
         EXPECT_EQ(game.TimeBonus->NameKey, c.TimeTier);
         // Multiplier 2: every correct act, round index 1, then both tiers' score.
-        const int expected = 2 * game.RoundCorrectActions + 2 * 1 + 2 * (game.ErrorBonus->ScoreAdd + game.TimeBonus->ScoreAdd);
+        const int expected =
+            2 * game.RoundCorrectActions + 2 * 1 + 2 * (game.ErrorBonus->ScoreAdd + game.TimeBonus->ScoreAdd);
         EXPECT_EQ(game.Score, expected);
         EXPECT_EQ(game.RoundScoreIncrease(), expected);
         EXPECT_EQ(game.BonusTime(), game.ErrorBonus->TimeAdd + game.TimeBonus->TimeAdd);
@@ -106,7 +110,7 @@ TEST_F(Progression, WithoutTiersNothingIsAwardedOrPaid) {
 }
 
 TEST_F(Progression, AStageEndsWhenItsChainRunsOutAndTheLastStageWinsTheWholeGame) {
-    _world.Second.NextRounds = {};          // stages of two rounds: First, Second
+    _world.Second.NextRounds = {};  // stages of two rounds: First, Second
     _world.SecondRound.NewIcons = {&_world.Owl};
     _world.Config.ErrorBonuses = {{0, 0, 0, "accurate", true}};
     _world.Config.TimeBonuses = {{0, 0, 0, "quick", true}};
@@ -185,7 +189,8 @@ TEST_F(Progression, TheRandomRoundChanceIsClearedAtTheResetInterval) {
     _world.Config.RandRoundChanceIncrease = 0.1f;
     _world.Config.RandRoundResetInterval = 5;
     Game& game = _world.NewGame();
-    const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f};
+    const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.4f,
+                              0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f};
     for (int round = 1; round <= 14; ++round) {
         int box = 0, rule = 0, description = 0, random = -2;
         game.NextRound(box, rule, description, random);
@@ -268,7 +273,8 @@ TEST_F(Progression, EachDrawTakesOneOfTheLeastDrawnRulesCountedByAssetName) {
             game.NextRound(box, rule, description, random);
             ASSERT_GE(rule, 0);
             ASSERT_LT(rule, 3);
-            EXPECT_EQ(game.Rules.back()->Name, _world.LoopRound.PossibleRules[static_cast<std::size_t>(rule)]->Name);
+            EXPECT_EQ(game.Rules.back()->Name,
+                      _world.LoopRound.PossibleRules[static_cast<std::size_t>(rule)]->Name);
             if (round == 3 || round == 6) {
                 const auto names = NamesOfRules(game);
                 EXPECT_EQ(std::set<std::string>(names.end() - 3, names.end()).size(), 3u);
@@ -316,8 +322,9 @@ struct RoundOutcome {
 };
 
 RoundOutcome OutcomeOf(const Game& game) {
-    return {game.RoundBox->Name, game.Round()->Name, game.Rules.back()->Name, game.Rules.back()->DescriptionIndex(),
-            game.RoundIndex, game.RandomRoundProbability()};
+    return {game.RoundBox->Name,     game.Round()->Name,
+            game.Rules.back()->Name, game.Rules.back()->DescriptionIndex(),
+            game.RoundIndex,         game.RandomRoundProbability()};
 }
 
 struct Choices {
@@ -361,7 +368,8 @@ TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingFor
     ASSERT_GE(recorded.size(), 4u);
     std::set<int> randomChoices;
     for (const Choices& c : recorded) randomChoices.insert(c.Random);
-    EXPECT_TRUE(randomChoices.count(-2) && randomChoices.size() > 1) << "the run should hold plain and random rounds";
+    EXPECT_TRUE(randomChoices.count(-2) && randomChoices.size() > 1)
+        << "the run should hold plain and random rounds";
 
     // Replays from the drawn run's generator states and from unrelated ones make the same choices and
     // the same number of draws: only the counters' keys, never a choice.
@@ -370,8 +378,10 @@ TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingFor
         Game& replay = _world.NewGame();
         for (std::size_t i = 0; i < recorded.size(); ++i) {
             SCOPED_TRACE(i);
-            if (run == 0) Engine::Random::SetState(before[i]);
-            else Engine::Random::InitState(1000 + i);
+            if (run == 0)
+                Engine::Random::SetState(before[i]);
+            else
+                Engine::Random::InitState(1000 + i);
             Choices c = recorded[i];
             const std::uint64_t start = Engine::Random::DrawCount();
             replay.NextRound(c.Box, c.Rule, c.Description, c.Random);
@@ -381,9 +391,11 @@ TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingFor
             EXPECT_EQ(c.Description, recorded[i].Description);
             EXPECT_EQ(c.Random, recorded[i].Random);
             EXPECT_EQ(OutcomeOf(replay), outcomes[i]);
-            // A fresh round draws its box (when there is a choice), the random-round chance, maybe the
-            // candidate, the rule and the wording; the replay draws none of them.
-            EXPECT_GE(drawnDraws[i], replayDraws[run][i] + 3);
+            // A fresh round draws once each for its box (initial or next, even from a single entry), the
+            // random-round chance, the candidate when the chance came up, the rule and the wording; the
+            // replay draws none of them, only the counters' keys as the fresh round does.
+            const std::uint64_t choiceDraws = 4 + (recorded[i].Random >= 0 ? 1 : 0);
+            EXPECT_EQ(drawnDraws[i], replayDraws[run][i] + choiceDraws);
         }
     }
     EXPECT_EQ(replayDraws[0], replayDraws[1]);
@@ -419,7 +431,8 @@ TEST_F(Progression, APlayedGameAndAnUnplayedTwinChooseAlikeFromTheSameGeneratorS
         played.NextRound(a.Box, a.Rule, a.Description, a.Random);
         Engine::Random::SetState(state);
         twin.NextRound(b.Box, b.Rule, b.Description, b.Random);
-        EXPECT_EQ(std::tie(a.Box, a.Rule, a.Description, a.Random), std::tie(b.Box, b.Rule, b.Description, b.Random));
+        EXPECT_EQ(std::tie(a.Box, a.Rule, a.Description, a.Random),
+                  std::tie(b.Box, b.Rule, b.Description, b.Random));
         ASSERT_EQ(OutcomeOf(played), OutcomeOf(twin));
 
         played.GenerateTable(SeedFor(played, 1, 2));
@@ -506,6 +519,29 @@ TEST_F(Progression, SingleCardSetsComeFromTheRulesOfTheStageOldestFirst) {
     ASSERT_EQ(sets[1].size(), 2u);
     EXPECT_EQ(sets[1][0].Icons, green.Icons);
     EXPECT_EQ(sets[1][1].Numbers, blue.Numbers);
+}
+
+TEST_F(Progression, ConfigurationFaultsAndImpossibleRecordedChoicesEndTheOperationWithAnError) {
+    struct Fault {
+        const char* Name;
+        void (*Break)(GameWorld&);
+        Choices Recorded;
+    };
+    const Fault faults[] = {
+        {"no initial boxes", [](GameWorld& w) { w.Config.InitialRounds.clear(); }, {-1, -1, -1, -1}},
+        {"no possible rules", [](GameWorld& w) { w.FirstRound.PossibleRules.clear(); }, {-1, -1, -1, -1}},
+        {"no stages", [](GameWorld& w) { w.Config.Difficulities.clear(); }, {-1, -1, -1, -1}},
+        {"initial box beyond the list", [](GameWorld&) {}, {1, -1, -1, -1}},
+        {"rule beyond the list", [](GameWorld&) {}, {0, 1, -1, -1}},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.Name);
+        GameWorld world;
+        fault.Break(world);
+        Game& game = world.NewGame();
+        Choices c = fault.Recorded;
+        EXPECT_THROW(game.NextRound(c.Box, c.Rule, c.Description, c.Random), std::out_of_range);
+    }
 }
 
 TEST_F(Progression, AStageWithoutIconsLogsAnErrorAndOffersNone) {

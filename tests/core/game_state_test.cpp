@@ -9,7 +9,7 @@ using namespace Maivor::Core::GameTesting;
 namespace {
 
 class GameState_ : public ::testing::Test {
-protected:
+  protected:
     GameState_() { Engine::Random::InitState(20261223); }
 
     // Rounds 1 and 2 of the default chain: round 1 won, round 2 started.
@@ -180,21 +180,20 @@ TEST_P(WrongKindOfAct, IsIgnoredOrCountedAsTheTableJudges) {
     EXPECT_EQ(game.Score, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Acts, WrongKindOfAct,
-    ::testing::Values(ActCase{"ShakeDuringClickRule", &GameWorld::TapRed, PlayerAction::Shake, false,
-                              GameActResult::NoAction, 0, 0},
-                      ActCase{"SingDuringClickRule", &GameWorld::TapRed, PlayerAction::Sing, false,
-                              GameActResult::NoAction, 0, 0},
-                      ActCase{"SingDuringShakeRule", &GameWorld::ShakeBlue, PlayerAction::Sing, false,
-                              GameActResult::NoAction, 0, 0},
-                      ActCase{"ClickOnNamedCardDuringShakeRule", &GameWorld::ShakeBlue, PlayerAction::Click, true,
-                              GameActResult::Fail, 1, 1},
-                      ActCase{"ClickOnOtherCardDuringShakeRule", &GameWorld::ShakeBlue, PlayerAction::Click, false,
-                              GameActResult::Fail, 1, 1},
-                      ActCase{"ClickOnNamedCardDuringSingRule", &GameWorld::SingGreen, PlayerAction::Click, true,
-                              GameActResult::Fail, 1, 1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Acts, WrongKindOfAct,
+                         ::testing::Values(ActCase{"ShakeDuringClickRule", &GameWorld::TapRed,
+                                                   PlayerAction::Shake, false, GameActResult::NoAction, 0, 0},
+                                           ActCase{"SingDuringClickRule", &GameWorld::TapRed,
+                                                   PlayerAction::Sing, false, GameActResult::NoAction, 0, 0},
+                                           ActCase{"SingDuringShakeRule", &GameWorld::ShakeBlue,
+                                                   PlayerAction::Sing, false, GameActResult::NoAction, 0, 0},
+                                           ActCase{"ClickOnNamedCardDuringShakeRule", &GameWorld::ShakeBlue,
+                                                   PlayerAction::Click, true, GameActResult::Fail, 1, 1},
+                                           ActCase{"ClickOnOtherCardDuringShakeRule", &GameWorld::ShakeBlue,
+                                                   PlayerAction::Click, false, GameActResult::Fail, 1, 1},
+                                           ActCase{"ClickOnNamedCardDuringSingRule", &GameWorld::SingGreen,
+                                                   PlayerAction::Click, true, GameActResult::Fail, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(GameState_, AFailedActThatTakesTheLastCardAtTheErrorLimitLosesTheRound) {
     for (const int maxErrors : {1, 2}) {
@@ -204,7 +203,8 @@ TEST_F(GameState_, AFailedActThatTakesTheLastCardAtTheErrorLimitLosesTheRound) {
         Game& game = _world.NewGame();
         StartRound(game);
         CellList blue = CellsOf(*game.Table, *game.CurrentRule());
-        for (std::size_t i = 1; i < blue.size(); ++i) game.Table->SetCell(blue[i].first, blue[i].second, nullptr);
+        for (std::size_t i = 1; i < blue.size(); ++i)
+            game.Table->SetCell(blue[i].first, blue[i].second, nullptr);
 
         EXPECT_EQ(game.TryAct(PlayerAction::Click, blue[0].first, blue[0].second), GameActResult::Fail);
         EXPECT_EQ(game.RoundErrorsMade, 1);
