@@ -1,0 +1,94 @@
+#include "shared/rpc_message_utility.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "framework/utility/serializer.h"
+#include "shared/aes_encryptor.h"
+#include "shared/utils.h"
+
+namespace Denovra::Utility {
+
+using Ostrane::Messages::RpcMessage;
+
+namespace {
+std::mutex g_mutex;
+Ostrane::WireKeys g_keys;
+RpcMessageUtility::ErrorSink g_sink;
+}  // namespace
+
+void RpcMessageUtility::SetKeys(Ostrane::WireKeys keys) {
+    const std::lock_guard lock(g_mutex);
+    g_keys = std::move(keys);
+}
+
+Ostrane::WireKeys RpcMessageUtility::Keys() {
+    const std::lock_guard lock(g_mutex);
+    return g_keys;
+}
+
+void RpcMessageUtility::SetErrorSink(ErrorSink sink) {
+    const std::lock_guard lock(g_mutex);
+    g_sink = std::move(sink);
+}
+
+void RpcMessageUtility::LogError(std::string_view error) {
+    ErrorSink sink;
+    {
+        const std::lock_guard lock(g_mutex);
+        sink = g_sink;
+    }
+    if (sink)
+        sink(error);
+    else
+        std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(error.size()), error.data());
+}
+
+std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message) {
+    return Serialize(message, Keys());
+}
+
+std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message, const Ostrane::WireKeys& keys) {
+    const std::vector<std::uint8_t> json = Serializer::SerializeToBytes(message);
+    std::vector<std::uint8_t> body = Ostrane::Utils::CompressGzip(json);
+    try {
+        Ostrane::AesEncryptor::EncryptBytesCS(body, keys.PassPhrase, keys.ScrambleKey);
+    } catch (const Ostrane::CipherError& error) {
+        LogError(error.what());
+        return {};
+    }
+    return body;
+}
+
+RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData) {
+    return Deserialize(encData, Keys());
+}
+
+RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData, const Ostrane::WireKeys& keys,
+                                               std::size_t maxInflated) {
+    RpcDecodeResult result;
+    if (encData.empty()) {
+        LogError(ZeroLengthError);
+        return result;
+    }
+    Ostrane::Messages::RegisterWireTypes();
+    std::vector<std::uint8_t> bytes(encData.begin(), encData.end());
+    try {
+        Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
+    } catch (const Ostrane::CipherError& error) {
+        LogError(error.what());
+        return result;
+    }
+    try {
+        bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
+    } catch (const Ostrane::GzipError& error) {
+        result.Error = error.what();
+        return result;
+    }
+    JsonResult<RpcMessage> read = Serializer::DeserializeBytes<RpcMessage>(bytes);
+    result.Message = std::move(read.Value);
+    result.Error = std::move(read.Error);
+    return result;
+}
+
+}  // namespace Denovra::Utility

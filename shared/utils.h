@@ -1,0 +1,28 @@
+#pragma once
+// Gzip streams (RFC 1952) of the wire messages.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace Ostrane {
+
+// The bytes are not one complete gzip stream, or inflate to more than allowed.
+struct GzipError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Utils {
+  public:
+    // One complete gzip stream (header, deflate data, trailer) holding all of bytes.
+    static std::vector<std::uint8_t> CompressGzip(std::span<const std::uint8_t> bytes);
+    // Inflates one gzip stream to its end, 4096 bytes at a time. Throws GzipError for anything that is
+    // not exactly one valid stream, and as soon as the output would pass maxOutput bytes (so a small
+    // body that inflates without end is stopped early).
+    static std::vector<std::uint8_t> DecompressGzip(
+        std::span<const std::uint8_t> bytes, std::size_t maxOutput = std::numeric_limits<std::size_t>::max());
+};
+
+}  // namespace Ostrane
