@@ -20,6 +20,8 @@ int ValidateCommand(const Args& args);
 int RandomCommand(const Args& args);
 int TableCommand(const Args& args);
 int SimulateCommand(const Args& args);
+int SaveCommand(const Args& args);
+int PrefsCommand(const Args& args);
 
 // Parsing helpers shared by the commands.
 std::int64_t ParseInteger(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max);
@@ -31,5 +33,11 @@ std::optional<std::string> TakeOption(Args& args, std::string_view name);
 std::optional<std::filesystem::path> BundledAssets();
 // An asset folder named on the command line; UsageError when it is not a folder.
 std::filesystem::path AssetFolderArgument(const std::string& text);
+// The asset folder of --assets, else the bundled one, else the test assets of the source tree.
+std::filesystem::path AssetFolderOrDefault(const std::optional<std::string>& option);
+// Removes "--data-dir DIR" from args: the folder it names, or nothing when it is not given.
+std::optional<std::filesystem::path> TakeDataDir(Args& args);
+// Opens the stored preferences in folder with the storage settings (--prefs-settings FILE, or the default).
+void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::string>& settingsFile);
 
 }  // namespace Maivor::Cli

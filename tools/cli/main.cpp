@@ -11,7 +11,13 @@ constexpr const char* Usage =
     "  random SEED COUNT [MAX]     draws of the table generator seeded with SEED\n"
     "  table [--assets DIR]        generate a table from a JSON request on standard input\n"
     "  simulate [--assets DIR] [--seed N] [--rounds N] [--misclick P]\n"
-    "                              play one game headless with a greedy player\n";
+    "                              play one game headless with a greedy player\n"
+    "           [--data-dir DIR [--continue]]  store the game after every won round, or go on from there\n"
+    "  save decode                 the actions of a Base64 log on standard input\n"
+    "  save replay [--assets DIR] [--data-dir DIR]\n"
+    "                              rebuild the stored game (or a Base64 log on standard input) and print it\n"
+    "  prefs list|get KEY|set KEY JSON|delete KEY [--data-dir DIR] [--prefs-settings FILE]\n"
+    "                              read and repair the stored preferences (values as JSON text)\n";
 }
 
 int main(int argc, char** argv) {
@@ -27,6 +33,8 @@ int main(int argc, char** argv) {
         if (command == "random") return RandomCommand(args);
         if (command == "table") return TableCommand(args);
         if (command == "simulate") return SimulateCommand(args);
+        if (command == "save") return SaveCommand(args);
+        if (command == "prefs") return PrefsCommand(args);
         if (command == "help" || command == "--help") {
             std::fputs(Usage, stdout);
             return 0;

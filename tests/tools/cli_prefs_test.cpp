@@ -1,0 +1,190 @@
+// maivor-cli prefs over a real data folder, and a store that survives a killed writer.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "core/game_statistics.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "tests/tools/run_program.h"
+
+using Denovra::Utility::EncryptedPlayerPrefs;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Cli = MAIVOR_CLI;
+
+// The last number of a file of lines, each appended once its value was stored; -1 when there is none.
+int LastReported(const fs::path& file) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int last = -1;
+    for (const std::string& line : Lines(text.substr(0, text.rfind('\n') + 1)))
+        if (!line.empty()) last = std::max(last, std::stoi(line));
+    return last;
+}
+
+class CliPrefs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "maivor-cli-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        _data = (_root / "data").string();
+    }
+    void TearDown() override {
+        EncryptedPlayerPrefs::Close();
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+
+    ProgramResult Prefs(std::vector<std::string> args) {
+        args.insert(args.begin(), {Cli, "prefs"});
+        args.insert(args.end(), {"--data-dir", _data});
+        return RunProgram(args);
+    }
+    // The store as the game opens it, with the same settings the tool uses by default.
+    void OpenInProcess() {
+        const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
+        ASSERT_TRUE(settings.Ok()) << settings.Error;
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_data, settings.Settings).Ok());
+    }
+
+    fs::path _root;
+    std::string _data;
+};
+
+TEST_F(CliPrefs, SetGetListAndDeleteWorkOnTheStoreTheGameReads) {
+    ASSERT_EQ(Prefs({"set", "VibrationEnabled", "0"}).Status, 0);
+    ASSERT_EQ(Prefs({"set", "Language", "\"English\""}).Status, 0);
+    const auto listed = Prefs({"list"});
+    ASSERT_EQ(listed.Status, 0) << listed.Err;
+    EXPECT_EQ(Lines(listed.Out), (std::vector<std::string>{"Language", "VibrationEnabled"}));
+    const auto language = Prefs({"get", "Language"});
+    ASSERT_EQ(language.Status, 0) << language.Err;
+    EXPECT_EQ(language.Out, "\"English\"\n");
+
+    // What the tool stores, the game reads; what the game stores, the tool shows.
+    OpenInProcess();
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("VibrationEnabled", 1).Value, 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>("Language").Value, "English");
+    Maivor::Core::GameStatistics::Unload();
+    Maivor::Core::GameStatistics::StartGame();
+    Maivor::Core::GameStatistics::RoundComplete(40, 3, true, true, 4, 0, "rule_key");
+    Maivor::Core::GameStatistics::EndGame("lose_key");
+    Maivor::Core::GameStatistics::Unload();
+    const std::string stored = *EncryptedPlayerPrefs::LoadText(Maivor::Core::GameStatistics::GameInfosKey).Value;
+    EncryptedPlayerPrefs::Close();
+    const auto games = Prefs({"get", Maivor::Core::GameStatistics::GameInfosKey});
+    ASSERT_EQ(games.Status, 0) << games.Err;
+    EXPECT_EQ(games.Out, stored + "\n");
+    EXPECT_NE(games.Out.find("\"lose_key\""), std::string::npos);
+
+    ASSERT_EQ(Prefs({"delete", "Language"}).Status, 0);
+    EXPECT_EQ(Lines(Prefs({"list"}).Out),
+              (std::vector<std::string>{"VibrationEnabled", Maivor::Core::GameStatistics::GameInfosKey}));  // byte order
+}
+
+TEST_F(CliPrefs, BadInputGetsOneErrorLineAndStatusTwoAndChangesNothing) {
+    ASSERT_EQ(Prefs({"set", "kept", "{\"a\": 1}"}).Status, 0);
+    const std::string otherSettings = (_root / "other.json").string();
+    std::ofstream(otherSettings) << R"({"PassPhrase": "Other-Pass-Phrase_0123456789xy"})";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Says;
+    };
+    const std::vector<Case> cases = {
+        {{}, "usage: maivor-cli prefs"},
+        {{"rename", "a", "b"}, "unknown prefs action 'rename'"},
+        {{"get"}, "'prefs get' takes 1 operand"},
+        {{"set", "k"}, "'prefs set' takes 2 operands"},
+        {{"set", "k", "{not json"}, "the value is not JSON: "},
+        {{"set", "", "1"}, "an empty operand"},
+        {{"get", "missing"}, "there is no entry \"missing\""},
+        {{"delete", "missing"}, "there is no entry \"missing\""},
+        {{"get", "kept", "--prefs-settings", (_root / "absent.json").string()}, "cannot be read"},
+        {{"get", "kept", "--prefs-settings", otherSettings}, "the entry \"kept\" cannot be loaded: its check does not match"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Prefs(c.Args);
+        SCOPED_TRACE(c.Says);
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
+        EXPECT_EQ(result.Err.rfind("error: ", 0), 0u) << result.Err;
+        EXPECT_NE(result.Err.find(c.Says), std::string::npos) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+    // The entry that the other pass phrase could not load is still there and still reads.
+    EXPECT_EQ(Prefs({"get", "kept"}).Out, "{\"a\": 1}\n");
+    EXPECT_EQ(Lines(Prefs({"list"}).Out), std::vector<std::string>{"kept"});
+
+    const auto noStore = RunProgram({Cli, "prefs", "list", "--data-dir", (_root / "nowhere").string()});
+    EXPECT_EQ(noStore.Status, 2);
+    EXPECT_NE(noStore.Err.find("there are no stored preferences in"), std::string::npos) << noStore.Err;
+    EXPECT_FALSE(fs::exists(_root / "nowhere"));
+    EXPECT_EQ(RunProgram({Cli, "prefs", "list", "--data-dir"}).Status, 2);
+}
+
+// A shell runs `prefs set` in a loop; the whole group is killed with SIGKILL at some moment inside it.
+TEST_F(CliPrefs, AWriterKilledInTheMiddleOfALoopLeavesAStoreThatOpensAndHoldsWhatWasWritten) {
+    const fs::path progress = _root / "progress";
+    const std::string padding(2000, 'x');
+    std::set<int> written;
+    int next = 0;
+    for (int round = 0; round < 5; ++round) {
+        const std::string script = "i=" + std::to_string(next) +
+                                   "; while :; do \"$0\" prefs set --data-dir \"$1\" key$i \"\\\"value $i $2\\\"\" "
+                                   "|| exit 1; echo $i >> \"$3\"; i=$((i+1)); done";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setpgid(0, 0);
+            execl("/bin/sh", "sh", "-c", script.c_str(), Cli.c_str(), _data.c_str(), padding.c_str(),
+                  progress.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(pid, pid);
+        // Wait until a few more values are in, then kill at a moment that differs from round to round.
+        const int wanted = next + 8;
+        for (int wait = 0; wait < 3000 && LastReported(progress) < wanted; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        ASSERT_EQ(kill(-pid, SIGKILL), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
+
+        const int last = LastReported(progress);
+        ASSERT_GE(last, wanted);
+        for (int i = next; i <= last; ++i) written.insert(i);
+        next = last + 2;  // the value after the last reported one may or may not have gone in
+
+        const auto listed = Prefs({"list"});
+        ASSERT_EQ(listed.Status, 0) << listed.Err;
+        const std::vector<std::string> keys = Lines(listed.Out);
+        for (const int i : written)
+            EXPECT_NE(std::find(keys.begin(), keys.end(), "key" + std::to_string(i)), keys.end()) << i;
+
+        OpenInProcess();
+        for (const std::string& key : keys) {
+            const auto text = EncryptedPlayerPrefs::LoadText(key);
+            ASSERT_TRUE(text.Ok()) << key << ": " << text.Error;
+            ASSERT_TRUE(text.Value.has_value()) << key;
+            EXPECT_EQ(*text.Value, "\"value " + key.substr(3) + " " + padding + "\"") << key;
+        }
+        EncryptedPlayerPrefs::Close();
+    }
+    const auto value = Prefs({"get", "key0"});
+    ASSERT_EQ(value.Status, 0) << value.Err;
+    EXPECT_EQ(value.Out, "\"value 0 " + padding + "\"\n");
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// maivor-cli prefs: the stored preferences for support and repair. Values go in and come out as the
+// JSON text the game stores; the obfuscation is applied and undone with the pass phrase of the storage
+// settings (framework/storage/storage_settings.h). Reading here never deletes an entry that cannot be
+// loaded: that is reported, and the entry stays for a closer look.
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/runtime/data_dir.h"
+#include "engine/runtime/prefs_store.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "framework/utility/json_node.h"
+#include "tools/cli/command.h"
+
+namespace Maivor::Cli {
+
+namespace {
+
+using Denovra::Utility::EncryptedPlayerPrefs;
+
+constexpr const char* PrefsUsage =
+    "prefs list|get KEY|set KEY JSON|delete KEY [--data-dir DIR] [--prefs-settings FILE]";
+
+struct PrefsArguments {
+    std::vector<std::string> Rest;  // the action and its operands
+    std::filesystem::path Folder;
+    std::optional<std::filesystem::path> SettingsFile;
+};
+
+PrefsArguments ParsePrefsArguments(Args args) {
+    PrefsArguments parsed;
+    if (const std::optional<std::string> file = TakeOption(args, "--prefs-settings")) parsed.SettingsFile = *file;
+    std::vector<const char*> argv{"prefs"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    const Engine::DataDirArguments dataDir = Engine::ParseDataDirArguments(static_cast<int>(argv.size()), argv.data());
+    if (!dataDir.Error.empty()) throw UsageError(dataDir.Error);
+    const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
+    if (!folder.Ok()) throw UsageError(folder.Error);
+    parsed.Folder = folder.Folder;
+    parsed.Rest = dataDir.Rest;
+    return parsed;
+}
+
+void Expect(const PrefsArguments& arguments, std::size_t operands) {
+    if (arguments.Rest.size() != operands + 1)
+        throw UsageError("'prefs " + arguments.Rest[0] + "' takes " + std::to_string(operands) +
+                         (operands == 1 ? " operand" : " operands") + " (usage: maivor-cli " + PrefsUsage + ")");
+    for (std::size_t i = 1; i < arguments.Rest.size(); ++i)
+        if (arguments.Rest[i].empty()) throw UsageError("an empty operand is not a key or a value");
+}
+
+void Open(const PrefsArguments& arguments, bool create) {
+    std::error_code error;
+    if (!create && !std::filesystem::exists(arguments.Folder / Engine::PrefsStore::FileName, error))
+        throw UsageError("there are no stored preferences in " + arguments.Folder.string());
+    const Denovra::Utility::StorageSettingsResult settings =
+        Denovra::Utility::ResolveStorageSettings(arguments.SettingsFile);
+    if (!settings.Ok()) throw UsageError(settings.Error);
+    if (Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(arguments.Folder, settings.Settings); !opened.Ok())
+        throw std::runtime_error(opened.Error);
+}
+
+void Check(const Engine::PrefsStatus& status) {
+    if (!status.Ok()) throw std::runtime_error(status.Error);
+}
+
+bool Exists(const std::string& key) {
+    Engine::PrefsResult<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
+    if (!keys.Ok()) throw std::runtime_error(keys.Error);
+    return std::find(keys.Value.begin(), keys.Value.end(), key) != keys.Value.end();
+}
+
+int Run(const PrefsArguments& arguments) {
+    const std::string& action = arguments.Rest[0];
+    if (action == "list") {
+        Expect(arguments, 0);
+        Open(arguments, false);
+        Engine::PrefsResult<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
+        if (!keys.Ok()) throw std::runtime_error(keys.Error);
+        for (const std::string& key : keys.Value) std::printf("%s\n", key.c_str());
+        return 0;
+    }
+    if (action == "get") {
+        Expect(arguments, 1);
+        Open(arguments, false);
+        const std::string& key = arguments.Rest[1];
+        Engine::PrefsResult<std::optional<std::string>> text = EncryptedPlayerPrefs::LoadText(key);
+        if (!text.Ok()) throw std::runtime_error(text.Error);
+        if (!text.Value) throw std::runtime_error("there is no entry \"" + key + "\"");
+        std::fwrite(text.Value->data(), 1, text.Value->size(), stdout);
+        if (text.Value->empty() || text.Value->back() != '\n') std::fputc('\n', stdout);
+        return 0;
+    }
+    if (action == "set") {
+        Expect(arguments, 2);
+        const std::string& json = arguments.Rest[2];
+        std::string fault;
+        if (!Denovra::Utility::ParseJson(json, &fault)) throw UsageError("the value is not JSON: " + fault);
+        Open(arguments, true);
+        Check(EncryptedPlayerPrefs::SaveText(arguments.Rest[1], json));
+        return 0;
+    }
+    if (action == "delete") {
+        Expect(arguments, 1);
+        Open(arguments, false);
+        const std::string& key = arguments.Rest[1];
+        if (!Exists(key)) throw std::runtime_error("there is no entry \"" + key + "\"");
+        Check(EncryptedPlayerPrefs::DeleteKey(key));
+        return 0;
+    }
+    throw UsageError("unknown prefs action '" + action + "' (usage: maivor-cli " + PrefsUsage + ")");
+}
+
+}  // namespace
+
+int PrefsCommand(const Args& args) {
+    const PrefsArguments arguments = ParsePrefsArguments(args);
+    if (arguments.Rest.empty()) throw UsageError(std::string("usage: maivor-cli ") + PrefsUsage);
+    const int status = Run(arguments);
+    EncryptedPlayerPrefs::Close();
+    return status;
+}
+
+}  // namespace Maivor::Cli
