@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "framework/storage/encrypted_player_prefs.h"
 #include "tools/cli/command.h"
 
 namespace Maivor::Cli {
@@ -44,6 +45,27 @@ std::filesystem::path AssetFolderArgument(const std::string& text) {
     std::error_code error;
     if (!std::filesystem::is_directory(text, error)) throw UsageError("asset folder '" + text + "' does not exist");
     return text;
+}
+
+std::filesystem::path AssetFolderOrDefault(const std::optional<std::string>& option) {
+    if (option) return AssetFolderArgument(*option);
+    if (auto bundled = BundledAssets(); bundled && !std::filesystem::is_empty(*bundled)) return *bundled;
+    return std::filesystem::path(MAIVOR_BUNDLED_ASSETS).parent_path() / "tests" / "assets";
+}
+
+std::optional<std::filesystem::path> TakeDataDir(Args& args) {
+    const auto folder = TakeOption(args, "--data-dir");
+    if (!folder) return std::nullopt;
+    if (folder->empty()) throw UsageError("--data-dir needs a folder");
+    return std::filesystem::absolute(*folder);
+}
+
+void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::string>& settingsFile) {
+    const auto settings = Denovra::Utility::ResolveStorageSettings(
+        settingsFile ? std::optional<std::filesystem::path>(*settingsFile) : std::nullopt);
+    if (!settings.Ok()) throw UsageError(settings.Error);
+    if (auto opened = Denovra::Utility::EncryptedPlayerPrefs::Open(folder, settings.Settings); !opened.Ok())
+        throw std::runtime_error(opened.Error);
 }
 
 }  // namespace Maivor::Cli

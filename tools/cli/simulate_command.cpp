@@ -4,6 +4,7 @@
 
 #include "core/assets/asset_database.h"
 #include "core/game.h"
+#include "core/next_round_statistics_saved_game.h"
 #include "core/simulation.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
@@ -24,19 +25,16 @@ int SimulateCommand(const Args& arguments) {
     const auto seedOption = TakeOption(args, "--seed");
     const auto roundsOption = TakeOption(args, "--rounds");
     const auto misclickOption = TakeOption(args, "--misclick");
+    const auto settingsOption = TakeOption(args, "--prefs-settings");
+    const auto dataDir = TakeDataDir(args);
+    const bool resume = std::erase(args, std::string("--continue")) > 0;
+    if (resume && !dataDir) throw UsageError("--continue needs --data-dir");
     if (!args.empty()) throw UsageError("unexpected argument '" + args[0] + "'");
     const auto seed = seedOption ? ParseInteger(*seedOption, "--seed", 0, INT32_MAX) : 0;
     const auto maxRounds = roundsOption ? ParseInteger(*roundsOption, "--rounds", 1, 1'000'000) : 1000;
     const double misclick = misclickOption ? ParseFraction(*misclickOption, "--misclick") : 0.0;
 
-    std::filesystem::path folder;
-    if (assetsOption) {
-        folder = AssetFolderArgument(*assetsOption);
-    } else if (auto bundled = BundledAssets(); bundled && !std::filesystem::is_empty(*bundled)) {
-        folder = *bundled;
-    } else {
-        folder = std::filesystem::path(MAIVOR_BUNDLED_ASSETS).parent_path() / "tests" / "assets";
-    }
+    const std::filesystem::path folder = AssetFolderOrDefault(assetsOption);
     Engine::LogCapture quiet;
     const auto db = AssetDatabase::Load(folder);
     if (db->ErrorCount() > 0 || !db->Config())
@@ -53,8 +51,17 @@ int SimulateCommand(const Args& arguments) {
     auto& generator = scene.Add(Engine::Object::Create("Table Generator")).AddComponent<TableGenerator>();
     GreedyPlayer player(static_cast<std::int32_t>(seed), misclick);
 
-    Game& game = Game::Create<Game>(config.InitialRounds, config);
-    game.NextRound();
+    // With a data folder the game is stored after every won round, as the screen after a round does, and
+    // --continue rebuilds it from there.
+    if (dataDir) {
+        OpenPrefs(*dataDir, settingsOption);
+        if (resume && !SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
+        if (!resume) SavedGame::ClearSavedState();
+    }
+    Game& game = dataDir ? Game::Create<NextRoundStatisticsSavedGame>(config.InitialRounds, config)
+                         : Game::Create<Game>(config.InitialRounds, config);
+    auto* saved = dynamic_cast<SavedGame*>(&game);
+    if (!resume) game.NextRound();
     for (std::int64_t round = 0; round < maxRounds && !game.IsOver(); ++round) {
         const std::int32_t tableSeed = SearchSeed(scene, generator, timing);
         game.GenerateTable(tableSeed);
@@ -65,7 +72,10 @@ int SimulateCommand(const Args& arguments) {
                     static_cast<int>(game.DifficulityIndex), ruleName.c_str(), width, height, tableSeed,
                     static_cast<int>(game.RoundCorrectActions), static_cast<int>(game.RoundErrorsMade),
                     static_cast<int>(game.Score), std::string(ToString(game.State)).c_str());
-        if (game.State == GameState::WonRound) game.NextRound();
+        if (game.State == GameState::WonRound) {
+            game.NextRound();
+            if (saved) saved->SaveState();
+        }
     }
     game.Destroy();
     Engine::Clock::Install(nullptr);

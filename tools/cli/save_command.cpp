@@ -1,0 +1,112 @@
+// maivor-cli save: read a stored game's action log, or rebuild the game from it, for support.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+
+#include "core/assets/asset_database.h"
+#include "core/game_statistics.h"
+#include "core/next_round_statistics_saved_game.h"
+#include "engine/runtime/log.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "framework/utility/base64.h"
+#include "tools/cli/command.h"
+
+namespace Maivor::Cli {
+namespace {
+using namespace Maivor::Core;
+using Denovra::Utility::EncryptedPlayerPrefs;
+
+std::string ReadStandardInput() {
+    std::string text(std::istreambuf_iterator<char>(std::cin), {});
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+GameActionList DecodeLog(const std::string& text) {
+    const auto bytes = Denovra::Utility::FromBase64(text);
+    if (!bytes) throw UsageError("the log is not Base64 text");
+    try {
+        return GameActionSerializer::Deserialize(*bytes);
+    } catch (const std::runtime_error& error) {
+        throw UsageError(error.what());
+    }
+}
+
+int Decode(Args& args) {
+    if (!args.empty()) throw UsageError("save decode reads the log from standard input and takes no arguments");
+    for (const auto& action : DecodeLog(ReadStandardInput())) std::printf("%s\n", action->ToString().c_str());
+    return 0;
+}
+
+// The replay runs in a scratch store: rebuilding a game reports its rounds to the statistics and may clear
+// the saved log, which a support tool must not do to the player's data.
+class ScratchStore {
+public:
+    ScratchStore()
+        : _folder(std::filesystem::temp_directory_path() / ("maivor-replay-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(_folder);
+        OpenPrefs(_folder, std::nullopt);
+    }
+    ~ScratchStore() {
+        EncryptedPlayerPrefs::Close();
+        std::error_code error;
+        std::filesystem::remove_all(_folder, error);
+    }
+
+private:
+    std::filesystem::path _folder;
+};
+
+int Replay(Args& args) {
+    const auto assetsOption = TakeOption(args, "--assets");
+    const auto settingsOption = TakeOption(args, "--prefs-settings");
+    const auto dataDir = TakeDataDir(args);
+    if (!args.empty()) throw UsageError("unexpected argument '" + args[0] + "'");
+
+    std::string log;
+    if (dataDir) {
+        if (!std::filesystem::exists(*dataDir / Engine::PrefsStore::FileName))
+            throw UsageError("there are no stored preferences in " + dataDir->string());
+        OpenPrefs(*dataDir, settingsOption);
+        if (!SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
+        const auto stored = EncryptedPlayerPrefs::GetObject<std::string>(SavedGame::ActionsKey);
+        if (!stored.Value) throw UsageError("the saved game cannot be read: " + stored.Error);
+        log = *stored.Value;
+        EncryptedPlayerPrefs::Close();
+    } else {
+        log = ReadStandardInput();
+    }
+    DecodeLog(log);  // a clear error before anything is replayed
+
+    Engine::LogCapture quiet;
+    const auto db = AssetDatabase::Load(AssetFolderOrDefault(assetsOption));
+    if (db->ErrorCount() > 0 || !db->Config())
+        throw UsageError("asset folder '" + db->Folder().string() + "' has errors or no GameConfig");
+    ScratchStore scratch;
+    SavedGame::SetGameSave(log);
+    Game& game = Game::Create<NextRoundStatisticsSavedGame>(db->Config()->InitialRounds, *db->Config());
+    std::string rules;
+    for (const auto& rule : game.Rules) rules += (rules.empty() ? "" : " ") + rule->Name;
+    std::printf("round: %d\nstage: %d\nrules: %s\nscore: %d\nerrors: %d\nstate: %s\n", static_cast<int>(game.RoundIndex),
+                static_cast<int>(game.DifficulityIndex), rules.c_str(), static_cast<int>(game.Score),
+                static_cast<int>(game.TotalErrorsMade), std::string(ToString(game.State)).c_str());
+    int round = 0;
+    for (const auto& info : GameStatistics::CurrentGameRoundInfos())
+        std::printf("round %d: score %lld, correct %d, errors %d, rule %s\n", ++round,
+                    static_cast<long long>(info.Score), info.CorrectActions, info.Errors, info.RuleKey.c_str());
+    game.Destroy();
+    return 0;
+}
+}  // namespace
+
+int SaveCommand(const Args& arguments) {
+    Args args = arguments;
+    if (args.empty()) throw UsageError("usage: maivor-cli save decode | save replay [--assets DIR] [--data-dir DIR]");
+    const std::string action = args.front();
+    args.erase(args.begin());
+    if (action == "decode") return Decode(args);
+    if (action == "replay") return Replay(args);
+    throw UsageError("unknown save action '" + action + "' (decode or replay)");
+}
+
+}  // namespace Maivor::Cli
