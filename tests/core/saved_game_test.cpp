@@ -1,5 +1,8 @@
 #include "core/saved_game.h"
 
+#include "core/game_statistics.h"
+#include "core/next_round_statistics_saved_game.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -175,4 +178,52 @@ TEST_F(SavedGameTest, ALastGenerateTableIsReplayedWithSeedMinusOne) {
     auto expected = Table::Generate(-1, data.Width, data.Height, data.Icons, data.SingleCardSets,
                                     data.RandomReplacementChance, data.JumpChance);
     EXPECT_EQ((*game.Table)(0, 0)->ToString(), (*expected)(0, 0)->ToString());
+}
+
+TEST_F(SavedGameTest, TheHiddenGameIsOneRoundAheadAndTheSearchedRoundIsPlayed) {
+    Engine::Random::InitState(21);
+    auto& game = NewGame<NextRoundStatisticsSavedGame>();
+    GreedyPlayer player(3, 0);
+    for (int round = 0; round < 6 && !game.IsOver(); ++round) {
+        const std::string nextRule = game.NextRule()->Name;
+        const int nextDescription = game.NextRule()->DescriptionIndex();
+        const auto nextData = [&] {
+            Game::TableGenerationData data;
+            game.GetTableGenerationDataForNextRound(data.Width, data.Height, data.RandomReplacementChance,
+                                                    data.JumpChance, data.Icons, data.SingleCardSets);
+            return data;
+        }();
+        game.NextRound();
+        ASSERT_EQ(game.Rules.back()->Name, nextRule) << "round " << round + 1;
+        EXPECT_EQ(game.Rules.back()->DescriptionIndex(), nextDescription);
+        const auto data = game.GetTableGenerationData();
+        EXPECT_EQ(data.Width, nextData.Width);
+        EXPECT_EQ(data.Icons.size(), nextData.Icons.size());
+        EXPECT_EQ(game.NextRuleGame().RoundIndex, game.RoundIndex + 1);
+
+        // While the round is played, the search looks at the hidden game's round.
+        game.GenerateTable(SearchSeed(*_scene, *_generator));
+        _generator->Restart(false);
+        for (int frame = 0; frame < 90 && !_generator->BestSeedFound(); ++frame) _scene->Frame();
+        PlayRound(game, player);  // draws from the global generator in between
+        if (game.State != GameState::WonRound) break;
+        if (game.NextRuleGame().RoundIndex == 0) break;
+        const std::int32_t searched = _generator->BestSeed();
+        const bool accepted = _generator->BestSeedFound();
+        game.NextRound();
+        game.SaveState();
+        game.GenerateTable(searched);
+        if (accepted && !game.Rules.back()->FakeRule() && !game.Rules.back()->SingleCard) {
+            Table replay;
+            const auto now = game.GetTableGenerationData();
+            Table::GenerateInto(replay, searched, now.Width, now.Height, now.Icons, now.SingleCardSets,
+                                now.RandomReplacementChance, now.JumpChance);
+            Rule copy(*game.Rules.back());
+            replay.SetRule(&copy);
+            EXPECT_GE(TableGenerator::GetPassedActions(replay, copy), TableGenerator::MinImportantRuleCells);
+        }
+        PlayRound(game, player);
+        if (game.State != GameState::WonRound) break;
+    }
+    EXPECT_FALSE(GameStatistics::CurrentGameRoundInfos().empty());
 }
