@@ -30,7 +30,9 @@ State& Statistics() {
     return state;
 }
 
-DateTime UtcNow() { return DateTime(Engine::Clock::UtcNowTicks(), DateTimeKind::Utc); }
+DateTime UtcNow() {
+    return DateTime(Engine::Clock::UtcNowTicks(), DateTimeKind::Utc);
+}
 
 // Higher score first, then the shorter round.
 bool IsBetterRound(const RoundInfo& candidate, const RoundInfo& best) {
@@ -46,7 +48,8 @@ const RoundInfo* BestRoundOf(const GameInfo& game) {
 }
 
 void Store(const std::vector<GameInfo>& games) {
-    if (Engine::PrefsStatus stored = EncryptedPlayerPrefs::SetObject(GameStatistics::GameInfosKey, games); !stored.Ok())
+    if (Engine::PrefsStatus stored = EncryptedPlayerPrefs::SetObject(GameStatistics::GameInfosKey, games);
+        !stored.Ok())
         Engine::Log::Error("GameStatistics: the finished games could not be stored: " + stored.Error);
 }
 
@@ -61,7 +64,8 @@ std::int64_t GameInfo::TotalScore() const {
 TimeSpan GameStatistics::TotalGameTime() {
     const Denovra::Utility::PrefsRead<TimeSpan> read = EncryptedPlayerPrefs::GetObject<TimeSpan>(GameTimeKey);
     if (!read.Ok()) {
-        Engine::Log::Error("GameStatistics: the total game time could not be read and counts from zero: " + read.Error);
+        Engine::Log::Error("GameStatistics: the total game time could not be read and counts from zero: " +
+                           read.Error);
         return TimeSpan::Zero();
     }
     return read.Value;
@@ -86,10 +90,11 @@ void GameStatistics::StartGame() {
     state.CurrentGameRoundInfos.clear();
     state.GameIndex = 0;
     if (!state.GameInfos->empty())
-        state.GameIndex = std::max_element(state.GameInfos->begin(), state.GameInfos->end(),
-                                           [](const GameInfo& a, const GameInfo& b) {
-                                               return a.GameIndex < b.GameIndex;
-                                           })->GameIndex + 1;
+        state.GameIndex =
+            std::max_element(state.GameInfos->begin(), state.GameInfos->end(),
+                             [](const GameInfo& a, const GameInfo& b) { return a.GameIndex < b.GameIndex; })
+                ->GameIndex +
+            1;
 }
 
 void GameStatistics::RoundComplete() {
@@ -98,9 +103,10 @@ void GameStatistics::RoundComplete() {
         Engine::Log::Error("GameStatistics.RoundComplete: there is no current game");
         return;
     }
-    RoundComplete(game->RoundScoreIncrease(), game->RoundTimeWasted, game->TimeBonus && game->TimeBonus->IsQuick,
-                  game->ErrorBonus && game->ErrorBonus->IsAccurate, game->RoundCorrectActions, game->RoundErrorsMade,
-                  game->RuleDescriptionTextKey());
+    RoundComplete(game->RoundScoreIncrease(), game->RoundTimeWasted,
+                  game->TimeBonus && game->TimeBonus->IsQuick,
+                  game->ErrorBonus && game->ErrorBonus->IsAccurate, game->RoundCorrectActions,
+                  game->RoundErrorsMade, game->RuleDescriptionTextKey());
 
     State& state = Statistics();
     const float now = static_cast<float>(Engine::Clock::RealTimeSinceStartup());
@@ -108,8 +114,8 @@ void GameStatistics::RoundComplete() {
     state.LastRoundTimeSinceStartup = now;
 }
 
-void GameStatistics::RoundComplete(int score, float time, bool quick, bool precise, int correctActions, int errors,
-                                   const std::string& ruleKey) {
+void GameStatistics::RoundComplete(int score, float time, bool quick, bool precise, int correctActions,
+                                   int errors, const std::string& ruleKey) {
     RoundInfo round;
     round.Score = score;
     round.Quick = quick;
@@ -147,7 +153,8 @@ void GameStatistics::EndGame(const std::string& looseReasonKey) {
 
     std::vector<GameInfo> retained;
     for (GameInfo& game : games)
-        if (&game == newGame || &game == bestGame || &game == bestRoundGame) retained.push_back(std::move(game));
+        if (&game == newGame || &game == bestGame || &game == bestRoundGame)
+            retained.push_back(std::move(game));
     games = std::move(retained);
     Store(games);
 }
@@ -188,8 +195,12 @@ void GameStatistics::Reset() {
     Statistics().GameInfos.reset();
 }
 
-const std::vector<RoundInfo>& GameStatistics::CurrentGameRoundInfos() { return Statistics().CurrentGameRoundInfos; }
+const std::vector<RoundInfo>& GameStatistics::CurrentGameRoundInfos() {
+    return Statistics().CurrentGameRoundInfos;
+}
 
-void GameStatistics::Unload() { Statistics() = State(); }
+void GameStatistics::Unload() {
+    Statistics() = State();
+}
 
 }  // namespace Maivor::Core

@@ -19,7 +19,9 @@
 namespace Maivor::Core {
 
 class GameStatistics {
-public:
+  public:
+    GameStatistics() = delete;
+
     struct RoundInfo {
         std::int64_t Score = 0;  // the round's share of the game's score
         bool Quick = false;      // the time tier is quick (false for a lost round)
@@ -81,10 +83,11 @@ struct Denovra::Utility::JsonType<Maivor::Core::GameStatistics::RoundInfo> {
     using T = Maivor::Core::GameStatistics::RoundInfo;
     static constexpr std::string_view Name = "Maivor.Core.GameStatistics+RoundInfo";
     static constexpr std::string_view Module = "Maivor";
-    static constexpr auto Members = std::make_tuple(
-        Field("Score", &T::Score), Field("Quick", &T::Quick), Field("Precise", &T::Precise),
-        Field("CorrectActions", &T::CorrectActions), Field("Errors", &T::Errors), Field("RuleKey", &T::RuleKey),
-        Field("StartTimeUtc", &T::StartTimeUtc), Field("EndTimeUtc", &T::EndTimeUtc));
+    static constexpr auto Members =
+        std::make_tuple(Field("Score", &T::Score), Field("Quick", &T::Quick), Field("Precise", &T::Precise),
+                        Field("CorrectActions", &T::CorrectActions), Field("Errors", &T::Errors),
+                        Field("RuleKey", &T::RuleKey), Field("StartTimeUtc", &T::StartTimeUtc),
+                        Field("EndTimeUtc", &T::EndTimeUtc));
 };
 
 template <>
@@ -92,7 +95,7 @@ struct Denovra::Utility::JsonType<Maivor::Core::GameStatistics::GameInfo> {
     using T = Maivor::Core::GameStatistics::GameInfo;
     static constexpr std::string_view Name = "Maivor.Core.GameStatistics+GameInfo";
     static constexpr std::string_view Module = "Maivor";
-    static constexpr auto Members = std::make_tuple(Field("RoundInfos", &T::RoundInfos),
-                                                    Field("GameIndex", &T::GameIndex),
-                                                    Field("LooseReasonKey", &T::LooseReasonKey));
+    static constexpr auto Members =
+        std::make_tuple(Field("RoundInfos", &T::RoundInfos), Field("GameIndex", &T::GameIndex),
+                        Field("LooseReasonKey", &T::LooseReasonKey));
 };

@@ -16,10 +16,13 @@ OpenStore& Current() {
     return store;
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 }  // namespace
 
-Engine::PrefsStatus EncryptedPlayerPrefs::Open(const std::filesystem::path& folder, const StorageSettings& settings) {
+Engine::PrefsStatus EncryptedPlayerPrefs::Open(const std::filesystem::path& folder,
+                                               const StorageSettings& settings) {
     Close();
     if (std::string problem = PassPhraseProblem(settings.PassPhrase); !problem.empty())
         return {"EncryptedPlayerPrefs cannot open: " + problem};
@@ -36,9 +39,13 @@ void EncryptedPlayerPrefs::Close() {
     Current().Obfuscation.reset();
 }
 
-bool EncryptedPlayerPrefs::IsOpen() { return Current().Store != nullptr; }
+bool EncryptedPlayerPrefs::IsOpen() {
+    return Current().Store != nullptr;
+}
 
-std::filesystem::path EncryptedPlayerPrefs::Path() { return IsOpen() ? Current().Store->Path() : std::filesystem::path(); }
+std::filesystem::path EncryptedPlayerPrefs::Path() {
+    return IsOpen() ? Current().Store->Path() : std::filesystem::path();
+}
 
 std::string EncryptedPlayerPrefs::NotOpened() {
     Engine::Log::Error(NotOpenError);
@@ -61,10 +68,11 @@ std::optional<std::string> EncryptedPlayerPrefs::ReadText(std::string_view key, 
         text = Current().Obfuscation->Reveal(key, *stored.Value, reason);
     if (text) return text;
 
-    Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) + " could not be loaded and was deleted: " +
-                       reason);
+    Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
+                       " could not be loaded and was deleted: " + reason);
     if (Engine::PrefsStatus deleted = Current().Store->DeleteKey(key); !deleted.Ok())
-        Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) + " could not be deleted: " + deleted.Error);
+        Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
+                           " could not be deleted: " + deleted.Error);
     return std::nullopt;
 }
 

@@ -35,7 +35,9 @@ using PrefsValue = std::conditional_t<JsonIsValueType<T>(), T, std::optional<T>>
 template <class T>
 struct [[nodiscard]] PrefsRead {
     PrefsValue<T> Value{};
-    std::string Error;  // non-empty: the stored JSON could not be read as T (Value is the empty value)
+    // Non-empty: the stored JSON could not be read as a by-value T, or the store is not open; Value is
+    // then the empty value.
+    std::string Error;
     bool Ok() const { return Error.empty(); }
 };
 

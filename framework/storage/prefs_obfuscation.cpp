@@ -16,7 +16,9 @@ constexpr std::string_view KeySalt = "Maivor preferences v1";
 constexpr unsigned KeyIterations = 4096;
 constexpr std::uint8_t Nonce[1] = {1};
 
-const std::uint8_t* Bytes(std::string_view text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+const std::uint8_t* Bytes(std::string_view text) {
+    return reinterpret_cast<const std::uint8_t*>(text.data());
+}
 
 std::string EncodeBase64(const std::vector<std::uint8_t>& data) {
     std::string text(BASE64_ENCODE_RAW_LENGTH(data.size()), '\0');
@@ -57,8 +59,8 @@ PrefsObfuscation::~PrefsObfuscation() = default;
 
 std::string PrefsObfuscation::Obfuscate(std::string_view key, std::string_view plain) const {
     std::vector<std::uint8_t> data(plain.size() + SIV_DIGEST_SIZE);
-    siv_cmac_aes128_encrypt_message(&_cipher->Context, sizeof Nonce, Nonce, key.size(), Bytes(key), data.size(),
-                                    data.data(), Bytes(plain));
+    siv_cmac_aes128_encrypt_message(&_cipher->Context, sizeof Nonce, Nonce, key.size(), Bytes(key),
+                                    data.size(), data.data(), Bytes(plain));
     return std::string(Prefix) + EncodeBase64(data);
 }
 
@@ -77,7 +79,9 @@ std::optional<std::string> PrefsObfuscation::Reveal(std::string_view key, std::s
     if (!siv_cmac_aes128_decrypt_message(&_cipher->Context, sizeof Nonce, Nonce, key.size(), Bytes(key),
                                          plain.size(), reinterpret_cast<std::uint8_t*>(plain.data()),
                                          data->data())) {
-        error = "its check does not match (altered, stored under another key, or written with another pass phrase)";
+        error =
+            "its check does not match (altered, stored under another key, or written with another pass "
+            "phrase)";
         return std::nullopt;
     }
     return plain;

@@ -30,7 +30,8 @@ class PrefsObfuscation {
 
     std::string Obfuscate(std::string_view key, std::string_view plain) const;
     // The plain text, or none with the reason in `error` (the reason never holds any of the value).
-    std::optional<std::string> Reveal(std::string_view key, std::string_view stored, std::string& error) const;
+    std::optional<std::string> Reveal(std::string_view key, std::string_view stored,
+                                      std::string& error) const;
 
   private:
     std::unique_ptr<PrefsCipher> _cipher;

@@ -14,7 +14,8 @@ std::string PassPhraseProblem(std::string_view passPhrase) {
                std::to_string(passPhrase.size());
     bool upper = false, lower = false, digit = false, punctuation = false;
     for (const char c : passPhrase) {
-        if (c < '!' || c > '~') return "the pass phrase may hold only printable ASCII characters other than the blank";
+        if (c < '!' || c > '~')
+            return "the pass phrase may hold only printable ASCII characters other than the blank";
         upper |= c >= 'A' && c <= 'Z';
         lower |= c >= 'a' && c <= 'z';
         digit |= c >= '0' && c <= '9';

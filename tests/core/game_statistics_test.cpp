@@ -23,7 +23,7 @@ namespace {
 constexpr std::int64_t Start = DateTime::UnixEpochTicks + 1'700'000'000LL * TimeSpan::TicksPerSecond;
 
 class GameStatisticsTest : public ::testing::Test {
-protected:
+  protected:
     GameStatisticsTest() : _time(Start) {
         Engine::Clock::Install(&_time);
         Engine::Random::InitState(20261223);
@@ -35,15 +35,18 @@ protected:
     }
 
     // One finished game whose rounds have these scores; each round lasts `seconds`.
-    static void PlayGame(const std::vector<int>& scores, float seconds = 10, const std::string& reason = "lost") {
+    static void PlayGame(const std::vector<int>& scores, float seconds = 10,
+                         const std::string& reason = "lost") {
         GameStatistics::StartGame();
-        for (const int score : scores) GameStatistics::RoundComplete(score, seconds, false, false, 1, 0, "rule");
+        for (const int score : scores)
+            GameStatistics::RoundComplete(score, seconds, false, false, 1, 0, "rule");
         GameStatistics::EndGame(reason);
     }
 
     static std::vector<std::string> RetainedReasons() {
         std::vector<std::string> reasons;
-        for (const GameInfo& game : EncryptedPlayerPrefs::GetOrCreateList<GameInfo>(GameStatistics::GameInfosKey))
+        for (const GameInfo& game :
+             EncryptedPlayerPrefs::GetOrCreateList<GameInfo>(GameStatistics::GameInfosKey))
             reasons.push_back(game.LooseReasonKey);
         return reasons;
     }
@@ -73,8 +76,8 @@ TEST_F(GameStatisticsTest, TheRecordsWriteTheirTypeNamesAndFieldsInOrder) {
     EXPECT_EQ(game["LooseReasonKey"], "lose_time");
     EXPECT_EQ(game["RoundInfos"]["$type"], "Maivor.Core.GameStatistics+RoundInfo[], Maivor");
     const auto& round = game["RoundInfos"]["$values"][0];
-    EXPECT_EQ(keys(round), (std::vector<std::string>{"$type", "Score", "Quick", "Precise", "CorrectActions", "Errors",
-                                                     "RuleKey", "StartTimeUtc", "EndTimeUtc"}));
+    EXPECT_EQ(keys(round), (std::vector<std::string>{"$type", "Score", "Quick", "Precise", "CorrectActions",
+                                                     "Errors", "RuleKey", "StartTimeUtc", "EndTimeUtc"}));
     EXPECT_EQ(round["$type"], "Maivor.Core.GameStatistics+RoundInfo, Maivor");
     EXPECT_EQ(round["Score"], 90);
     EXPECT_EQ(round["Quick"], true);
@@ -174,16 +177,17 @@ TEST_F(GameStatisticsTest, ResetForgetsTheGamesButKeepsTheTotalGameTime) {
 }
 
 TEST_F(GameStatisticsTest, StoredGamesWithoutRoundsAndUnreadableListsCountAsNone) {
-    ASSERT_TRUE(EncryptedPlayerPrefs::SaveText(
-                    GameStatistics::GameInfosKey,
-                    R"({"$type": "System.Collections.Generic.List`1[[Maivor.Core.GameStatistics+GameInfo, Maivor]], mscorlib",
+    ASSERT_TRUE(
+        EncryptedPlayerPrefs::SaveText(
+            GameStatistics::GameInfosKey,
+            R"({"$type": "System.Collections.Generic.List`1[[Maivor.Core.GameStatistics+GameInfo, Maivor]], mscorlib",
                         "$values": [
                           {"$type": "Maivor.Core.GameStatistics+GameInfo, Maivor", "RoundInfos": null, "GameIndex": 9},
                           null,
                           {"$type": "Maivor.Core.GameStatistics+GameInfo, Maivor", "GameIndex": 4, "LooseReasonKey": "k",
                            "RoundInfos": {"$type": "Maivor.Core.GameStatistics+RoundInfo[], Maivor", "$values": [
                              {"$type": "Maivor.Core.GameStatistics+RoundInfo, Maivor", "Score": 7}]}}]})")
-                    .Ok());
+            .Ok());
     GameStatistics::StartGame();
     ASSERT_NE(GameStatistics::GetLastGame(), nullptr);
     EXPECT_EQ(GameStatistics::GetLastGame(), GameStatistics::GetBestGame());
@@ -276,7 +280,8 @@ TEST_F(GameStatisticsTest, AnUnreadableTotalGameTimeIsLoggedAndCountsFromZero) {
     Engine::LogCapture log;
     EXPECT_EQ(GameStatistics::TotalGameTime(), TimeSpan::Zero());
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind("GameStatistics: the total game time could not be read and counts from zero: ", 0),
+    EXPECT_EQ(log.Errors()[0].rfind(
+                  "GameStatistics: the total game time could not be read and counts from zero: ", 0),
               0u);
     GameStatistics::SetTotalGameTime(TimeSpan(0, 0, 5));
     EXPECT_EQ(GameStatistics::TotalGameTime(), TimeSpan(0, 0, 5));

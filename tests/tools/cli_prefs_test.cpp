@@ -33,7 +33,7 @@ int LastReported(const fs::path& file) {
 }
 
 class CliPrefs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "maivor-cli-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -81,7 +81,8 @@ TEST_F(CliPrefs, SetGetListAndDeleteWorkOnTheStoreTheGameReads) {
     Maivor::Core::GameStatistics::RoundComplete(40, 3, true, true, 4, 0, "rule_key");
     Maivor::Core::GameStatistics::EndGame("lose_key");
     Maivor::Core::GameStatistics::Unload();
-    const std::string stored = *EncryptedPlayerPrefs::LoadText(Maivor::Core::GameStatistics::GameInfosKey).Value;
+    const std::string stored =
+        *EncryptedPlayerPrefs::LoadText(Maivor::Core::GameStatistics::GameInfosKey).Value;
     EncryptedPlayerPrefs::Close();
     const auto games = Prefs({"get", Maivor::Core::GameStatistics::GameInfosKey});
     ASSERT_EQ(games.Status, 0) << games.Err;
@@ -90,7 +91,8 @@ TEST_F(CliPrefs, SetGetListAndDeleteWorkOnTheStoreTheGameReads) {
 
     ASSERT_EQ(Prefs({"delete", "Language"}).Status, 0);
     EXPECT_EQ(Lines(Prefs({"list"}).Out),
-              (std::vector<std::string>{"VibrationEnabled", Maivor::Core::GameStatistics::GameInfosKey}));  // byte order
+              (std::vector<std::string>{"VibrationEnabled",
+                                        Maivor::Core::GameStatistics::GameInfosKey}));  // byte order
 }
 
 TEST_F(CliPrefs, BadInputGetsOneErrorLineAndStatusTwoAndChangesNothing) {
@@ -111,7 +113,8 @@ TEST_F(CliPrefs, BadInputGetsOneErrorLineAndStatusTwoAndChangesNothing) {
         {{"get", "missing"}, "there is no entry \"missing\""},
         {{"delete", "missing"}, "there is no entry \"missing\""},
         {{"get", "kept", "--prefs-settings", (_root / "absent.json").string()}, "cannot be read"},
-        {{"get", "kept", "--prefs-settings", otherSettings}, "the entry \"kept\" cannot be loaded: its check does not match"},
+        {{"get", "kept", "--prefs-settings", otherSettings},
+         "the entry \"kept\" cannot be loaded: its check does not match"},
     };
     for (const Case& c : cases) {
         const auto result = Prefs(c.Args);
@@ -140,9 +143,10 @@ TEST_F(CliPrefs, AWriterKilledInTheMiddleOfALoopLeavesAStoreThatOpensAndHoldsWha
     std::set<int> written;
     int next = 0;
     for (int round = 0; round < 5; ++round) {
-        const std::string script = "i=" + std::to_string(next) +
-                                   "; while :; do \"$0\" prefs set --data-dir \"$1\" key$i \"\\\"value $i $2\\\"\" "
-                                   "|| exit 1; echo $i >> \"$3\"; i=$((i+1)); done";
+        const std::string script =
+            "i=" + std::to_string(next) +
+            "; while :; do \"$0\" prefs set --data-dir \"$1\" key$i \"\\\"value $i $2\\\"\" "
+            "|| exit 1; echo $i >> \"$3\"; i=$((i+1)); done";
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {

@@ -29,10 +29,12 @@ struct PrefsArguments {
 
 PrefsArguments ParsePrefsArguments(Args args) {
     PrefsArguments parsed;
-    if (const std::optional<std::string> file = TakeOption(args, "--prefs-settings")) parsed.SettingsFile = *file;
+    if (const std::optional<std::string> file = TakeOption(args, "--prefs-settings"))
+        parsed.SettingsFile = *file;
     std::vector<const char*> argv{"prefs"};
     for (const std::string& arg : args) argv.push_back(arg.c_str());
-    const Engine::DataDirArguments dataDir = Engine::ParseDataDirArguments(static_cast<int>(argv.size()), argv.data());
+    const Engine::DataDirArguments dataDir =
+        Engine::ParseDataDirArguments(static_cast<int>(argv.size()), argv.data());
     if (!dataDir.Error.empty()) throw UsageError(dataDir.Error);
     const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
     if (!folder.Ok()) throw UsageError(folder.Error);
@@ -44,7 +46,8 @@ PrefsArguments ParsePrefsArguments(Args args) {
 void Expect(const PrefsArguments& arguments, std::size_t operands) {
     if (arguments.Rest.size() != operands + 1)
         throw UsageError("'prefs " + arguments.Rest[0] + "' takes " + std::to_string(operands) +
-                         (operands == 1 ? " operand" : " operands") + " (usage: maivor-cli " + PrefsUsage + ")");
+                         (operands == 1 ? " operand" : " operands") + " (usage: maivor-cli " + PrefsUsage +
+                         ")");
     for (std::size_t i = 1; i < arguments.Rest.size(); ++i)
         if (arguments.Rest[i].empty()) throw UsageError("an empty operand is not a key or a value");
 }
@@ -56,7 +59,8 @@ void Open(const PrefsArguments& arguments, bool create) {
     const Denovra::Utility::StorageSettingsResult settings =
         Denovra::Utility::ResolveStorageSettings(arguments.SettingsFile);
     if (!settings.Ok()) throw UsageError(settings.Error);
-    if (Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(arguments.Folder, settings.Settings); !opened.Ok())
+    if (Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(arguments.Folder, settings.Settings);
+        !opened.Ok())
         throw std::runtime_error(opened.Error);
 }
 

@@ -171,10 +171,11 @@ TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmp
         const auto read = EncryptedPlayerPrefs::GetObject<bool>(key, true);
         EXPECT_TRUE(read.Ok());
         EXPECT_EQ(read.Value, false);  // the empty value, not the default
-        EXPECT_EQ(log.Errors(), std::vector<std::string>{"EncryptedPlayerPrefs: the entry "
-                                                         "\"t-54093rnq8f37777j4-pi74s816n3\" could not be loaded "
-                                                         "and was deleted: " +
-                                                         c.Reason});
+        EXPECT_EQ(log.Errors(),
+                  std::vector<std::string>{"EncryptedPlayerPrefs: the entry "
+                                           "\"t-54093rnq8f37777j4-pi74s816n3\" could not be loaded "
+                                           "and was deleted: " +
+                                           c.Reason});
         EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(key));
     }
 

@@ -23,16 +23,17 @@ TEST(StorageSettings, ThePassPhraseHasThirtyPrintableCharactersOfEveryKind) {
     const std::vector<Case> cases = {
         {Good, true},
         {"]82$;O6e=RjWHm4H;q2lA)X%~!p7hI", true},
-        {Good.substr(1), false},                      // 29 characters
-        {Good + "x", false},                          // 31
-        {"Test Pass Phrase_0123456789abc", false},    // blanks
+        {Good.substr(1), false},                       // 29 characters
+        {Good + "x", false},                           // 31
+        {"Test Pass Phrase_0123456789abc", false},     // blanks
         {"Test-Pass-Phrase_0123456789ab\xe9", false},  // not ASCII
-        {"test-pass-phrase_0123456789abc", false},    // no upper case
-        {"TEST-PASS-PHRASE_0123456789ABC", false},    // no lower case
-        {"Test-Pass-Phrase_abcdefghijklm", false},    // no digit
-        {"TestPassPhrase0123456789abcdef", false},    // no punctuation
+        {"test-pass-phrase_0123456789abc", false},     // no upper case
+        {"TEST-PASS-PHRASE_0123456789ABC", false},     // no lower case
+        {"Test-Pass-Phrase_abcdefghijklm", false},     // no digit
+        {"TestPassPhrase0123456789abcdef", false},     // no punctuation
     };
-    for (const Case& c : cases) EXPECT_EQ(PassPhraseProblem(c.PassPhrase).empty(), c.Accepted) << c.PassPhrase;
+    for (const Case& c : cases)
+        EXPECT_EQ(PassPhraseProblem(c.PassPhrase).empty(), c.Accepted) << c.PassPhrase;
 }
 
 class StorageSettingsFiles : public ::testing::Test {
@@ -69,7 +70,8 @@ TEST_F(StorageSettingsFiles, AGivenFileWinsOverTheEnvironmentWhichWinsOverTheDev
     EXPECT_EQ(ResolveStorageSettings(std::nullopt, environment).Settings.PassPhrase, fromEnvironment);
     const StorageSettingsResult development = ResolveStorageSettings(std::nullopt, Environment({}));
     ASSERT_TRUE(development.Ok()) << development.Error;
-    EXPECT_EQ(development.Settings.PassPhrase, LoadStorageSettings(DevelopmentStorageSettingsFile()).Settings.PassPhrase);
+    EXPECT_EQ(development.Settings.PassPhrase,
+              LoadStorageSettings(DevelopmentStorageSettingsFile()).Settings.PassPhrase);
 }
 
 TEST_F(StorageSettingsFiles, BadSettingsAreRefusedWithoutShowingThePassPhrase) {
@@ -78,7 +80,8 @@ TEST_F(StorageSettingsFiles, BadSettingsAreRefusedWithoutShowingThePassPhrase) {
         {_folder / "absent.json", "cannot be read"},
         {Write("text.json", "PassPhrase = 1"), "is not a JSON object"},
         {Write("number.json", R"({"PassPhrase": 12})"), "has no \"PassPhrase\" text"},
-        {Write("short.json", R"({"PassPhrase": ")" + wrongForm + R"("})"), "must be 30 characters long, not 8"},
+        {Write("short.json", R"({"PassPhrase": ")" + wrongForm + R"("})"),
+         "must be 30 characters long, not 8"},
     };
     for (const auto& [file, problem] : cases) {
         const StorageSettingsResult result = LoadStorageSettings(file);
