@@ -1,0 +1,34 @@
+#pragma once
+// The frame loop of a program that shows something: events → Input, the scene's frame, drawing, and
+// the run options (run_options.h): frame count, fixed time step, screenshots, 30 frames a second in a
+// window when time is not fixed.
+//
+//   int main(int argc, char** argv) {
+//       const RunOptions options = ParseRunOptions(argc, argv);
+//       return RunApplication(options, [](Scene& scene) { scene.Add(BuildMyScreen()); });
+//   }
+#include <cstdint>
+#include <functional>
+
+#include "engine/runtime/scene.h"
+#include "engine/sdl/display.h"
+#include "engine/sdl/run_options.h"
+
+namespace Engine {
+
+inline constexpr int TargetFrameRate = 30;
+
+struct LoopResult {
+    std::int64_t Frames = 0;
+    int Screenshots = 0;
+    bool Failed = false;  // a screenshot could not be written
+};
+
+// Runs frames until the window is closed or options.Frames have run.
+LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options);
+
+// Opens the display, seeds the global generator when --seed is given, lets build fill the scene, runs the
+// loop; the process exit code (2 for bad options, 1 for a failure).
+int RunApplication(const RunOptions& options, const std::function<void(Scene&)>& build);
+
+}  // namespace Engine

@@ -1,0 +1,244 @@
+#include "engine/sdl/canvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/object.h"
+#include "engine/sdl/canvas_group.h"
+#include "engine/sdl/display.h"
+#include "engine/sdl/input.h"
+
+namespace Engine {
+namespace {
+
+std::vector<Canvas*>& Canvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+std::unordered_set<const PointerHandler*>& LiveHandlers() {
+    static std::unordered_set<const PointerHandler*> handlers;
+    return handlers;
+}
+
+constexpr float DragThresholdPixels = 10;
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+
+bool Canvas::IsAlive(const PointerHandler* handler) { return handler && LiveHandlers().contains(handler); }
+void Canvas::Register(PointerHandler* handler) { LiveHandlers().insert(handler); }
+void Canvas::Unregister(PointerHandler* handler) { LiveHandlers().erase(handler); }
+
+void Canvas::OnEnable() {
+    auto& all = Canvases();
+    all.push_back(this);
+    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+}
+
+void Canvas::OnDisable() {
+    std::erase(Canvases(), this);
+    _pressed = _dragTarget = nullptr;
+    _pointerDown = _dragging = false;
+}
+
+float Canvas::ScaleFor(int width, int height) const {
+    if (ReferenceResolution.X <= 0 || ReferenceResolution.Y <= 0) return 1;
+    return std::min(static_cast<float>(width) / ReferenceResolution.X, static_cast<float>(height) / ReferenceResolution.Y);
+}
+
+Vector2 Canvas::OffsetFor(int width, int height) const {
+    const float scale = ScaleFor(width, height);
+    return {std::round((static_cast<float>(width) - ReferenceResolution.X * scale) / 2),
+            std::round((static_cast<float>(height) - ReferenceResolution.Y * scale) / 2)};
+}
+
+void Canvas::OutputSize(int& width, int& height) const {
+    if (const Display* display = Display::Current()) {
+        width = display->PixelWidth();
+        height = display->PixelHeight();
+    } else {
+        width = _lastWidth > 0 ? _lastWidth : static_cast<int>(ReferenceResolution.X);
+        height = _lastHeight > 0 ? _lastHeight : static_cast<int>(ReferenceResolution.Y);
+    }
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 pixels) const {
+    int width = 0, height = 0;
+    OutputSize(width, height);
+    const float scale = ScaleFor(width, height);
+    const Vector2 offset = OffsetFor(width, height);
+    return {(pixels.X - offset.X) / scale, (pixels.Y - offset.Y) / scale};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 units) const {
+    int width = 0, height = 0;
+    OutputSize(width, height);
+    const float scale = ScaleFor(width, height);
+    const Vector2 offset = OffsetFor(width, height);
+    return {offset.X + units.X * scale, offset.Y + units.Y * scale};
+}
+
+void Canvas::CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip, bool raycastable) {
+    if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
+    Placement place = parent;
+    Rect ownClip;
+    for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
+        Component& component = object.ComponentAt(i);
+        if (auto* rect = dynamic_cast<RectTransform*>(&component)) {
+            place = rect->Place(parent);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(&component); group && group->Enabled()) {
+            alpha *= group->Alpha();
+            raycastable = raycastable && group->BlocksRaycasts();
+        }
+    }
+    if (alpha <= 0) return;
+    for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
+        Component& component = object.ComponentAt(i);
+        if (!component.Enabled()) continue;
+        if (auto* layout = dynamic_cast<LayoutGroup*>(&component)) {
+            layout->ApplyLayout();
+        } else if (dynamic_cast<RectMask*>(&component)) {
+            ownClip = clip ? clip->Intersect(place.Area) : place.Area;
+            clip = &ownClip;
+        }
+    }
+    for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
+        if (auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled())
+            _entries.push_back({graphic, place, alpha, clip ? *clip : Rect{}, clip != nullptr, raycastable});
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectObject(object.Child(i), place, alpha, clip, raycastable);
+}
+
+void Canvas::Collect() {
+    _entries.clear();
+    const Placement root{{0, 0, ReferenceResolution.X, ReferenceResolution.Y}, {1, 1}};
+    Object& self = GetObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) CollectObject(self.Child(i), root, 1, nullptr, true);
+    const bool layered = std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.Target->Layer() != 0; });
+    if (layered)
+        std::stable_sort(_entries.begin(), _entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.Target->Layer() < b.Target->Layer(); });
+}
+
+void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
+    _lastWidth = width;
+    _lastHeight = height;
+    Collect();
+    DrawContext context;
+    context.Renderer = renderer;
+    context.PixelsPerUnit = ScaleFor(width, height);
+    context.Offset = OffsetFor(width, height);
+    bool clipping = false;
+    for (const Entry& entry : _entries) {
+        if (entry.Clipped) {
+            const Rect clip = context.ToPixels(entry.Clip);
+            const SDL_Rect pixels{static_cast<int>(std::floor(clip.X)), static_cast<int>(std::floor(clip.Y)),
+                                  static_cast<int>(std::ceil(clip.Width)), static_cast<int>(std::ceil(clip.Height))};
+            if (pixels.w <= 0 || pixels.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer, &pixels);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            clipping = false;
+        }
+        context.Area = entry.Place.Area;
+        context.Scale = entry.Place.Scale;
+        context.Alpha = entry.Alpha;
+        entry.Target->Draw(context);
+    }
+    if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+Graphic* Canvas::Raycast(Vector2 point) {
+    if (_entries.empty()) Collect();
+    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
+        if (!it->Raycastable || !it->Target->RaycastTarget()) continue;
+        if (it->Target->EffectiveColor(it->Alpha).A == 0) continue;
+        if (!it->Place.Area.Contains(point) || (it->Clipped && !it->Clip.Contains(point))) continue;
+        return it->Target;
+    }
+    return nullptr;
+}
+
+PointerHandler* Canvas::HandlerFor(Graphic* hit, bool drags) const {
+    for (Object* object = hit ? &hit->GetObject() : nullptr; object && object != &GetObject(); object = object->Parent()) {
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component& component = object->ComponentAt(i);
+            auto* handler = dynamic_cast<PointerHandler*>(&component);
+            if (handler && component.IsActiveAndEnabled() && (drags ? handler->WantsDrags() : handler->WantsClicks()))
+                return handler;
+        }
+    }
+    return nullptr;
+}
+
+void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
+    if (!Canvas::IsAlive(_pressed)) _pressed = nullptr;
+    if (!Canvas::IsAlive(_dragTarget)) _dragTarget = nullptr;
+    PointerEvent event{point, _pressPosition, point - _lastPosition};
+    switch (phase) {
+        case PointerPhase::Down: {
+            Collect();
+            Graphic* hit = Raycast(point);
+            _pointerDown = true;
+            _dragging = false;
+            _pressPosition = _lastPosition = point;
+            event = {point, point, {0, 0}};
+            _pressed = HandlerFor(hit, false);
+            _dragTarget = HandlerFor(hit, true);
+            if (_pressed) _pressed->OnPointerDown(event);
+            break;
+        }
+        case PointerPhase::Move: {
+            if (!_pointerDown) break;
+            _lastPosition = point;
+            if (!_dragging && _dragTarget) {
+                const Vector2 moved = point - _pressPosition;
+                const float threshold = DragThresholdPixels / std::max(0.01f, ScaleFor(_lastWidth > 0 ? _lastWidth : 1, _lastHeight > 0 ? _lastHeight : 1));
+                if (std::hypot(moved.X, moved.Y) >= threshold) {
+                    _dragging = true;
+                    // A drag takes the press over: the element pressed gets no click.
+                    if (_pressed && _pressed != _dragTarget) _pressed->OnPointerUp(event);
+                    if (_pressed != _dragTarget) _pressed = nullptr;
+                    _dragTarget->OnBeginDrag(event);
+                }
+            }
+            if (_dragging && _dragTarget) _dragTarget->OnDrag(event);
+            break;
+        }
+        case PointerPhase::Up: {
+            if (!_pointerDown) break;
+            _pointerDown = false;
+            if (_dragging) {
+                if (_dragTarget) {
+                    if (event.Delta.X != 0 || event.Delta.Y != 0) _dragTarget->OnDrag(event);
+                    _dragTarget->OnEndDrag(event);
+                }
+                if (_pressed) _pressed->OnPointerUp(event);
+            } else if (_pressed) {
+                PointerHandler* pressed = _pressed;
+                pressed->OnPointerUp(event);
+                Collect();
+                if (Canvas::IsAlive(pressed) && HandlerFor(Raycast(point), false) == pressed) pressed->OnPointerClick(event);
+            }
+            _pressed = _dragTarget = nullptr;
+            _dragging = false;
+            break;
+        }
+    }
+}
+
+void Canvas::Update() {
+    for (const PointerInput& input : Input::PointerEvents()) DispatchPointer(input.Phase, ScreenToCanvas(input.Position));
+    for (const auto& scroll : Input::ScrollEvents()) {
+        Collect();
+        if (PointerHandler* target = HandlerFor(Raycast(ScreenToCanvas(scroll.Position)), true))
+            target->OnScroll({scroll.Amount.X * 60, -scroll.Amount.Y * 60});
+    }
+}
+
+}  // namespace Engine

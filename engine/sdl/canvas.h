@@ -1,0 +1,76 @@
+#pragma once
+// Canvas: the root of a UI tree. It lays its tree out in reference units (a portrait phone screen,
+// 1080 × 1920 by default), scales that to fit the window keeping the aspect (letterboxed), draws the
+// graphics in layer and tree order, and routes pointer input to the elements (pointer_handler.h).
+// Input is processed in the canvas's Update, so put the canvas at the root of its tree.
+#include <unordered_set>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/sdl/geometry.h"
+#include "engine/sdl/graphic.h"
+#include "engine/sdl/input.h"
+#include "engine/sdl/pointer_handler.h"
+#include "engine/sdl/rect_transform.h"
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+class Canvas : public Component {
+public:
+    Vector2 ReferenceResolution{1080, 1920};
+    int SortOrder = 0;  // canvases with higher orders draw later
+
+    // Enabled canvases in drawing order.
+    static const std::vector<Canvas*>& All();
+
+    // Pixels per reference unit and the letterbox offset for an output of width × height pixels.
+    float ScaleFor(int width, int height) const;
+    Vector2 OffsetFor(int width, int height) const;
+    // Window pixels → canvas units, for the current display size.
+    Vector2 ScreenToCanvas(Vector2 pixels) const;
+    Vector2 CanvasToScreen(Vector2 units) const;
+
+    void Render(SDL_Renderer* renderer, int width, int height);
+    // The graphic a press at point (canvas units) lands on, or nullptr.
+    Graphic* Raycast(Vector2 point);
+    // Handles one pointer input in canvas units (the canvas's Update does this for Input's events).
+    void DispatchPointer(PointerPhase phase, Vector2 point);
+
+    // Whether a pointer handler is still alive (pressed elements may go away during a press).
+    static bool IsAlive(const PointerHandler* handler);
+    static void Register(PointerHandler* handler);
+    static void Unregister(PointerHandler* handler);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Entry {
+        Graphic* Target;
+        Placement Place;
+        float Alpha;
+        Rect Clip;
+        bool Clipped;
+        bool Raycastable;
+    };
+    void Collect();
+    void CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip, bool raycastable);
+    void OutputSize(int& width, int& height) const;
+    PointerHandler* HandlerFor(Graphic* hit, bool drags) const;
+
+    std::vector<Entry> _entries;
+    PointerHandler* _pressed = nullptr;
+    PointerHandler* _dragTarget = nullptr;
+    bool _dragging = false;
+    bool _pointerDown = false;
+    Vector2 _pressPosition;
+    Vector2 _lastPosition;
+    int _lastWidth = 0;
+    int _lastHeight = 0;
+};
+
+}  // namespace Engine

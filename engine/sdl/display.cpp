@@ -1,0 +1,138 @@
+#include "engine/sdl/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/runtime/log.h"
+#include "engine/sdl/canvas.h"
+
+namespace Engine {
+
+std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::string& error) {
+    if (_current) {
+        error = "A display is already open";
+        return nullptr;
+    }
+    if (settings.Headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("Cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_InitSubSystem(SDL_INIT_SENSOR);  // the accelerometer, where there is one
+    std::unique_ptr<Display> display(new Display());
+    display->_headless = settings.Headless;
+    display->_width = settings.Width;
+    display->_height = settings.Height;
+    if (settings.Headless) {
+        display->_surface = SDL_CreateRGBSurfaceWithFormat(0, settings.Width, settings.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (display->_surface) display->_renderer = SDL_CreateSoftwareRenderer(display->_surface);
+    } else {
+        display->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            settings.Width, settings.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (display->_window) {
+            display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!display->_renderer) display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_SOFTWARE);
+            if (display->_renderer) SDL_GetRendererOutputSize(display->_renderer, &display->_width, &display->_height);
+        }
+    }
+    if (!display->_renderer) {
+        error = std::string("Cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(display->_renderer, SDL_BLENDMODE_BLEND);
+    IMG_Init(IMG_INIT_PNG);
+    display->_fonts = std::make_unique<FontLibrary>(display->_renderer);
+    display->_sprites = std::make_unique<SpriteCache>(display->_renderer);
+    display->_frame = display->CreateFrameTexture();
+    if (!*display->_frame) {
+        error = std::string("Cannot create the frame texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderTarget(display->_renderer, display->_frame->Handle());
+    SDL_SetRenderDrawColor(display->_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(display->_renderer);
+    SDL_SetRenderTarget(display->_renderer, nullptr);
+    _current = display.get();
+    return display;
+}
+
+Display::~Display() {
+    if (_current == this) _current = nullptr;
+    _frame.reset();
+    _sprites.reset();
+    _fonts.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<Texture> Display::CreateFrameTexture() const { return Texture::CreateTarget(_renderer, _width, _height); }
+
+void Display::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || _headless || (width == _width && height == _height)) return;
+    _width = width;
+    _height = height;
+    _frame = CreateFrameTexture();
+}
+
+void Display::RenderFrame(Color background) {
+    SDL_SetRenderTarget(_renderer, _frame->Handle());
+    SDL_SetRenderDrawColor(_renderer, background.R, background.G, background.B, 255);
+    SDL_RenderClear(_renderer);
+    for (Canvas* canvas : Canvas::All()) canvas->Render(_renderer, _width, _height);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, _frame->Handle(), nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+}
+
+bool Display::CaptureFrame(Texture& target) {
+    if (!target) return false;
+    if (SDL_SetRenderTarget(_renderer, target.Handle()) != 0) return false;
+    SDL_SetTextureBlendMode(_frame->Handle(), SDL_BLENDMODE_NONE);
+    const bool copied = SDL_RenderCopy(_renderer, _frame->Handle(), nullptr, nullptr) == 0;
+    SDL_SetTextureBlendMode(_frame->Handle(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    return copied;
+}
+
+SDL_Surface* Display::ReadFrame() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_SetRenderTarget(_renderer, _frame->Handle());
+    const int read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (read != 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Display::SaveScreenshot(const std::filesystem::path& file) {
+    SDL_Surface* surface = ReadFrame();
+    const bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!saved) Log::Error("Cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
+}
+
+Color Display::ReadPixel(int x, int y) {
+    Color color = Color::Clear();
+    SDL_Surface* surface = ReadFrame();
+    if (!surface) return color;
+    if (x >= 0 && y >= 0 && x < surface->w && y < surface->h) {
+        const auto pixel = static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+        SDL_GetRGBA(pixel, surface->format, &color.R, &color.G, &color.B, &color.A);
+    }
+    SDL_FreeSurface(surface);
+    return color;
+}
+
+}  // namespace Engine

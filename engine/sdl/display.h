@@ -1,0 +1,81 @@
+#pragma once
+// Display: the window (or, headless, an offscreen surface), its renderer and the caches tied to the
+// renderer (fonts and glyphs, rasterised pictures). One display is open at a time: Current().
+//
+// Every frame is drawn into a frame texture and then shown, so the last finished frame stays available:
+// CaptureFrame copies it into a texture (the page flip's picture of the old screen), SaveScreenshot
+// writes it as a PNG.
+//
+// Headless: SDL's dummy video driver, a software renderer onto an offscreen surface and the dummy audio
+// driver; nothing is shown, everything is drawn exactly as in a window. Windowed: a hardware renderer
+// where one is available, else the software one.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/font_library.h"
+#include "engine/sdl/geometry.h"
+#include "engine/sdl/sprite_cache.h"
+#include "engine/sdl/texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace Engine {
+
+struct DisplaySettings {
+    bool Headless = false;
+    int Width = 540;
+    int Height = 960;
+    std::string Title = "Maivor";
+};
+
+class Display {
+public:
+    // Opens the display; nullptr (and error set) when SDL cannot give us one.
+    static std::unique_ptr<Display> Open(const DisplaySettings& settings, std::string& error);
+    static Display* Current() { return _current; }
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    SDL_Renderer* Renderer() const { return _renderer; }
+    int PixelWidth() const { return _width; }
+    int PixelHeight() const { return _height; }
+    bool Headless() const { return _headless; }
+
+    // Draws every enabled canvas into the frame texture and shows it.
+    void RenderFrame(Color background = Color::Black());
+    // Copies the last finished frame into target (a texture made by CreateFrameTexture); false on failure.
+    bool CaptureFrame(Texture& target);
+    // A drawable texture the size of the display.
+    std::unique_ptr<Texture> CreateFrameTexture() const;
+    // Writes the last finished frame as a PNG; false (and logged) on failure.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    // The colour of one pixel of the last finished frame (tests).
+    Color ReadPixel(int x, int y);
+
+    FontLibrary& Fonts() { return *_fonts; }
+    SpriteCache& Sprites() { return *_sprites; }
+
+    // The window size changed (windowed runs): the frame texture follows.
+    void Resize(int width, int height);
+
+private:
+    Display() = default;
+    SDL_Surface* ReadFrame();
+
+    static inline Display* _current = nullptr;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // headless output
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<Texture> _frame;
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<SpriteCache> _sprites;
+    int _width = 0;
+    int _height = 0;
+    bool _headless = false;
+};
+
+}  // namespace Engine

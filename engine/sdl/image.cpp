@@ -1,0 +1,104 @@
+#include "engine/sdl/image.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/sdl/display.h"
+
+namespace Engine {
+namespace {
+
+SDL_Color ToSdl(Color c) { return {c.R, c.G, c.B, c.A}; }
+
+// The point where the ray from the centre at angle (0 = up, clockwise) leaves the unit square [0, 1]².
+SDL_FPoint SquareEdge(float angle) {
+    const float dx = std::sin(angle), dy = -std::cos(angle);
+    const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + dx * t, 0.5f + dy * t};
+}
+
+}  // namespace
+
+void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color color) {
+    SDL_Renderer* renderer = context.Renderer;
+    Rect area = context.ToPixels(context.Area);
+    if (_preserveAspect && texture && texture->Height() > 0 && area.Height > 0) {
+        const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+        const float width = std::min(area.Width, area.Height * aspect), height = width / aspect;
+        area = {area.X + (area.Width - width) / 2, area.Y + (area.Height - height) / 2, width, height};
+    }
+    const float amount = _fill == FillMethod::None ? 1 : _fillAmount;
+    if (amount <= 0) return;
+    if (_fill == FillMethod::Radial360 && amount < 1) {
+        constexpr int Steps = 48;
+        std::array<SDL_Vertex, Steps + 3> vertices{};
+        const auto vertex = [&](SDL_FPoint uv) {
+            return SDL_Vertex{{area.X + uv.x * area.Width, area.Y + uv.y * area.Height}, ToSdl(color), uv};
+        };
+        int count = 0;
+        vertices[count++] = vertex({0.5f, 0.5f});
+        const float end = amount * 2 * static_cast<float>(M_PI);
+        const int steps = std::max(1, static_cast<int>(std::ceil(amount * Steps)));
+        for (int i = 0; i <= steps; ++i) vertices[count++] = vertex(SquareEdge(end * static_cast<float>(i) / static_cast<float>(steps)));
+        std::array<int, Steps * 3 + 3> indices{};
+        int indexCount = 0;
+        for (int i = 1; i + 1 < count; ++i) {
+            indices[indexCount++] = 0;
+            indices[indexCount++] = i;
+            indices[indexCount++] = i + 1;
+        }
+        SDL_RenderGeometry(renderer, texture ? texture->Handle() : nullptr, vertices.data(), count, indices.data(), indexCount);
+        return;
+    }
+    SDL_FRect destination{area.X, area.Y, area.Width, area.Height};
+    SDL_Rect source{0, 0, texture ? texture->Width() : 0, texture ? texture->Height() : 0};
+    if (_fill == FillMethod::Horizontal) {
+        destination.w *= amount;
+        if (_fillReversed) destination.x += area.Width - destination.w;
+        const int width = static_cast<int>(std::lround(static_cast<float>(source.w) * amount));
+        if (_fillReversed) source.x = source.w - width;
+        source.w = width;
+    } else if (_fill == FillMethod::Vertical) {
+        destination.h *= amount;
+        if (!_fillReversed) destination.y += area.Height - destination.h;  // fills from the bottom up
+        const int height = static_cast<int>(std::lround(static_cast<float>(source.h) * amount));
+        if (!_fillReversed) source.y = source.h - height;
+        source.h = height;
+    }
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer, color.R, color.G, color.B, color.A);
+        SDL_RenderFillRectF(renderer, &destination);
+        return;
+    }
+    SDL_SetTextureColorMod(texture->Handle(), color.R, color.G, color.B);
+    SDL_SetTextureAlphaMod(texture->Handle(), color.A);
+    SDL_RenderCopyF(renderer, texture->Handle(), &source, &destination);
+}
+
+void Image::Draw(const DrawContext& context) {
+    const Color color = EffectiveColor(context.Alpha);
+    if (color.A == 0) return;
+    const Texture* texture = _texture;
+    const Texture* gray = nullptr;
+    const float grayscale = Material().GrayscaleFraction;
+    if (!texture && _sprite) {
+        Display* display = Display::Current();
+        if (!display) return;
+        const Rect pixels = context.ToPixels(context.Area);
+        const int width = static_cast<int>(std::lround(pixels.Width)), height = static_cast<int>(std::lround(pixels.Height));
+        if (grayscale < 1) texture = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor);
+        if (grayscale > 0) gray = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor, true);
+        if (!texture && !gray) return;
+    }
+    if (!_texture && _sprite) {
+        // Grey is laid over the colour picture with the fraction as its opacity.
+        if (texture) DrawLayer(context, texture, color);
+        if (gray) DrawLayer(context, gray, texture ? color.WithAlpha(grayscale) : color);
+        return;
+    }
+    DrawLayer(context, texture, color);
+}
+
+}  // namespace Engine

@@ -1,0 +1,42 @@
+#pragma once
+// Selectable: the base of the elements that take presses (button, toggle, text input). It is
+// interactable when its own switch is on and no canvas group above it turns interaction off, and it tints
+// its target graphic (the graphic on its object unless set) while pressed or not interactable.
+#include "engine/runtime/component.h"
+#include "engine/sdl/graphic.h"
+#include "engine/sdl/pointer_handler.h"
+
+namespace Engine {
+
+class Selectable : public Component, public PointerHandler {
+public:
+    static constexpr Color PressedTint{200, 200, 200, 255};
+    static constexpr Color DisabledTint{200, 200, 200, 128};
+
+    Selectable();
+    ~Selectable() override;
+
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool on);
+    // Interactable, active and enabled, and allowed by the canvas groups above.
+    bool IsInteractable() const;
+
+    Graphic* TargetGraphic() const;
+    void SetTargetGraphic(Graphic* graphic) { _targetGraphic = graphic; }
+
+    bool WantsClicks() const override { return true; }
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+
+protected:
+    void OnEnable() override { RefreshLook(); }
+    void OnDisable() override;
+    void RefreshLook();
+
+private:
+    Graphic* _targetGraphic = nullptr;
+    bool _interactable = true;
+    bool _pressed = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+// Text: a text element (SDL_ttf with the system font). Sizes are in reference units; the glyphs are
+// rasterised at the pixel size the canvas scale gives and kept in the display's glyph cache, and the
+// layout is kept until the text, its settings or its drawn size change. Overflowing text is not clipped.
+// Rich-text tags: text_layout.h.
+#include <string>
+
+#include "engine/sdl/graphic.h"
+#include "engine/sdl/text_layout.h"
+
+namespace Engine {
+
+class Text : public Graphic {
+public:
+    Text() { SetRaycastTarget(false); }
+
+    const std::string& Content() const { return _text; }
+    void SetText(std::string text);
+
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size);
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment);
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool on);
+    bool RichText() const { return _richText; }
+    void SetRichText(bool on);
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float spacing);
+
+    // Width and height of the text on one line per paragraph (no wrapping), in reference units.
+    float PreferredWidth();
+    float PreferredHeight();
+
+    // The layout of the last draw (pixels), for tests and tools.
+    const TextLayoutResult& Layout() const { return _layout; }
+    // Lays the text out for a box of this size (reference units) at pixelsPerUnit.
+    const TextLayoutResult& LayoutFor(float width, float height, float pixelsPerUnit);
+
+    void Draw(const DrawContext& context) override;
+
+private:
+    void Invalidate() { _layoutValid = false; }
+
+    std::string _text;
+    float _fontSize = 40;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
+    bool _richText = true;
+    float _lineSpacing = 1;
+
+    TextLayoutResult _layout;
+    bool _layoutValid = false;
+    float _layoutWidth = -1;
+    float _layoutHeight = -1;
+    float _layoutScale = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#include "engine/sdl/toggle.h"
+
+#include <algorithm>
+
+#include "engine/runtime/object.h"
+
+namespace Engine {
+
+Toggle::~Toggle() { SetGroup(nullptr); }
+
+void Toggle::SetCheckmark(Object* checkmark) {
+    _checkmark = checkmark;
+    if (_checkmark) _checkmark->SetActive(_isOn);
+}
+
+void Toggle::SetGroup(ToggleGroup* group) {
+    if (_group) std::erase(_group->_toggles, this);
+    _group = group;
+    if (_group) {
+        _group->_toggles.push_back(this);
+        if (_isOn) _group->TurnOthersOff(*this, true);
+    }
+}
+
+void Toggle::OnEnable() {
+    Selectable::OnEnable();
+    if (_checkmark) _checkmark->SetActive(_isOn);
+}
+
+void Toggle::Apply(bool on, bool notify) {
+    if (_isOn == on) return;
+    _isOn = on;
+    if (_checkmark) _checkmark->SetActive(on);
+    if (notify) _onValueChanged.Raise(on);
+}
+
+void Toggle::SetIsOn(bool on, bool notify) {
+    if (_group && !on && _isOn && !_group->_allowSwitchOff && _group->ActiveToggle() == this) return;
+    Apply(on, notify);
+    if (on && _group) _group->TurnOthersOff(*this, notify);
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) SetIsOn(!_isOn);
+}
+
+ToggleGroup::~ToggleGroup() {
+    for (Toggle* toggle : _toggles) toggle->_group = nullptr;
+}
+
+Toggle* ToggleGroup::ActiveToggle() const {
+    for (Toggle* toggle : _toggles)
+        if (toggle->IsOn()) return toggle;
+    return nullptr;
+}
+
+void ToggleGroup::TurnOthersOff(Toggle& on, bool notify) {
+    for (Toggle* toggle : _toggles)
+        if (toggle != &on) toggle->Apply(false, notify);
+}
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+// Toggle: an on/off switch. A tap flips it (in a group: turns it on, and off only when the group allows
+// all off). Its checkmark object is shown while it is on. OnValueChanged is raised on every change
+// unless the change is made with notify = false.
+#include <vector>
+
+#include "engine/runtime/event.h"
+#include "engine/sdl/selectable.h"
+
+namespace Engine {
+
+class Object;
+class ToggleGroup;
+
+class Toggle : public Selectable {
+public:
+    ~Toggle() override;
+    bool IsOn() const { return _isOn; }
+    void SetIsOn(bool on, bool notify = true);
+    Event<bool>& OnValueChanged() { return _onValueChanged; }
+
+    void SetCheckmark(Object* checkmark);
+    ToggleGroup* Group() const { return _group; }
+    void SetGroup(ToggleGroup* group);
+
+    void OnPointerClick(const PointerEvent&) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    friend class ToggleGroup;
+    void Apply(bool on, bool notify);
+
+    bool _isOn = false;
+    Object* _checkmark = nullptr;
+    ToggleGroup* _group = nullptr;
+    Event<bool> _onValueChanged;
+};
+
+// At most one toggle of a group is on; with AllowSwitchOff off, one always stays on once one was on.
+class ToggleGroup : public Component {
+public:
+    ~ToggleGroup() override;
+    bool AllowSwitchOff() const { return _allowSwitchOff; }
+    void SetAllowSwitchOff(bool on) { _allowSwitchOff = on; }
+    Toggle* ActiveToggle() const;
+    const std::vector<Toggle*>& Toggles() const { return _toggles; }
+
+private:
+    friend class Toggle;
+    void TurnOthersOff(Toggle& on, bool notify);
+
+    std::vector<Toggle*> _toggles;
+    bool _allowSwitchOff = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,65 @@
+// The widget gallery rendered headless, through the same frame loop and options as the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/gallery.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "engine/sdl/app_loop.h"
+#include "engine/sdl/button.h"
+
+namespace EngineSdlTest {
+namespace {
+
+using namespace Engine;
+
+TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
+    const auto folder = std::filesystem::temp_directory_path() / ("maivor_gallery_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string folderText = folder.string();
+    const std::vector<const char*> arguments = {"maivor", "--gallery", "--headless", "--frames", "100",
+                                                "--fixed-dt", "0.0333", "--screenshot-dir", folderText.c_str(),
+                                                "--screenshot-every", "40"};
+    const RunOptions options = ParseRunOptions(static_cast<int>(arguments.size()), arguments.data());
+    ASSERT_TRUE(options.Ok()) << options.Error;
+
+    ManualTimeSource time;
+    Clock::Install(&time);
+    LogCapture log;
+    std::string error;
+    DisplaySettings settings;
+    settings.Headless = true;
+    auto display = Display::Open(settings, error);
+    ASSERT_TRUE(display) << error;
+    LoopResult result;
+    {
+        Scene scene;
+        Object& gallery = scene.Add(Maivor::App::BuildWidgetGallery());
+        result = RunFrameLoop(scene, *display, options);
+        // The gallery's button is pressed by its handler's name, as a test script would.
+        EXPECT_TRUE(Button::Press(gallery, "Gallery.Press"));
+
+        // Known places: the background, the blue button, the text panel; the page area is not one colour.
+        auto at = [&](float x, float y) { return display->ReadPixel(static_cast<int>(x / 2), static_cast<int>(y / 2)); };
+        EXPECT_EQ(at(1070, 10), Color::Hex(0x14202c));
+        EXPECT_EQ(at(60, 210), Color::Hex(0x3d7fd9));
+        EXPECT_EQ(at(1030, 530), Color::Hex(0x22344a));
+    }
+    Clock::Install(nullptr);
+    EXPECT_FALSE(result.Failed);
+    EXPECT_EQ(result.Frames, 100);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    ASSERT_EQ(shots.size(), 3u);  // frames 40 and 80, and one at exit
+    EXPECT_EQ(shots.back().filename(), "frame_000100.png");
+    for (const auto& shot : shots) EXPECT_GT(std::filesystem::file_size(shot), 20000u) << shot;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace EngineSdlTest

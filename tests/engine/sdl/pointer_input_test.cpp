@@ -1,0 +1,102 @@
+// Pointer input: presses reach only the front-most element that can take them.
+#include <string>
+#include <vector>
+
+#include "engine/sdl/canvas_group.h"
+#include "engine/sdl/scroll_view.h"
+#include "sdl_fixture.h"
+
+namespace EngineSdlTest {
+namespace {
+
+using namespace Engine;
+
+class PointerInputTest : public SdlFixture {
+protected:
+    // Two buttons on the same spot; "Front" is drawn over "Back".
+    void SetUp() override {
+        SdlFixture::SetUp();
+        clicks.clear();
+        Object& canvas = AddCanvas();
+        back = &canvas.AddChild(MakeButton("Back", {100, 100, 400, 200}, Color::Hex(0x0000ff), "back"));
+        front = &canvas.AddChild(MakeButton("Front", {100, 100, 400, 200}, Color::Hex(0xff0000), "front"));
+        back->GetComponent<Button>()->OnClick("Test.Back", [this] { clicks.push_back("back"); });
+        front->GetComponent<Button>()->OnClick("Test.Front", [this] { clicks.push_back("front"); });
+    }
+
+    Object* back = nullptr;
+    Object* front = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(PointerInputTest, ATapReachesOnlyTheFrontMostElementThatCanTakeIt) {
+    struct Case {
+        const char* name;
+        void (*prepare)(Object& front);
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"both visible", [](Object&) {}, {"front"}},
+        {"front hidden", [](Object& f) { f.SetActive(false); }, {"back"}},
+        {"front fully transparent", [](Object& f) { f.GetComponent<Image>()->SetTint(Color::Clear()); }, {"back"}},
+        {"front not a raycast target", [](Object& f) { f.GetComponent<Image>()->SetRaycastTarget(false); }, {"back"}},
+        {"front under a group at alpha 0", [](Object& f) { f.AddComponent<CanvasGroup>().SetAlpha(0); }, {"back"}},
+        {"front under a group that lets presses through", [](Object& f) { f.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }, {"back"}},
+        // A visible element that cannot act still covers what lies under it.
+        {"front not interactable", [](Object& f) { f.GetComponent<Button>()->SetInteractable(false); }, {}},
+        {"front's group not interactable", [](Object& f) { f.AddComponent<CanvasGroup>().SetInteractable(false); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.prepare(*front);
+        Tap({300, 200});
+        EXPECT_EQ(clicks, c.expected);
+    }
+}
+
+TEST_F(PointerInputTest, MovingToFrontChangesWhoGetsTheTap) {
+    back->MoveToFront();
+    Tap({300, 200});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"back"}));
+}
+
+TEST_F(PointerInputTest, AReleaseAwayFromThePressedElementIsNoClick) {
+    Frame([&] { Input::PushPointer(PointerPhase::Down, Pixels({300, 200})); });
+    Frame([&] { Input::PushPointer(PointerPhase::Up, Pixels({900, 1500})); });
+    Tap({90, 90});  // outside both
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(PointerInputTest, NamedHandlersArePressedLikeATap) {
+    EXPECT_TRUE(Button::Press(scene->Root(), "Test.Back"));
+    EXPECT_FALSE(Button::Press(scene->Root(), "Test.Missing"));
+    front->GetComponent<Button>()->SetInteractable(false);
+    EXPECT_FALSE(Button::Press(scene->Root(), "Test.Front"));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"back"}));
+}
+
+TEST_F(PointerInputTest, ADragInAScrollViewTakesThePressOverFromTheButtonInIt) {
+    Object& canvas = scene->Root().Child(0);
+    Object& view = canvas.AddChild(MakeImage("View", {0, 600, 1080, 300}, Color::Hex(0x202020)));
+    auto& scroll = view.AddComponent<ScrollView>();
+    scroll.SetInertia(false);
+    Object& content = view.AddChild(MakeRect("Content", {0, 0, 3000, 300}));
+    scroll.SetContent(content.GetComponent<RectTransform>());
+    content.AddChild(MakeButton("Item", {0, 0, 400, 300}, Color::Hex(0x00ff00), "item"))
+        .GetComponent<Button>()
+        ->OnClick([this] { clicks.push_back("item"); });
+    Frame();
+
+    Tap({200, 750});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
+    Frame([&] { Input::PushPointer(PointerPhase::Down, Pixels({200, 750})); });
+    Frame([&] { Input::PushPointer(PointerPhase::Move, Pixels({150, 750})); });
+    Frame([&] { Input::PushPointer(PointerPhase::Up, Pixels({100, 750})); });
+    EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
+    EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->AnchoredPosition.X, -100);
+}
+
+}  // namespace
+}  // namespace EngineSdlTest
