@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "framework/utility/any_value.h"
+#include "framework/utility/json_codec.h"  // AnyValue's typed members
 #include "framework/utility/json_type.h"
 
 namespace Ostrane::Messages {

@@ -1,0 +1,68 @@
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/runtime/clock.h"
+#include "server/http_endpoint.h"
+#include "server/server_options.h"
+#include "server/sqlite_leaderboard_store.h"
+
+using namespace Maivor::Server;
+
+int main(int argc, char** argv) {
+    const ServerOptionsResult parsed = ParseServerOptions(argc, argv);
+    if (parsed.Options.Help) {
+        std::fputs(ServerUsage, stdout);
+        return 0;
+    }
+    if (!parsed.Error.empty()) {
+        std::fprintf(stderr, "error: %s\n", parsed.Error.c_str());
+        return 2;
+    }
+    const ServerOptions& options = parsed.Options;
+
+    // SIGINT and SIGTERM are taken by one thread that stops the server; every other thread blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    ServerLog log;
+    Engine::SystemTimeSource time;
+    try {
+        std::error_code ignored;
+        if (options.Database.has_parent_path()) std::filesystem::create_directories(options.Database.parent_path(), ignored);
+        SqliteLeaderboardStore store(options.Database, options.FullSync);
+        if (options.SeedPlayers > 0) {
+            store.SeedPlayers(options.SeedPlayers, 20261223, time.UtcTicks());
+            log.Info("added " + std::to_string(options.SeedPlayers) + " generated players");
+        }
+        LeaderboardService service(store, time);
+        service.Rebuild();
+        log.Info("database " + options.Database.string() + ": " + std::to_string(service.AllTimeCount()) +
+                 " players on the all-time board");
+
+        MessageHandler handler(service, options.Keys, MessageLimits{}, FunctionSettings{options.AdInterval}, log, time);
+        const std::size_t threads = options.Threads > 0 ? options.Threads : std::max(2u, std::thread::hardware_concurrency());
+        HttpEndpoint endpoint(handler, log, threads);
+        if (!endpoint.Bind(options.Host, options.Port)) return 1;
+        std::thread stopper([&endpoint, stopSignals] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            endpoint.Stop();
+        });
+        log.Info("listening on " + options.Host + ":" + std::to_string(endpoint.Port()) + " with " +
+                 std::to_string(threads) + " threads");
+        endpoint.Listen();
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+        log.Info("stopped");
+    } catch (const std::exception& error) {
+        log.Error(std::string("maivor-server: ") + error.what());
+        return 1;
+    }
+    return 0;
+}

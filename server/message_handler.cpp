@@ -1,0 +1,140 @@
+#include "server/message_handler.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "framework/utility/binary_serializer.h"
+#include "framework/utility/json_serializer.h"
+#include "framework/utility/nrbf_reader.h"
+#include "server/json_error_capture.h"
+#include "shared/aes_encryptor.h"
+#include "shared/rpc_message_utility.h"
+#include "shared/utils.h"
+
+namespace Maivor::Server {
+
+using Denovra::Utility::DateTime;
+using Denovra::Utility::DateTimeKind;
+using Ostrane::Messages::RpcMessage;
+
+namespace {
+
+// A text from the message as it may stand in a log line: printable, short, on one line.
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text.substr(0, 40)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    return shown;
+}
+
+// The message of a body, or why there is none. Any fault the JSON reader reports refuses the body:
+// the server never acts on a message it read only in part.
+std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
+                                   std::size_t maxInflated, std::string* error) {
+    if (body.empty()) {
+        *error = std::string(Denovra::Utility::RpcMessageUtility::ZeroLengthError);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(body.begin(), body.end());
+    try {
+        Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
+        bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
+    } catch (const std::runtime_error& fault) {
+        *error = fault.what();
+        return std::nullopt;
+    }
+    Ostrane::Messages::RegisterWireTypes();
+    JsonErrorCapture capture;
+    Denovra::Utility::JsonResult<RpcMessage> read =
+        Denovra::Utility::LooksLikeNrbf(bytes)
+            ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
+            : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes);
+    if (!capture.Errors().empty()) {
+        *error = capture.Errors().front();
+        return std::nullopt;
+    }
+    if (!read.Value) {
+        *error = read.Error.empty() ? "the body holds no message" : read.Error;
+        return std::nullopt;
+    }
+    return std::move(read.Value);
+}
+
+}  // namespace
+
+MessageHandler::MessageHandler(LeaderboardService& service, Ostrane::WireKeys keys, MessageLimits limits,
+                               FunctionSettings settings, ServerLog& log, Engine::TimeSource& time)
+    : _service(service), _keys(std::move(keys)), _limits(limits), _settings(settings), _log(log), _time(time) {
+    JsonErrorCapture::Install();
+}
+
+HandledMessage MessageHandler::Handle(std::span<const std::uint8_t> body, const std::string& peer) {
+    const double started = _time.MonotonicSeconds();
+    std::string summary;
+    HandledMessage handled = Run(body, &summary);
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f ms", (_time.MonotonicSeconds() - started) * 1000.0);
+    if (handled.Status == 200)
+        _log.Info("message from " + peer + " " + summary + ": answered in " + took);
+    else
+        _log.Error("message from " + peer + " " + summary + ": refused with " + std::to_string(handled.Status) +
+                   " in " + took + ": " + handled.Error);
+    return handled;
+}
+
+HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, std::string* summary) {
+    HandledMessage handled;
+    const auto refuse = [&handled](int status, std::string error) {
+        handled.Status = status;
+        handled.Error = std::move(error);
+        return handled;
+    };
+    *summary = "(" + std::to_string(body.size()) + " bytes)";
+    if (body.size() > _limits.MaxBodyBytes) return refuse(413, "the body is larger than the limit");
+
+    std::string error;
+    const std::optional<RpcMessage> message = ReadBody(body, _keys, _limits.MaxInflatedBytes, &error);
+    if (!message) return refuse(400, error);
+
+    *summary = "(" + std::to_string(message->RpcCalls.size()) + " calls";
+    for (std::size_t i = 0; i < message->RpcCalls.size() && i < 10; ++i)
+        *summary += (i == 0 ? ": " : ", ") + Printable(message->RpcCalls[i].FunctionName.value_or("?"));
+    if (message->RpcCalls.size() > 10) *summary += ", ...";
+    *summary += ")";
+    if (message->RpcCalls.size() > _limits.MaxCalls)
+        return refuse(400, "more than " + std::to_string(_limits.MaxCalls) + " calls");
+
+    const PlayerIdentity caller{message->DeviceId, message->GoogleId};
+    for (const auto* id : {&caller.DeviceId, &caller.GoogleId})
+        if (*id && id->value().size() > _limits.Functions.MaxTextLength) return refuse(400, "a player id is too long");
+    std::vector<CheckedCall> calls;
+    calls.reserve(message->RpcCalls.size());
+    bool writes = false;
+    for (const auto& call : message->RpcCalls) {
+        CheckResult checked = CheckCall(call, _limits.Functions);
+        if (!checked.Call) return refuse(400, checked.Error);
+        writes = writes || Writes(*checked.Call);
+        calls.push_back(std::move(*checked.Call));
+    }
+    if (writes && caller.Empty()) return refuse(400, "the message names no player");
+
+    RpcMessage answer;
+    std::optional<std::int64_t> player;
+    try {
+        _service.RunMessage(caller, [&](LeaderboardService::Session& session) {
+            answer.RpcResponses = RunCalls(session, calls, _settings);
+            player = session.PlayerId();
+        });
+    } catch (const std::exception& fault) {
+        return refuse(500, std::string("the store failed: ") + fault.what());
+    }
+    *summary = (player ? "player " + std::to_string(*player) : std::string("unknown player")) + " " + *summary;
+
+    const DateTime now(_time.UtcTicks(), DateTimeKind::Utc);
+    answer.CurrentTimeUtc = now;
+    answer.CurrentLocalTime = now.ToLocalTime();
+    handled.Body = Denovra::Utility::RpcMessageUtility::Serialize(answer, _keys);
+    if (handled.Body.empty()) return refuse(500, "the answer could not be encoded");
+    return handled;
+}
+
+}  // namespace Maivor::Server

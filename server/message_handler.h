@@ -1,0 +1,51 @@
+#pragma once
+// One HTTP body in, one answer out: unscramble, inflate (bounded), read the message strictly, check
+// every call, run them all in one transaction, encode the answer. A body that fails any step gets 400
+// and changes nothing; a store failure gets 500 and changes nothing. Each message logs one line.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "server/leaderboard_service.h"
+#include "server/remote_functions.h"
+#include "server/server_log.h"
+#include "shared/wire_keys.h"
+
+namespace Maivor::Server {
+
+struct MessageLimits {
+    std::size_t MaxBodyBytes = 64 * 1024;
+    std::size_t MaxInflatedBytes = 1024 * 1024;
+    std::size_t MaxCalls = 100;
+    FunctionLimits Functions;
+};
+
+struct HandledMessage {
+    int Status = 200;
+    std::vector<std::uint8_t> Body;  // the encoded answer (200 only)
+    std::string Error;               // why the message was refused
+};
+
+class MessageHandler {
+  public:
+    MessageHandler(LeaderboardService& service, Ostrane::WireKeys keys, MessageLimits limits,
+                   FunctionSettings settings, ServerLog& log, Engine::TimeSource& time);
+
+    // peer: the sender's address, for the log line.
+    HandledMessage Handle(std::span<const std::uint8_t> body, const std::string& peer);
+    const MessageLimits& Limits() const { return _limits; }
+
+  private:
+    HandledMessage Run(std::span<const std::uint8_t> body, std::string* summary);
+
+    LeaderboardService& _service;
+    Ostrane::WireKeys _keys;
+    MessageLimits _limits;
+    FunctionSettings _settings;
+    ServerLog& _log;
+    Engine::TimeSource& _time;
+};
+
+}  // namespace Maivor::Server

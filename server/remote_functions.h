@@ -1,0 +1,63 @@
+#pragma once
+// The remote functions of the game server: each call of a message is checked against its function's
+// arguments first (a wrong argument refuses the whole message, before anything is changed), then all
+// calls run in order in one session of the leaderboard service.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/leaderboard_service.h"
+#include "shared/rpc_message.h"
+
+namespace Maivor::Server {
+
+struct FunctionLimits {
+    std::size_t MaxFriendIds = 500;
+    std::size_t MaxTextLength = 256;  // friend ids and other texts
+};
+
+// A call whose arguments have been checked.
+struct CheckedCall {
+    enum class Function {
+        SetMyScore,
+        GetLeaderboardSlice,
+        GetMyLeaderboardData,
+        GetMaxLeaderboardPlace,
+        GetUtcTimeTicks,
+        GetFriendProgress,
+        SetOneSignalID,
+        GetAdInterval,
+        Unknown,  // answered with a null result
+    };
+    std::optional<std::string> Id;
+    Function Kind = Function::Unknown;
+    Ostrane::LeaderboardType Type = Ostrane::LeaderboardType::AllTime;
+    std::vector<std::string> FriendIds;
+    std::int64_t Score = 0;  // SetMyScore's score, GetMyLeaderboardData's best local score
+    std::int32_t Start = 0;
+    std::int32_t Count = 0;
+    std::string Text;
+};
+
+// The checked call, or the reason the call is malformed.
+struct CheckResult {
+    std::optional<CheckedCall> Call;
+    std::string Error;
+};
+CheckResult CheckCall(const Ostrane::Messages::RpcCall& call, const FunctionLimits& limits);
+
+// Whether the call writes (and therefore needs to know who calls).
+bool Writes(const CheckedCall& call);
+
+struct FunctionSettings {
+    std::int32_t AdInterval = 3;
+};
+
+// Runs the calls in order and gives one response per call, in the same order.
+std::vector<Ostrane::Messages::RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& session,
+                                                                 const std::vector<CheckedCall>& calls,
+                                                                 const FunctionSettings& settings);
+
+}  // namespace Maivor::Server

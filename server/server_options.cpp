@@ -1,0 +1,96 @@
+#include "server/server_options.h"
+
+#include <charconv>
+#include <limits>
+
+#include "engine/runtime/data_dir.h"
+
+namespace Maivor::Server {
+
+const char* const ServerUsage =
+    "usage: maivor-server [--host H] [--port P] [--db FILE] [--data-dir DIR] [--threads N]\n"
+    "                     [--ad-interval N] [--sync full|normal] [--seed-players N]\n"
+    "                     [--settings FILE] [--pass-phrase P] [--scramble-key K]\n"
+    "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free port)\n"
+    "  --db FILE           the SQLite database (default: maivor-server.sqlite in the data folder)\n"
+    "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
+    "  --seed-players N    adds N generated players with scores before serving (load tests)\n";
+
+namespace {
+bool Number(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t* out) {
+    std::int64_t value = 0;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (fault != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
+    *out = value;
+    return true;
+}
+}  // namespace
+
+ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
+    ServerOptionsResult result;
+    ServerOptions& options = result.Options;
+    const Engine::DataDirArguments dataDir = Engine::ParseDataDirArguments(argc, argv);
+    if (!dataDir.Error.empty()) {
+        result.Error = dataDir.Error;
+        return result;
+    }
+    std::vector<std::string> args = dataDir.Rest;
+    const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(args);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            options.Help = true;
+            return result;
+        }
+        if (i + 1 >= args.size()) {
+            result.Error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected argument '" + name + "'";
+            return result;
+        }
+        const std::string& value = args[++i];
+        std::int64_t number = 0;
+        const auto bad = [&](const std::string& what) {
+            result.Error = name + " must be " + what + ", not '" + value + "'";
+            return result;
+        };
+        if (name == "--host") {
+            options.Host = value;
+        } else if (name == "--port") {
+            if (!Number(value, 0, 65535, &number)) return bad("a port from 0 to 65535");
+            options.Port = static_cast<int>(number);
+        } else if (name == "--db") {
+            if (value.empty()) return bad("a file");
+            options.Database = value;
+        } else if (name == "--threads") {
+            if (!Number(value, 1, 1024, &number)) return bad("a number from 1 to 1024");
+            options.Threads = static_cast<std::size_t>(number);
+        } else if (name == "--ad-interval") {
+            if (!Number(value, 0, std::numeric_limits<std::int32_t>::max(), &number)) return bad("a number of 0 or more");
+            options.AdInterval = static_cast<std::int32_t>(number);
+        } else if (name == "--sync") {
+            if (value != "full" && value != "normal") return bad("full or normal");
+            options.FullSync = value == "full";
+        } else if (name == "--seed-players") {
+            if (!Number(value, 0, 100'000'000, &number)) return bad("a number from 0 to 100000000");
+            options.SeedPlayers = number;
+        } else {
+            result.Error = "unknown option '" + name + "'";
+            return result;
+        }
+    }
+    if (!keys.Ok()) {
+        result.Error = keys.Error;
+        return result;
+    }
+    options.Keys = keys.Keys;
+    if (options.Database.empty()) {
+        const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
+        if (!folder.Ok()) {
+            result.Error = folder.Error;
+            return result;
+        }
+        options.Database = folder.Folder / "maivor-server.sqlite";
+    }
+    return result;
+}
+
+}  // namespace Maivor::Server

@@ -1,0 +1,288 @@
+#include "server/sqlite_leaderboard_store.h"
+
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+
+namespace Maivor::Server {
+
+namespace {
+
+constexpr int DeviceIdentity = 0;
+constexpr int GoogleIdentity = 1;
+
+constexpr const char* Schema = R"(
+CREATE TABLE IF NOT EXISTS players (
+    id INTEGER PRIMARY KEY,
+    name TEXT,
+    one_signal_id TEXT,
+    best_score INTEGER,
+    best_score_ticks INTEGER,
+    created_ticks INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS identities (
+    kind INTEGER NOT NULL,
+    value TEXT NOT NULL,
+    player_id INTEGER NOT NULL REFERENCES players(id),
+    PRIMARY KEY (kind, value)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS daily_scores (
+    day INTEGER NOT NULL,
+    player_id INTEGER NOT NULL REFERENCES players(id),
+    score INTEGER NOT NULL,
+    ticks INTEGER NOT NULL,
+    PRIMARY KEY (day, player_id)
+) WITHOUT ROWID;
+)";
+
+}  // namespace
+
+class SqliteLeaderboardStore::Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : _db(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &_statement, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(_statement, index, value));
+        return *this;
+    }
+    Statement& Bind(int index, const std::string& text) {
+        Check(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // True while there is a row.
+    bool Step() {
+        const int status = sqlite3_step(_statement);
+        if (status == SQLITE_ROW) return true;
+        if (status == SQLITE_DONE) return false;
+        throw StoreError(std::string("database step failed: ") + sqlite3_errmsg(_db));
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(_statement, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
+    }
+    // Ready for the next use, whatever happened in this one.
+    class Use {
+      public:
+        explicit Use(Statement& statement) : _statement(statement) {}
+        ~Use() {
+            sqlite3_reset(_statement._statement);
+            sqlite3_clear_bindings(_statement._statement);
+        }
+        Statement* operator->() { return &_statement; }
+
+      private:
+        Statement& _statement;
+    };
+
+  private:
+    void Check(int status) {
+        if (status != SQLITE_OK) throw StoreError(std::string("cannot bind a value: ") + sqlite3_errmsg(_db));
+    }
+    sqlite3* _db;
+    sqlite3_stmt* _statement = nullptr;
+};
+
+struct SqliteLeaderboardStore::Cache {
+    std::unordered_map<std::string, std::unique_ptr<Statement>> Statements;
+};
+
+namespace {
+void Execute(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        throw StoreError("database command failed: " + text);
+    }
+}
+}  // namespace
+
+SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file, bool fullSync)
+    : _statements(std::make_unique<Cache>()) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
+        const std::string text = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        throw StoreError("cannot open the database " + file.string() + ": " + text);
+    }
+    try {
+        sqlite3_busy_timeout(_db, 5000);
+        Execute(_db, "PRAGMA journal_mode=WAL");
+        Execute(_db, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        Execute(_db, "PRAGMA foreign_keys=ON");
+        Execute(_db, Schema);
+    } catch (...) {
+        _statements.reset();
+        sqlite3_close(_db);
+        throw;
+    }
+}
+
+SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+    _statements.reset();
+    sqlite3_close(_db);
+}
+
+SqliteLeaderboardStore::Statement& SqliteLeaderboardStore::Prepare(const char* sql) {
+    auto& slot = _statements->Statements[sql];
+    if (!slot) slot = std::make_unique<Statement>(_db, sql);
+    return *slot;
+}
+
+void SqliteLeaderboardStore::Begin() {
+    Execute(_db, "BEGIN IMMEDIATE");
+}
+
+void SqliteLeaderboardStore::Commit() {
+    Execute(_db, "COMMIT");
+}
+
+void SqliteLeaderboardStore::Rollback() {
+    if (!sqlite3_get_autocommit(_db)) Execute(_db, "ROLLBACK");
+}
+
+std::optional<std::int64_t> SqliteLeaderboardStore::FindIdentity(int kind, const std::string& value) {
+    Statement::Use find(Prepare("SELECT player_id FROM identities WHERE kind = ?1 AND value = ?2"));
+    find->Bind(1, kind).Bind(2, value);
+    if (!find->Step()) return std::nullopt;
+    return find->Integer(0);
+}
+
+void SqliteLeaderboardStore::LinkIdentity(int kind, const std::string& value, std::int64_t playerId) {
+    Statement::Use link(Prepare("INSERT INTO identities (kind, value, player_id) VALUES (?1, ?2, ?3)"));
+    link->Bind(1, kind).Bind(2, value).Bind(3, playerId).Run();
+}
+
+std::optional<std::int64_t> SqliteLeaderboardStore::FindPlayer(const PlayerIdentity& identity) {
+    if (identity.GoogleId)
+        if (const auto player = FindIdentity(GoogleIdentity, *identity.GoogleId)) return player;
+    if (identity.DeviceId) return FindIdentity(DeviceIdentity, *identity.DeviceId);
+    return std::nullopt;
+}
+
+std::int64_t SqliteLeaderboardStore::FindOrAddPlayer(const PlayerIdentity& identity, std::int64_t nowTicks) {
+    if (identity.Empty()) throw StoreError("a player needs a device id or a platform id");
+    const auto byGoogle = identity.GoogleId ? FindIdentity(GoogleIdentity, *identity.GoogleId) : std::nullopt;
+    const auto byDevice = identity.DeviceId ? FindIdentity(DeviceIdentity, *identity.DeviceId) : std::nullopt;
+    if (byGoogle) {
+        // A device already linked to another player stays with it; two players are never merged.
+        if (identity.DeviceId && !byDevice) LinkIdentity(DeviceIdentity, *identity.DeviceId, *byGoogle);
+        return *byGoogle;
+    }
+    if (byDevice) {
+        if (identity.GoogleId) LinkIdentity(GoogleIdentity, *identity.GoogleId, *byDevice);
+        return *byDevice;
+    }
+    Statement::Use add(Prepare("INSERT INTO players (created_ticks) VALUES (?1)"));
+    add->Bind(1, nowTicks).Run();
+    const std::int64_t player = sqlite3_last_insert_rowid(_db);
+    if (identity.DeviceId) LinkIdentity(DeviceIdentity, *identity.DeviceId, player);
+    if (identity.GoogleId) LinkIdentity(GoogleIdentity, *identity.GoogleId, player);
+    return player;
+}
+
+std::optional<ScoreEntry> SqliteLeaderboardStore::BestScore(std::int64_t playerId) {
+    Statement::Use find(Prepare("SELECT best_score, best_score_ticks FROM players WHERE id = ?1 AND best_score IS NOT NULL"));
+    find->Bind(1, playerId);
+    if (!find->Step()) return std::nullopt;
+    return ScoreEntry{playerId, find->Integer(0), find->Integer(1)};
+}
+
+void SqliteLeaderboardStore::SetBestScore(const ScoreEntry& entry) {
+    Statement::Use set(Prepare("UPDATE players SET best_score = ?2, best_score_ticks = ?3 WHERE id = ?1"));
+    set->Bind(1, entry.PlayerId).Bind(2, entry.Score).Bind(3, entry.Ticks).Run();
+}
+
+std::optional<ScoreEntry> SqliteLeaderboardStore::DailyScore(std::int32_t day, std::int64_t playerId) {
+    Statement::Use find(Prepare("SELECT score, ticks FROM daily_scores WHERE day = ?1 AND player_id = ?2"));
+    find->Bind(1, day).Bind(2, playerId);
+    if (!find->Step()) return std::nullopt;
+    return ScoreEntry{playerId, find->Integer(0), find->Integer(1)};
+}
+
+void SqliteLeaderboardStore::SetDailyScore(std::int32_t day, const ScoreEntry& entry) {
+    Statement::Use set(Prepare(
+        "INSERT INTO daily_scores (day, player_id, score, ticks) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, ticks = excluded.ticks"));
+    set->Bind(1, day).Bind(2, entry.PlayerId).Bind(3, entry.Score).Bind(4, entry.Ticks).Run();
+}
+
+void SqliteLeaderboardStore::SetOneSignalId(std::int64_t playerId, const std::string& id) {
+    Statement::Use set(Prepare("UPDATE players SET one_signal_id = ?2 WHERE id = ?1"));
+    set->Bind(1, playerId).Bind(2, id).Run();
+}
+
+std::vector<ScoreEntry> SqliteLeaderboardStore::BestScoresOfGoogleIds(std::span<const std::string> googleIds) {
+    std::vector<ScoreEntry> entries;
+    if (googleIds.empty()) return entries;
+    // The ids travel as one bound JSON array, never as SQL text.
+    const std::string list = nlohmann::json(std::vector<std::string>(googleIds.begin(), googleIds.end())).dump();
+    Statement::Use find(Prepare(
+        "SELECT DISTINCT p.id, p.best_score, p.best_score_ticks FROM identities i JOIN players p ON p.id = i.player_id "
+        "WHERE i.kind = 1 AND i.value IN (SELECT value FROM json_each(?1)) AND p.best_score IS NOT NULL"));
+    find->Bind(1, list);
+    while (find->Step()) entries.push_back({find->Integer(0), find->Integer(1), find->Integer(2)});
+    return entries;
+}
+
+std::vector<std::pair<std::int64_t, std::string>> SqliteLeaderboardStore::Names(std::span<const std::int64_t> playerIds) {
+    std::vector<std::pair<std::int64_t, std::string>> names;
+    if (playerIds.empty()) return names;
+    const std::string list = nlohmann::json(std::vector<std::int64_t>(playerIds.begin(), playerIds.end())).dump();
+    Statement::Use find(Prepare(
+        "SELECT id, name FROM players WHERE id IN (SELECT value FROM json_each(?1)) AND name IS NOT NULL"));
+    find->Bind(1, list);
+    while (find->Step()) names.emplace_back(find->Integer(0), find->Text(1));
+    return names;
+}
+
+void SqliteLeaderboardStore::ForEachBestScore(const std::function<void(const ScoreEntry&)>& visit) {
+    Statement::Use all(Prepare("SELECT id, best_score, best_score_ticks FROM players WHERE best_score IS NOT NULL"));
+    while (all->Step()) visit({all->Integer(0), all->Integer(1), all->Integer(2)});
+}
+
+void SqliteLeaderboardStore::ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) {
+    Statement::Use all(Prepare("SELECT player_id, score, ticks FROM daily_scores WHERE day = ?1"));
+    all->Bind(1, day);
+    while (all->Step()) visit({all->Integer(0), all->Integer(1), all->Integer(2)});
+}
+
+void SqliteLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks) {
+    Begin();
+    try {
+        std::uint64_t state = seed;
+        const auto next = [&state] {
+            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        for (std::int64_t n = 0; n < count; ++n) {
+            const auto score = static_cast<std::int64_t>(next() % 10'000'000);
+            const std::int64_t ticks = nowTicks - static_cast<std::int64_t>(next() % 864'000'000'000ull);
+            Statement::Use add(Prepare("INSERT INTO players (best_score, best_score_ticks, created_ticks) VALUES (?1, ?2, ?2)"));
+            add->Bind(1, score).Bind(2, ticks).Run();
+            LinkIdentity(DeviceIdentity, "seed-" + std::to_string(n), sqlite3_last_insert_rowid(_db));
+        }
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+}  // namespace Maivor::Server

@@ -1,0 +1,159 @@
+#include "tests/server/server_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+
+namespace ServerHarness {
+
+using Denovra::Utility::AnyValue;
+using Denovra::Utility::Array;
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    _path = std::filesystem::temp_directory_path() /
+            ("maivor-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, bool fullSync)
+    : _log([this](Engine::LogLevel level, std::string_view text) {
+          if (level != Engine::LogLevel::Error) return;
+          const std::lock_guard lock(_mutex);
+          _errors.emplace_back(text);
+      }) {
+    using namespace Maivor::Server;
+    _store = std::make_unique<SqliteLeaderboardStore>(database, fullSync);
+    _service = std::make_unique<LeaderboardService>(*_store, time);
+    _service->Rebuild();
+    _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, MessageLimits{}, FunctionSettings{},
+                                                _log, time);
+    _endpoint = std::make_unique<HttpEndpoint>(*_handler, _log, 8);
+    if (!_endpoint->Bind("127.0.0.1", 0)) throw std::runtime_error("no port for the test server");
+    _thread = std::thread([this] { _endpoint->Listen(); });
+    // Answers once listening.
+    httplib::Client probe("127.0.0.1", Port());
+    for (int i = 0; i < 200 && !probe.Get("/"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+Server::~Server() {
+    _endpoint->Stop();
+    _thread.join();
+}
+
+std::vector<std::string> Server::Errors() {
+    const std::lock_guard lock(_mutex);
+    return _errors;
+}
+
+Client::Client(int port) : _http("127.0.0.1", port) {
+    _http.set_read_timeout(30, 0);
+}
+
+Exchange Client::Send(const RpcMessage& message) {
+    const std::vector<std::uint8_t> body = Denovra::Utility::RpcMessageUtility::Serialize(message, WireFixture::TestKeys);
+    const auto response = _http.Post("/", std::string(body.begin(), body.end()), "application/octet-stream");
+    Exchange exchange;
+    if (!response) return exchange;
+    exchange.Status = response->status;
+    if (response->status == 200) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(response->body.data());
+        auto read = Denovra::Utility::RpcMessageUtility::Deserialize(std::span(bytes, response->body.size()),
+                                                                    WireFixture::TestKeys);
+        exchange.Answer = std::move(read.Message);
+    }
+    return exchange;
+}
+
+int Client::Post(const std::string& body, const httplib::Headers& headers) {
+    const auto response = _http.Post("/", headers, body, "application/octet-stream");
+    return response ? response->status : 0;
+}
+
+RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls, std::optional<std::string> googleId) {
+    RpcMessage message;
+    message.DeviceId = deviceId;
+    message.GoogleId = std::move(googleId);
+    message.BundleVersion = "1.0";
+    message.DevicePlatform = RpcMessage::Platform::Android;
+    message.RpcCalls = std::move(calls);
+    return message;
+}
+
+RpcCall Call(const std::string& function, std::vector<AnyValue> args) {
+    return RpcCall(function, std::nullopt, std::move(args));
+}
+
+RpcCall SetMyScore(std::int64_t score) {
+    return Call("SetMyScore", {AnyValue::From(score), AnyValue::From(std::int32_t{0})});
+}
+
+RpcCall GetLeaderboardSlice(LeaderboardType type, std::int32_t start, std::int32_t count, std::vector<std::string> friends) {
+    return Call("GetLeaderboardSlice", {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
+                                        AnyValue::From(std::int32_t{0}), AnyValue::From(start), AnyValue::From(count)});
+}
+
+RpcCall GetMyLeaderboardData(LeaderboardType type, std::int64_t bestLocalScore, std::vector<std::string> friends) {
+    return Call("GetMyLeaderboardData", {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
+                                         AnyValue::From(std::int32_t{0}), AnyValue::From(bestLocalScore)});
+}
+
+RpcCall GetMaxLeaderboardPlace(LeaderboardType type, std::vector<std::string> friends) {
+    return Call("GetMaxLeaderboardPlace",
+                {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))), AnyValue::From(std::int32_t{0})});
+}
+
+namespace {
+const Ostrane::Messages::RpcArgument* Result(const Exchange& exchange, std::size_t i) {
+    EXPECT_EQ(exchange.Status, 200);
+    if (!exchange.Answer || exchange.Answer->RpcResponses.size() <= i) {
+        ADD_FAILURE() << "no response " << i;
+        return nullptr;
+    }
+    const auto& response = exchange.Answer->RpcResponses[i];
+    if (!response.Result) {
+        ADD_FAILURE() << "response " << i << " has no result";
+        return nullptr;
+    }
+    return &*response.Result;
+}
+}  // namespace
+
+Rows SliceResult(const Exchange& exchange, std::size_t i) {
+    const auto* result = Result(exchange, i);
+    const Rows* rows = result ? result->Arg().Get<Rows>() : nullptr;
+    if (rows == nullptr) {
+        ADD_FAILURE() << "response " << i << " is not an array of rows";
+        return {};
+    }
+    return *rows;
+}
+
+LeaderboardPlayerData MyDataResult(const Exchange& exchange, std::size_t i) {
+    const auto* result = Result(exchange, i);
+    const auto* row = result ? result->Arg().Get<LeaderboardPlayerData>() : nullptr;
+    if (row == nullptr) {
+        ADD_FAILURE() << "response " << i << " is not a row";
+        return {};
+    }
+    return *row;
+}
+
+std::int32_t IntResult(const Exchange& exchange, std::size_t i) {
+    const auto* result = Result(exchange, i);
+    const auto* value = result ? result->Arg().Get<std::int32_t>() : nullptr;
+    if (value == nullptr) {
+        ADD_FAILURE() << "response " << i << " is not a 32-bit integer";
+        return -1;
+    }
+    return *value;
+}
+
+}  // namespace ServerHarness

@@ -1,0 +1,90 @@
+#pragma once
+// The real server on a loopback port inside the test process, and a client that speaks the wire format
+// through the real codec.
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/runtime/clock.h"
+#include "server/http_endpoint.h"
+#include "server/sqlite_leaderboard_store.h"
+#include "shared/leaderboard_player_data.h"
+#include "shared/rpc_message_utility.h"
+#include "tests/shared/wire_fixture.h"
+
+namespace ServerHarness {
+
+using Ostrane::LeaderboardPlayerData;
+using Ostrane::LeaderboardType;
+using Ostrane::Messages::RpcCall;
+using Ostrane::Messages::RpcMessage;
+using Rows = Denovra::Utility::Array<LeaderboardPlayerData>;
+
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return _path; }
+
+  private:
+    std::filesystem::path _path;
+};
+
+// Store, service, handler and endpoint on a free port, serving on a thread of their own.
+class Server {
+  public:
+    Server(const std::filesystem::path& database, Engine::TimeSource& time, bool fullSync = false);
+    ~Server();
+    int Port() const { return _endpoint->Port(); }
+    std::vector<std::string> Errors();  // error lines logged so far
+
+  private:
+    std::mutex _mutex;
+    std::vector<std::string> _errors;
+    Maivor::Server::ServerLog _log;
+    std::unique_ptr<Maivor::Server::SqliteLeaderboardStore> _store;
+    std::unique_ptr<Maivor::Server::LeaderboardService> _service;
+    std::unique_ptr<Maivor::Server::MessageHandler> _handler;
+    std::unique_ptr<Maivor::Server::HttpEndpoint> _endpoint;
+    std::thread _thread;
+};
+
+struct Exchange {
+    int Status = 0;  // 0: no HTTP answer at all
+    std::optional<RpcMessage> Answer;
+};
+
+class Client {
+  public:
+    explicit Client(int port);
+    Exchange Send(const RpcMessage& message);
+    // A raw body with extra headers; the HTTP status, 0 when the connection failed.
+    int Post(const std::string& body, const httplib::Headers& headers = {});
+    int Post(const std::vector<std::uint8_t>& body) { return Post(std::string(body.begin(), body.end())); }
+
+  private:
+    httplib::Client _http;
+};
+
+// A message from one player with the given calls.
+RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls, std::optional<std::string> googleId = {});
+
+RpcCall SetMyScore(std::int64_t score);
+RpcCall GetLeaderboardSlice(LeaderboardType type, std::int32_t start, std::int32_t count,
+                            std::vector<std::string> friends = {});
+RpcCall GetMyLeaderboardData(LeaderboardType type, std::int64_t bestLocalScore, std::vector<std::string> friends = {});
+RpcCall GetMaxLeaderboardPlace(LeaderboardType type, std::vector<std::string> friends = {});
+RpcCall Call(const std::string& function, std::vector<Denovra::Utility::AnyValue> args = {});
+
+// The result of response i, converted; fails the test when the answer is missing or of another type.
+Rows SliceResult(const Exchange& exchange, std::size_t i);
+LeaderboardPlayerData MyDataResult(const Exchange& exchange, std::size_t i);
+std::int32_t IntResult(const Exchange& exchange, std::size_t i);
+
+}  // namespace ServerHarness
