@@ -1,0 +1,172 @@
+// Many clients at once, and a server killed in the middle of a stream of scores.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <regex>
+
+#include "tests/server/server_harness.h"
+
+extern char** environ;
+
+using namespace ServerHarness;
+
+namespace {
+
+std::map<std::int64_t, std::int64_t> WholeBoard(Client& client) {
+    std::map<std::int64_t, std::int64_t> scores;
+    for (std::int32_t start = 0;; start += 100) {
+        const Rows rows = SliceResult(client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, 100)})), 0);
+        for (const auto& row : rows) scores[row.Id] = row.Score;
+        if (rows.size() < 100) return scores;
+    }
+}
+
+TEST(ConcurrencyTest, ManyClientsAtOnce) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    constexpr int Clients = 8, Messages = 60;
+    std::mutex mutex;
+    std::map<std::int64_t, std::int64_t> sent;  // player id → score
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < Clients; ++c) {
+        threads.emplace_back([&, c] {
+            Client client(server.Port());
+            for (int m = 0; m < Messages; ++m) {
+                const std::int64_t score = c * 1000 + m;
+                const Exchange exchange = client.Send(From("c" + std::to_string(c) + "-" + std::to_string(m),
+                                                           {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, score),
+                                                            GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
+                if (exchange.Status != 200 || !exchange.Answer) {
+                    ++failures;
+                    continue;
+                }
+                const auto row = MyDataResult(exchange, 1);
+                // The message saw its own score: the caller stands on the board it counted.
+                if (row.Score != score || row.RealPosition > IntResult(exchange, 2)) ++failures;
+                const std::lock_guard lock(mutex);
+                sent[row.Id] = score;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(Clients * Messages));
+    Client reader(server.Port());
+    EXPECT_EQ(WholeBoard(reader), sent);
+    EXPECT_TRUE(server.Errors().empty());
+}
+
+// The real program as a child process on a free port.
+class ServerProcess {
+  public:
+    ServerProcess(const std::filesystem::path& database) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        const std::string db = database.string();
+        std::vector<std::string> args = {MAIVOR_SERVER, "--port", "0", "--db", db, "--sync", "full",
+                                         "--pass-phrase", WireFixture::TestKeys.PassPhrase,
+                                         "--scramble-key", WireFixture::TestKeys.ScrambleKey};
+        std::vector<char*> argv;
+        for (auto& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, MAIVOR_SERVER, &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start maivor-server");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        _output = pipeFds[0];
+        // The log names the port; the rest of the log is drained so the server never blocks on it.
+        std::string line;
+        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+        char c = 0;
+        while (_port == 0 && ::read(_output, &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            std::smatch match;
+            if (std::regex_search(line, match, listening)) _port = std::stoi(match[1]);
+            line.clear();
+        }
+        _drain = std::thread([fd = _output] {
+            char buffer[4096];
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+        });
+    }
+    ~ServerProcess() {
+        Kill();
+        _drain.join();
+        ::close(_output);
+    }
+    int Port() const { return _port; }
+    void Kill() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _pid = 0;
+    }
+
+  private:
+    pid_t _pid = 0;
+    int _output = -1;
+    int _port = 0;
+    std::thread _drain;
+};
+
+TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
+    TempFolder folder;
+    const auto database = folder.Path() / "kill.sqlite";
+    std::mutex mutex;
+    std::map<std::int64_t, std::int64_t> answered;
+    {
+        ServerProcess process(database);
+        ASSERT_GT(process.Port(), 0);
+        std::atomic<bool> stop{false};
+        std::atomic<int> count{0};
+        std::vector<std::thread> streams;
+        for (int s = 0; s < 4; ++s) {
+            streams.emplace_back([&, s] {
+                Client client(process.Port());
+                for (int m = 0; !stop; ++m) {
+                    const std::int64_t score = s * 1'000'000 + m + 1;
+                    const Exchange exchange = client.Send(
+                        From("k" + std::to_string(s) + "-" + std::to_string(m), {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+                    if (exchange.Status != 200 || !exchange.Answer) return;  // the server is gone
+                    const auto& result = exchange.Answer->RpcResponses.at(1).Result;
+                    const auto* row = result->Arg().Get<Ostrane::LeaderboardPlayerData>();
+                    const std::lock_guard lock(mutex);
+                    answered[row->Id] = score;
+                    ++count;
+                }
+            });
+        }
+        while (count < 200) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        process.Kill();  // mid-stream: requests are in flight
+        stop = true;
+        for (auto& stream : streams) stream.join();
+    }
+    ASSERT_GE(answered.size(), 200u);
+    Engine::SystemTimeSource time;
+    Server again(database, time);
+    Client reader(again.Port());
+    const auto board = WholeBoard(reader);
+    for (const auto& [id, score] : answered) {
+        const auto it = board.find(id);
+        ASSERT_NE(it, board.end()) << "player " << id << " lost";
+        EXPECT_EQ(it->second, score);
+    }
+}
+
+}  // namespace

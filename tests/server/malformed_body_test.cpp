@@ -1,0 +1,169 @@
+// Every kind of body the server must refuse: each gets its status and a logged error, changes nothing,
+// and the server answers a sound message right after it.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/server/server_harness.h"
+
+using namespace ServerHarness;
+
+namespace {
+
+// A message from "victim" whose calls are the given JSON text; a sound message sets the victim's score.
+std::string MessageText(const std::string& calls, const std::string& device = "\"victim\"",
+                        const std::string& type = "Ostrane.Messages.RpcMessage, Ostrane") {
+    return R"({"$type":")" + type + R"(","DeviceId":)" + device +
+           R"(,"RpcCalls":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcCall, Ostrane]], mscorlib","$values":[)" +
+           calls + "]}}";
+}
+
+std::string CallText(const std::string& function, const std::string& args) {
+    return R"({"$type":"Ostrane.Messages.RpcCall, Ostrane","ID":"c1","FunctionName":")" + function +
+           R"(","Args":{"$type":"Ostrane.Messages.RpcArgument[], Ostrane","$values":[)" + args + "]}}";
+}
+
+std::string Arg(const std::string& raw, const std::string& type) {
+    return R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":)" + raw + R"(,"TypeName":")" + type + R"("})";
+}
+
+const std::string Int32Zero = Arg("0", "System.Int32");
+std::string ScoreCall(const std::string& score = "777") {
+    return CallText("SetMyScore", Arg(score, "System.Int64") + "," + Int32Zero);
+}
+
+std::string Friends(int count) {
+    std::string values;
+    for (int i = 0; i < count; ++i) values += (i ? "," : "") + ("\"f" + std::to_string(i) + "\"");
+    return R"({"$type":"System.String[], mscorlib","$values":[)" + values + "]}";
+}
+
+std::string BoardCall(const std::string& friends) {
+    return CallText("GetMaxLeaderboardPlace",
+                    Arg("0", "Ostrane.LeaderboardType") + "," + Arg(friends, "System.String[]") + "," + Int32Zero);
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// Sends raw HTTP and gives the status line's code (0 when nothing came back).
+int RawRequest(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    timeval timeout{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    (void)::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char reply[256] = {};
+    const ssize_t got = ::recv(fd, reply, sizeof reply - 1, 0);
+    ::close(fd);
+    if (got < 12) return 0;
+    return std::atoi(reply + 9);
+}
+
+TEST(MalformedBodyTest, RefusedAndNothingChanges) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    Client client(server.Port());
+    ASSERT_EQ(client.Send(From("control", {SetMyScore(5)})).Status, 200);
+
+    const std::string sound = MessageText(ScoreCall());
+    std::vector<std::uint8_t> cut = WireFixture::Body(sound);
+    cut.resize(cut.size() - 9);
+    std::string deep = "1";
+    for (int i = 0; i < 100; ++i) deep = R"({"$type":"System.String[], mscorlib","$values":[)" + deep + "]}";
+    std::string padded = sound;
+    padded.insert(padded.size() - 1, std::string(2 << 20, ' '));
+    std::string manyCalls;
+    for (int i = 0; i < 101; ++i) manyCalls += (i ? "," : "") + CallText("GetAdInterval", "");
+    const Ostrane::WireKeys otherKeys{"OTHERPASSPHRASE0123456789ABCD", WireFixture::TestKeys.ScrambleKey};
+
+    struct Case {
+        std::string What;
+        std::vector<std::uint8_t> Body;
+        int Status;
+    };
+    const std::vector<Case> cases = {
+        {"an empty body", {}, 400},
+        {"bytes of nothing", Bytes(std::string(100, 'x')), 400},
+        {"another pass phrase", WireFixture::Body(sound, otherKeys), 400},
+        {"gzip without the scramble", WireFixture::Gzip(WireFixture::Utf16(sound)), 400},
+        {"scrambled but not gzip", WireFixture::Scramble(WireFixture::Utf16(sound), WireFixture::TestKeys), 400},
+        {"a cut body", cut, 400},
+        {"no JSON inside", WireFixture::Body("SetMyScore(777)"), 400},
+        {"an unknown type of value",
+         WireFixture::Body(MessageText(CallText("SetMyScore", Arg(R"({"$type":"System.Diagnostics.Process, System"})", "System.Int64") + "," + Int32Zero))), 400},
+        {"an unknown message type", WireFixture::Body(MessageText(ScoreCall(), "\"victim\"", "Ostrane.Messages.RpcCall, Ostrane")), 400},
+        {"a text for a number", WireFixture::Body(MessageText(CallText("SetMyScore", Arg("\"777\"", "System.String") + "," + Int32Zero))), 400},
+        {"a number under a foreign type name",
+         WireFixture::Body(MessageText(CallText("SetMyScore", Arg("777", "System.IO.FileInfo") + "," + Int32Zero))), 400},
+        {"too few arguments", WireFixture::Body(MessageText(CallText("SetMyScore", Arg("777", "System.Int64")))), 400},
+        {"a negative score", WireFixture::Body(MessageText(ScoreCall("-1"))), 400},
+        {"an undefined board", WireFixture::Body(MessageText(ScoreCall() + "," + CallText("GetMaxLeaderboardPlace",
+                               Arg("2", "Ostrane.LeaderboardType") + "," + Arg(Friends(0), "System.String[]") + "," + Int32Zero))), 400},
+        {"a sound call before a bad one", WireFixture::Body(MessageText(ScoreCall() + "," + CallText("GetMaxLeaderboardPlace", Int32Zero))), 400},
+        {"101 calls", WireFixture::Body(MessageText(ScoreCall() + "," + manyCalls)), 400},
+        {"501 friend ids", WireFixture::Body(MessageText(ScoreCall() + "," + BoardCall(Friends(501)))), 400},
+        {"nesting too deep", WireFixture::Body(MessageText(CallText("SetMyScore", Arg(deep, "System.String[]") + "," + Int32Zero))), 400},
+        {"a score without a player", WireFixture::Body(MessageText(ScoreCall(), "null")), 400},
+        {"more than 1 MiB inflated", WireFixture::Body(padded), 400},
+        {"more than 64 KiB", Bytes(std::string(65 * 1024, 'x')), 413},
+    };
+    std::size_t errors = server.Errors().size();
+    for (const Case& c : cases) {
+        EXPECT_EQ(client.Post(std::string(c.Body.begin(), c.Body.end())), c.Status) << c.What;
+        EXPECT_EQ(server.Errors().size(), ++errors) << c.What;
+        const Exchange after = client.Send(From("control", {GetMaxLeaderboardPlace(LeaderboardType::AllTime),
+                                                            GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+        EXPECT_EQ(IntResult(after, 0), 1) << c.What;
+        const Exchange victim = client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+        EXPECT_EQ(MyDataResult(victim, 0).Id, 0) << c.What;
+    }
+    // A sound body of the same kind is taken, so the cases above failed for the reason they name.
+    EXPECT_EQ(client.Post(WireFixture::Body(MessageText(ScoreCall() + "," + BoardCall(Friends(500))))), 200);
+    EXPECT_EQ(MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0).Score, 777);
+}
+
+TEST(MalformedBodyTest, BodiesAreBoundedBeforeTheyAreRead) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    Client client(server.Port());
+    const std::vector<std::uint8_t> body = WireFixture::Body(MessageText(ScoreCall()));
+    const std::string text(body.begin(), body.end());
+    // A declared length of a gigabyte is refused at once, with only a few bytes sent.
+    EXPECT_EQ(RawRequest(server.Port(), "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc"), 413);
+    EXPECT_EQ(RawRequest(server.Port(), "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"), 411);
+    EXPECT_EQ(client.Post(text, {{"Content-Encoding", "gzip"}}), 415);
+    EXPECT_EQ(MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0).Id, 0);
+    EXPECT_EQ(client.Post(text), 200);
+    EXPECT_EQ(server.Errors().size(), 3u);
+}
+
+TEST(MalformedBodyTest, TheBinaryObjectStreamIsAMessageToo) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    Client client(server.Port());
+    std::ifstream file(std::string(MAIVOR_REFERENCE_DIR) + "/nrbf-rpcmessage.bin", std::ios::binary);
+    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(client.Post(WireFixture::Scramble(WireFixture::Gzip(stream), WireFixture::TestKeys)), 200);
+    // Its SetMyScore(1234) came from GoogleId "g-42".
+    const auto row = MyDataResult(client.Send(From("another-device", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, "g-42")), 0);
+    EXPECT_EQ(row.Score, 1234);
+    EXPECT_TRUE(server.Errors().empty());
+}
+
+}  // namespace
