@@ -67,7 +67,15 @@ AudioSource& AudioDevice::AddSource(std::string name, std::string_view group) {
 }
 
 std::unique_ptr<AudioClip> AudioDevice::LoadClip(const std::string& path) const {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The file is opened and closed here: SDL_mixer leaks the stream it was handed when it does not
+    // recognise the format.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        Log::Error("Audio: cannot load clip \"" + path + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
     if (chunk == nullptr) {
         Log::Error("Audio: cannot load clip \"" + path + "\": " + Mix_GetError());
         return nullptr;
