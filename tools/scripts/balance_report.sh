@@ -45,10 +45,12 @@ for rate in $rates; do
         results+="$(awk '{ print $1, $2, $9 }' <<<"$last")"$'\n'
     done
     printf '%s' "$results" | awk -v rate="$rate" -v games="$games" '
-        { round[$1]++; stage[$2]++; if ($3 == "WonWholeGame") won++; sum += $1
+        { round[$1]++; stage[$2]++; sum += $1
+          if ($3 == "WonWholeGame") won++; else if ($3 == "LostByTime") byTime++; else if ($3 == "LostByAction") byMistakes++
           if ($1 > maxRound) maxRound = $1; if ($2 > maxStage) maxStage = $2 }
         END {
-            printf "misclick %s: %d games, %d won the whole game, mean round reached %.1f\n", rate, games, won, sum / games
+            printf "misclick %s: %d games, %d won the whole game, %d lost by time, %d by mistakes, mean round reached %.1f\n",
+                   rate, games, won, byTime, byMistakes, sum / games
             printf "  stage reached:"
             for (s = 0; s <= maxStage; s++) printf "  %d: %d", s, stage[s] + 0
             printf "\n  round reached:"
