@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/assets/asset_database.h"
 #include "core/game_statistics.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
@@ -272,6 +273,78 @@ TEST_F(GameStatisticsTest, RoundsOfARealGameAreReportedWithTheirTiersAndALostRou
     ASSERT_NE(GameStatistics::GetLastGame(), nullptr);
     EXPECT_EQ(GameStatistics::GetLastGame()->RoundInfos.size(), 3u);
     EXPECT_TRUE(GameStatistics::CurrentGameRoundInfos().empty());
+}
+
+TEST_F(GameStatisticsTest, AGameOverTheTestAssetsIsRecordedRoundByRoundAndReadBackAfterARestart) {
+    Engine::LogCapture quiet;
+    const auto db = AssetDatabase::Load(std::string(MAIVOR_SOURCE_DIR) + "/tests/assets");
+    ASSERT_EQ(db->ErrorCount(), 0);
+    Game& game = Game::Create<Game>(db->Config()->InitialRounds, *db->Config());
+    GameStatistics::StartGame();
+
+    // A careful player acts on the rule the table asks for, a tenth of a second per act, for three rounds;
+    // the fourth round runs out of time.
+    std::vector<RoundInfo> expected;
+    for (int round = 1; round <= 4 && !game.IsOver(); ++round) {
+        game.NextRound();
+        // The first seed whose table names a card of the newest rule (some rules read the table they are on).
+        for (int seed = 1; seed < 200; ++seed) {
+            game.GenerateTable(seed);
+            const Rule& rule = *game.CurrentRule();
+            if (rule.Action != PlayerAction::Click || !CellsOf(*game.Table, rule).empty()) break;
+        }
+        for (int act = 0; act < 300 && game.State == GameState::Playing; ++act) {
+            const Rule& rule = *game.CurrentRule();
+            const CellList cells = CellsOf(*game.Table, rule);
+            if (round == 4 || (rule.Action == PlayerAction::Click && cells.empty())) {
+                game.Update(1000);  // runs out of time
+                break;
+            }
+            const auto [x, y] = rule.Action == PlayerAction::Click ? cells.front() : std::pair{0, 0};
+            game.TryAct(rule.Action, x, y);
+            game.Update(0.1f);
+        }
+        ASSERT_NE(game.State, GameState::Playing) << "round " << round;
+        _time.Advance(2);
+        RoundInfo info;
+        info.Score = game.RoundScoreIncrease();
+        info.Quick = game.TimeBonus && game.TimeBonus->IsQuick;
+        info.Precise = game.ErrorBonus && game.ErrorBonus->IsAccurate;
+        info.CorrectActions = game.RoundCorrectActions;
+        info.Errors = game.RoundErrorsMade;
+        info.RuleKey = game.RuleDescriptionTextKey();
+        info.EndTimeUtc = DateTime(Engine::Clock::UtcNowTicks(), DateTimeKind::Utc);
+        info.StartTimeUtc =
+            info.EndTimeUtc.AddSeconds(-static_cast<double>(static_cast<float>(game.RoundTimeWasted)));
+        expected.push_back(info);
+        GameStatistics::RoundComplete();
+    }
+    ASSERT_TRUE(game.IsOver());
+    ASSERT_EQ(expected.size(), 4u) << "three rounds won, the fourth lost";
+    GameStatistics::EndGame(game.RuleLoseTextKey());
+
+    GameStatistics::Unload();
+    EncryptedPlayerPrefs::Close();
+    _folder.Open();
+    const GameInfo* last = GameStatistics::GetLastGame();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->LooseReasonKey, game.RuleLoseTextKey());
+    EXPECT_EQ(last->TotalScore(), game.Score);  // the shares of the rounds add up to the game's score
+    ASSERT_EQ(last->RoundInfos.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RoundInfo& stored = last->RoundInfos[i];
+        EXPECT_EQ(stored.Score, expected[i].Score);
+        EXPECT_EQ(stored.Quick, expected[i].Quick);
+        EXPECT_EQ(stored.Precise, expected[i].Precise);
+        EXPECT_EQ(stored.CorrectActions, expected[i].CorrectActions);
+        EXPECT_EQ(stored.Errors, expected[i].Errors);
+        EXPECT_EQ(stored.RuleKey, expected[i].RuleKey);
+        EXPECT_TRUE(stored.StartTimeUtc.IsIdentical(expected[i].StartTimeUtc));
+        EXPECT_TRUE(stored.EndTimeUtc.IsIdentical(expected[i].EndTimeUtc));
+    }
+    EXPECT_FALSE(last->RoundInfos.back().Quick);  // the lost round
+    EXPECT_GT(last->RoundInfos.front().CorrectActions, 0);
 }
 
 TEST_F(GameStatisticsTest, AnUnreadableTotalGameTimeIsLoggedAndCountsFromZero) {
