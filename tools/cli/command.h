@@ -22,6 +22,7 @@ int TableCommand(const Args& args);
 int SimulateCommand(const Args& args);
 int SaveCommand(const Args& args);
 int PrefsCommand(const Args& args);
+int RpcCommand(const Args& args);
 
 // Parsing helpers shared by the commands.
 std::int64_t ParseInteger(std::string_view text, std::string_view what, std::int64_t min, std::int64_t max);

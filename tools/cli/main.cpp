@@ -17,7 +17,9 @@ constexpr const char* Usage =
     "  save replay [--assets DIR] [--data-dir DIR]\n"
     "                              rebuild the stored game (or a Base64 log on standard input) and print it\n"
     "  prefs list|get KEY|set KEY JSON|delete KEY [--data-dir DIR] [--prefs-settings FILE]\n"
-    "                              read and repair the stored preferences (values as JSON text)\n";
+    "                              read and repair the stored preferences (values as JSON text)\n"
+    "  rpc decode|encode [--pass-phrase P] [--scramble-key K] [--settings FILE]\n"
+    "                              a wire body on standard input to its JSON text, or JSON text to a body\n";
 }
 
 int main(int argc, char** argv) {
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
         if (command == "simulate") return SimulateCommand(args);
         if (command == "save") return SaveCommand(args);
         if (command == "prefs") return PrefsCommand(args);
+        if (command == "rpc") return RpcCommand(args);
         if (command == "help" || command == "--help") {
             std::fputs(Usage, stdout);
             return 0;
