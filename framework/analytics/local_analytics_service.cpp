@@ -1,0 +1,88 @@
+#include "framework/analytics/local_analytics_service.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/log.h"
+#include "framework/utility/format.h"
+#include "framework/utility/game_time.h"
+
+namespace Maivor::Common {
+
+namespace {
+
+std::string Now() { return Denovra::Utility::FormatRoundTrip(Denovra::Utility::Time::UtcNow()); }
+
+std::string Dump(const nlohmann::ordered_json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+void LocalAnalyticsService::SetFolder(std::filesystem::path folder) { _folder = std::move(folder); }
+
+std::filesystem::path LocalAnalyticsService::FilePath() { return _folder.empty() ? _folder : _folder / FileName; }
+
+Engine::Promise<DependencyStatus> LocalAnalyticsService::CheckAndFixDependenciesAsync() {
+    if (_folder.empty()) return Engine::Promise<DependencyStatus>::Resolved(DependencyStatus::UnavailableOther);
+    std::error_code error;
+    std::filesystem::create_directories(_folder, error);
+    std::ofstream probe(FilePath(), std::ios::app);
+    return Engine::Promise<DependencyStatus>::Resolved(probe ? DependencyStatus::Available
+                                                             : DependencyStatus::UnavailableOther);
+}
+
+void LocalAnalyticsService::DefaultInstance() {
+    if (_started) return;
+    _started = true;
+    if (!_pending.empty()) {
+        Append(_pending);
+        _pending.clear();
+    }
+}
+
+void LocalAnalyticsService::Reset() {
+    _started = false;
+    _folder.clear();
+    _pending.clear();
+}
+
+bool LocalAnalyticsService::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    nlohmann::ordered_json line;
+    line["time"] = Now();
+    line["event"] = std::string(name);
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const auto& parameter : parameters) values[parameter.Name] = parameter.Value;
+    line["parameters"] = std::move(values);
+    return Report(Dump(line));
+}
+
+bool LocalAnalyticsService::SetCustomKey(std::string_view name, std::string_view value) {
+    nlohmann::ordered_json line;
+    line["time"] = Now();
+    line["crashKey"] = std::string(name);
+    line["value"] = std::string(value);
+    return Report(Dump(line));
+}
+
+bool LocalAnalyticsService::Report(std::string line) {
+    if (!_started) {
+        if (_pending.size() < MaxPendingLines) _pending.push_back(std::move(line));
+        return false;
+    }
+    return Append({std::move(line)});
+}
+
+bool LocalAnalyticsService::Append(const std::vector<std::string>& lines) {
+    if (_folder.empty()) return false;
+    std::ofstream out(FilePath(), std::ios::app | std::ios::binary);
+    for (const auto& line : lines) out << line << '\n';
+    out.flush();
+    if (!out) {
+        Engine::Log::Error("Analytics: could not write to " + FilePath().string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Maivor::Common

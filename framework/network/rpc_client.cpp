@@ -1,0 +1,184 @@
+#include "framework/network/rpc_client.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/runtime/http_client.h"
+#include "engine/runtime/log.h"
+#include "framework/network/server_controller.h"
+#include "framework/social/social_network_manager.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "framework/utility/game_time.h"
+#include "shared/rpc_message_utility.h"
+
+namespace Denovra::Utility {
+
+using Ostrane::Messages::RpcCall;
+using Ostrane::Messages::RpcMessage;
+
+namespace {
+
+// An answer this large is not a leaderboard message; it is refused before it is inflated further.
+constexpr std::size_t MaxInflatedAnswer = 16u << 20;
+
+bool Contains(const std::vector<std::string>& ids, const std::optional<std::string>& id) {
+    return id && std::find(ids.begin(), ids.end(), *id) != ids.end();
+}
+
+}  // namespace
+
+RpcClient::RpcClient(std::string serverUrl, std::string rpcCallsKey, std::optional<std::string>)
+    : _reachable([] { return ServerController::InternetReachable(); }),
+      _rpcCallsKey(std::move(rpcCallsKey)),
+      _serverUrl(std::move(serverUrl)) {}
+
+std::vector<RpcCall> RpcClient::ReadRepository() const { return EncryptedPlayerPrefs::GetOrCreateList<RpcCall>(_rpcCallsKey); }
+
+void RpcClient::StoreRepository(const std::vector<RpcCall>& calls) const {
+    (void)EncryptedPlayerPrefs::SetObject(_rpcCallsKey, calls);
+}
+
+void RpcClient::AddRpcCall(std::string_view rpcName, bool addToRepository, std::vector<AnyValue> args,
+                           RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls) {
+    if (!_rpcMessage) _rpcMessage.emplace();
+    if (weakCallback && addToRepository && !ignoreWeakCallbackError)
+        Engine::Log::Error("ServerController.AddRpcCall: callback will not be called when RpcCall extracted from repository");
+    RpcCall call(std::string(rpcName), std::nullopt, std::move(args));
+    if (addToRepository) {
+        std::vector<RpcCall> repository = ReadRepository();
+        repository.push_back(call);
+        StoreRepository(repository);
+        if (dropSameCalls) Engine::Log::Error("dropSameCalls && addToRepository");
+    } else if (dropSameCalls) {
+        DropRpcCalls(rpcName);
+    }
+    const std::string id = *call.ID;
+    _rpcMessage->RpcCalls.push_back(std::move(call));
+    if (weakCallback) _callbacks.emplace_back(id, std::move(weakCallback));
+}
+
+void RpcClient::DropRpcCalls(std::string_view rpcName) {
+    if (!_rpcMessage) return;
+    std::erase_if(_rpcMessage->RpcCalls, [&](const RpcCall& call) { return call.FunctionName == rpcName; });
+}
+
+void RpcClient::FlushRpcBuffer() {
+    if (!_rpcMessage || _isSendingMessage) return;
+    std::vector<RpcCall> calls = ReadRepository();
+    std::vector<std::string> startIds;
+    startIds.reserve(calls.size());
+    for (const RpcCall& call : calls)
+        if (call.ID) startIds.push_back(*call.ID);
+    for (RpcCall& call : _rpcMessage->RpcCalls)
+        if (!Contains(startIds, call.ID)) calls.push_back(std::move(call));
+    RpcMessage message = std::move(*_rpcMessage);
+    _rpcMessage.reset();
+    message.RpcCalls = std::move(calls);
+    Callbacks callbacks = std::move(_callbacks);
+    _callbacks.clear();
+    SendMessage(std::move(message), [this, startIds = std::move(startIds), callbacks = std::move(callbacks)](
+                                        std::optional<RpcMessage> msg) mutable { Receive(msg, startIds, std::move(callbacks)); });
+}
+
+void RpcClient::Receive(const std::optional<RpcMessage>& msg, const std::vector<std::string>& startIds,
+                        Callbacks callbacks) const {
+    static const AnyValue none;
+    if (msg) {
+        std::vector<RpcCall> repository = ReadRepository();
+        const std::size_t before = repository.size();
+        std::erase_if(repository, [&](const RpcCall& call) { return Contains(startIds, call.ID); });
+        if (repository.size() != before || !startIds.empty()) StoreRepository(repository);
+        for (const auto& response : msg->RpcResponses) {
+            if (!response.CallID) continue;
+            const auto it = std::find_if(callbacks.begin(), callbacks.end(),
+                                         [&](const auto& entry) { return entry.first == *response.CallID; });
+            if (it == callbacks.end()) continue;
+            RpcCallback callback = std::move(it->second);
+            callbacks.erase(it);
+            callback(true, response.Result ? response.Result->Arg() : none);
+        }
+    } else {
+        Engine::Log::Info("msg == null");
+    }
+    for (auto& [id, callback] : callbacks) callback(false, none);
+}
+
+void RpcClient::SendMessage(RpcMessage message, RpcReceiveAction receiveAction) {
+    if (!_host || !_host->IsActiveAndEnabled()) {
+        Engine::Log::Error("RpcClient.SendMessage: the server object is not active; the message is not sent");
+        if (receiveAction) receiveAction(std::nullopt);
+        return;
+    }
+    _host->StartRoutine(SendMessageRoutine(std::move(message), std::move(receiveAction)));
+}
+
+namespace {
+
+// Ends a send that is stopped half-way (its host disabled): the flag is cleared and, unless the host is
+// going away, the callbacks learn of the failure.
+struct SendGuard {
+    bool* Sending;
+    Engine::Component* Host;
+    RpcReceiveAction* Receive;
+    bool Owns = false;
+    bool Done = false;
+    ~SendGuard() {
+        if (Done) return;
+        if (Owns) *Sending = false;
+        if (Host && Host->IsBeingDestroyed()) return;
+        try {
+            if (*Receive) (*Receive)(std::nullopt);
+        } catch (const std::exception& error) {
+            Engine::Log::Error(std::string("RpcClient: a callback failed: ") + error.what());
+        }
+    }
+};
+
+}  // namespace
+
+Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, RpcReceiveAction receiveAction) {
+    SendGuard guard{&_isSendingMessage, _host, &receiveAction};
+    while (_isSendingMessage) co_await Engine::NextFrame();
+    _isSendingMessage = true;
+    guard.Owns = true;
+
+    while (!SocialNetwork::SocialNetworkManager::GetUserIds(message)) co_await Engine::NextFrame();
+
+    if (!_reachable || !_reachable()) {
+        guard.Done = true;
+        if (receiveAction) receiveAction(std::nullopt);
+        _isSendingMessage = false;
+        co_return;
+    }
+
+    message.CurrentLocalTime = Time::Now();
+    message.CurrentTimeUtc = Time::UtcNow();
+    std::optional<RpcMessage> answer;
+    {
+        const std::vector<std::uint8_t> body = RpcMessageUtility::Serialize(message);
+        Engine::HttpRequest request = Engine::HttpClient::Post(_serverUrl, body);
+        co_await Engine::Until([&request] { return request.IsDone(); });
+        const Engine::HttpResponse& response = request.Response();
+        if (response.Error.empty() && !response.Body.empty()) {
+            try {
+                RpcDecodeResult decoded =
+                    RpcMessageUtility::Deserialize(response.Body, RpcMessageUtility::Keys(), MaxInflatedAnswer);
+                if (decoded.Failed())
+                    Engine::Log::Error("ServerController.SendMessageCoroutine(): " + decoded.Error + " " + decoded.InnerError);
+                else if (!decoded.Message)
+                    Engine::Log::Error("ServerController.SendMessageCoroutine(): receivedMessage == null");
+                else
+                    answer = std::move(decoded.Message);
+            } catch (const std::exception& error) {
+                Engine::Log::Error(std::string("ServerController.SendMessageCoroutine(): ") + error.what() + " ");
+            }
+        } else {
+            Engine::Log::Info("ServerController.SendMessageCoroutine(): " + response.Error);
+        }
+    }
+    guard.Done = true;
+    _isSendingMessage = false;
+    if (receiveAction) receiveAction(std::move(answer));
+}
+
+}  // namespace Denovra::Utility

@@ -1,0 +1,65 @@
+#pragma once
+// Turns the remote calls of a frame into one message, sends messages one at a time, and hands each
+// call's result to its callback by call ID. Calls added to the repository are also stored at once (under
+// the repository key) and go out first in every message until a message carrying them is answered.
+//
+// Each callback is called exactly once: (true, result) when the answer has a response for its call,
+// (false, null) when the message failed or the answer had none. The send routine runs on the routine
+// host (the server API object); the client must not outlive it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "framework/utility/any_value.h"
+#include "shared/rpc_message.h"
+
+namespace Denovra::Utility {
+
+using RpcCallback = std::function<void(bool success, const AnyValue& result)>;
+using RpcReceiveAction = std::function<void(std::optional<Ostrane::Messages::RpcMessage> message)>;
+
+class RpcClient {
+public:
+    // developerKey goes into no message.
+    RpcClient(std::string serverUrl, std::string rpcCallsKey, std::optional<std::string> developerKey);
+
+    void SetRoutineHost(Engine::Component* host) { _host = host; }
+    // Tells whether the internet is reachable; the server API's cached test by default.
+    void SetReachability(std::function<bool()> reachable) { _reachable = std::move(reachable); }
+
+    void AddRpcCall(std::string_view rpcName, bool addToRepository, std::vector<AnyValue> args,
+                    RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls);
+    void DropRpcCalls(std::string_view rpcName);
+    void FlushRpcBuffer();
+    void SendMessage(Ostrane::Messages::RpcMessage message, RpcReceiveAction receiveAction);
+
+    bool IsSendingMessage() const { return _isSendingMessage; }
+    void SetIsSendingMessage(bool sending) { _isSendingMessage = sending; }
+
+    const std::string& ServerUrl() const { return _serverUrl; }
+    // The stored repository (empty when there is none).
+    std::vector<Ostrane::Messages::RpcCall> ReadRepository() const;
+    bool HasPendingMessage() const { return _rpcMessage.has_value(); }
+
+private:
+    using Callbacks = std::vector<std::pair<std::string, RpcCallback>>;
+
+    void StoreRepository(const std::vector<Ostrane::Messages::RpcCall>& calls) const;
+    void Receive(const std::optional<Ostrane::Messages::RpcMessage>& msg, const std::vector<std::string>& startIds,
+                 Callbacks callbacks) const;
+    Engine::Routine SendMessageRoutine(Ostrane::Messages::RpcMessage message, RpcReceiveAction receiveAction);
+
+    Engine::Component* _host = nullptr;
+    std::function<bool()> _reachable;
+    bool _isSendingMessage = false;
+    Callbacks _callbacks;
+    std::optional<Ostrane::Messages::RpcMessage> _rpcMessage;
+    std::string _rpcCallsKey;
+    std::string _serverUrl;
+};
+
+}  // namespace Denovra::Utility

@@ -1,0 +1,89 @@
+#include "framework/social/client_profile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace Denovra::Utility {
+
+namespace {
+
+ClientProfile& Installed() {
+    static ClientProfile profile;
+    return profile;
+}
+
+bool IsHttpAddress(const std::string& url) {
+    return (url.rfind("http://", 0) == 0 && url.size() > 7) || (url.rfind("https://", 0) == 0 && url.size() > 8);
+}
+
+std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profile) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return {};
+    std::ifstream in(file);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return "The settings file " + file.string() + " is not a JSON object";
+    auto text = [&](const char* name, std::string& into) -> std::string {
+        if (!json.contains(name)) return {};
+        if (!json[name].is_string()) return std::string("The setting ") + name + " must be a text";
+        into = json[name].get<std::string>();
+        return {};
+    };
+    for (auto [name, into] : {std::pair{"BundleVersion", &profile.BundleVersion},
+                              std::pair{"ServerHost", &profile.ServerHost}, std::pair{"ServerUrl", &profile.ServerUrl}})
+        if (auto fault = text(name, *into); !fault.empty()) return fault;
+    if (json.contains("ServerType")) {
+        const auto& type = json["ServerType"];
+        if (type == "Production") profile.Server = ServerType::Production;
+        else if (type == "Development") profile.Server = ServerType::Development;
+        else if (type == "Local") profile.Server = ServerType::Local;
+        else if (type.is_number_integer()) profile.Server = static_cast<ServerType>(type.get<std::int32_t>());
+        else return "The setting ServerType must be Production, Development, Local or a number";
+    }
+    if (json.contains("ServerIndex")) {
+        if (!json["ServerIndex"].is_number_integer()) return "The setting ServerIndex must be an integer";
+        profile.ServerIndex = json["ServerIndex"].get<std::int32_t>();
+    }
+    return {};
+}
+
+}  // namespace
+
+const ClientProfile& ClientProfile::Current() { return Installed(); }
+
+void ClientProfile::Install(ClientProfile profile) { Installed() = std::move(profile); }
+
+ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
+                                         std::vector<std::string>& args) {
+    ClientProfileResult result;
+    if (settingsFile) result.Error = ReadSettings(*settingsFile, result.Profile);
+    const std::string option = ClientProfile::ServerOptionName;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        std::optional<std::string> value;
+        if (args[i] == option) {
+            if (i + 1 >= args.size()) {
+                if (result.Error.empty()) result.Error = option + " needs an address";
+                continue;
+            }
+            value = args[++i];
+        } else if (args[i].rfind(option + "=", 0) == 0) {
+            value = args[i].substr(option.size() + 1);
+        } else {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (!IsHttpAddress(*value)) {
+            if (result.Error.empty()) result.Error = option + " needs an http:// or https:// address, not \"" + *value + "\"";
+            continue;
+        }
+        result.Profile.ServerUrlOverride = *value;
+    }
+    args = std::move(rest);
+    return result;
+}
+
+}  // namespace Denovra::Utility

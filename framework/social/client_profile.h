@@ -1,0 +1,44 @@
+#pragma once
+// The build's profile values that the server link, the social layer and feedback read: the version
+// text, which server the app talks to, and that server's host. Installed once at start-up from the
+// settings file (members "BundleVersion", "ServerType", "ServerIndex", "ServerHost", "ServerUrl", all
+// optional) and `--server URL`, which replaces the address whatever the server type.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Denovra::Utility {
+
+enum class ServerType : std::int32_t { Production = 0, Development = 1, Local = 2 };
+
+struct ClientProfile {
+    static constexpr const char* ServerOptionName = "--server";
+
+    std::string BundleVersion = "0.1.0";
+    ServerType Server = ServerType::Local;
+    std::int32_t ServerIndex = 0;
+    // The one host of the production and development servers.
+    std::string ServerHost = "localhost";
+    // The address for a server type outside the table.
+    std::string ServerUrl;
+    // `--server URL`: used instead of the table's address.
+    std::optional<std::string> ServerUrlOverride;
+
+    static const ClientProfile& Current();
+    static void Install(ClientProfile profile);
+};
+
+struct ClientProfileResult {
+    ClientProfile Profile;
+    std::string Error;  // non-empty: the settings or the option are malformed, and how
+    bool Ok() const { return Error.empty(); }
+};
+
+// The settings file's values over the defaults (a missing file gives the defaults), then `--server URL`
+// (or `--server=URL`) taken out of args. The address must start with http:// or https://.
+ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
+                                         std::vector<std::string>& args);
+
+}  // namespace Denovra::Utility

@@ -1,0 +1,39 @@
+#pragma once
+// What the platform tells about the device: the texts feedback reports, the device's unique identifier
+// and whether any network is reachable. On desktop the texts come from uname; the graphics text is a
+// placeholder until the display layer installs its own (SetGraphicsDeviceVersion).
+//
+// The unique identifier: where the platform offers none (desktop), a random UUID made once and kept in
+// the file "device-id" beside the stored preferences; without an open store, one per run.
+#include <optional>
+#include <string>
+
+namespace Denovra::Utility {
+
+struct DeviceDescription {
+    std::string DeviceName;
+    std::string DeviceModel;
+    std::string OperatingSystem;
+    std::string GraphicsDeviceVersion;
+};
+
+class DeviceInfo {
+public:
+    static constexpr const char* DeviceIdFileName = "device-id";
+
+    static DeviceDescription Description();
+    static void SetGraphicsDeviceVersion(std::string text);
+
+    static std::string UniqueIdentifier();
+    // Replaces the identifier for the rest of the run (the platform layer, tests); none puts back the
+    // platform's own.
+    static void SetUniqueIdentifier(std::optional<std::string> id);
+
+    // Desktop: a network interface other than loopback is up and has an address.
+    static bool NetworkReachable();
+
+    // A random version-4 UUID, lower-case.
+    static std::string NewUuid();
+};
+
+}  // namespace Denovra::Utility

@@ -1,0 +1,208 @@
+// The remote call client and the server API against the real maivor-server on a loopback port.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "tests/framework/network/client_fixture.h"
+
+namespace ClientTests {
+namespace {
+
+using Denovra::Utility::AnyValue;
+using Ostrane::LeaderboardPlayerData;
+using Ostrane::LeaderboardType;
+using Ostrane::Messages::RpcCall;
+using Rows = ServerController::LeaderboardRows;
+
+using RpcClientTest = ClientFixture;
+
+std::vector<std::string> Functions(const std::vector<RpcCall>& calls) {
+    std::vector<std::string> names;
+    for (const auto& call : calls) names.push_back(call.FunctionName.value_or("?"));
+    return names;
+}
+
+// "message from 127.0.0.1 player 1 (2 calls: SetMyScore, GetMaxLeaderboardPlace): answered in ..."
+std::string CallsOf(const std::string& line) {
+    const auto open = line.find('(');
+    const auto close = line.find(')', open);
+    return line.substr(open + 1, close - open - 1);
+}
+
+TEST_F(RpcClientTest, CallsOfOneFrameTravelInOneMessageAndEachCallbackGetsItsOwnResult) {
+    std::optional<LeaderboardPlayerData> mine;
+    int places = 0;
+    std::int64_t answeredFrame[2] = {-1, -1};
+    Server().SetMyScore(1234);
+    Server().GetMyLeaderboardData(1000, LeaderboardType::AllTime, 0).Then([&](const auto& row) {
+        mine = row;
+        answeredFrame[0] = Engine::Clock::FrameCount();
+    });
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) {
+        places = count;
+        answeredFrame[1] = Engine::Clock::FrameCount();
+    });
+    Frame();  // the flush: the message goes
+    ASSERT_TRUE(Client().IsSendingMessage());
+    // A call made while the message is in flight waits for the next one.
+    int interval = 0;
+    Server().GetAdInterval([&](int value) { interval = value; });
+    ASSERT_TRUE(RunUntilIdle());
+
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->Score, 1234);
+    EXPECT_EQ(mine->RealPosition, 1);
+    EXPECT_EQ(places, 1);
+    EXPECT_EQ(answeredFrame[0], answeredFrame[1]);
+    EXPECT_EQ(interval, 7);
+    const auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(CallsOf(lines[0]), "3 calls: SetMyScore, GetMyLeaderboardData, GetMaxLeaderboardPlace");
+    EXPECT_EQ(CallsOf(lines[1]), "1 calls: GetAdInterval");
+    EXPECT_TRUE(Client().ReadRepository().empty());
+}
+
+TEST_F(RpcClientTest, DropSameSendsOnlyTheNewerCallAndTheOlderCallbackGetsTheDefault) {
+    std::vector<int> intervals(2, 0);
+    Server().GetAdInterval([&](int value) { intervals[0] = value; });
+    Server().GetAdInterval([&](int value) { intervals[1] = value; });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(intervals, (std::vector<int>{3, 7}));
+    const auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(CallsOf(lines[0]), "1 calls: GetAdInterval");
+}
+
+TEST_F(RpcClientTest, RepositoryCallIsStoredAtOnceKeptThroughAFailedMessageAndRemovedByAnAnswer) {
+    Server().SetMyScore(1234);
+    auto stored = Client().ReadRepository();
+    ASSERT_EQ(Functions(stored), std::vector<std::string>{"SetMyScore"});
+    ASSERT_EQ(stored[0].Args.size(), 2u);
+    EXPECT_EQ(stored[0].Args[0].TypeName, "System.Int64");
+    EXPECT_EQ(*stored[0].Args[0].Arg().AsInteger(), 1234);
+    EXPECT_EQ(stored[0].Args[1].TypeName, "System.Int32");
+    EXPECT_EQ(*stored[0].Args[1].Arg().AsInteger(), 0);
+
+    // The server is down: the message fails, the defaults arrive and the call stays stored.
+    _server->Kill();
+    std::optional<std::optional<Rows>> slice;
+    int places = 0;
+    Engine::LogCapture log;
+    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 100, 100, 0).Then([&](const auto& rows) { slice = rows; });
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) { places = count; });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(slice && *slice);
+    EXPECT_TRUE((*slice)->empty());
+    EXPECT_EQ(places, 1);
+    const auto infos = log.Texts(Engine::LogLevel::Information);
+    ASSERT_GE(infos.size(), 2u);
+    EXPECT_TRUE(infos[infos.size() - 2].starts_with("ServerController.SendMessageCoroutine(): ")) << infos[0];
+    EXPECT_GT(infos[infos.size() - 2].size(), std::string("ServerController.SendMessageCoroutine(): ").size());
+    EXPECT_EQ(infos.back(), "msg == null");
+    EXPECT_EQ(Client().ReadRepository().size(), 1u);
+
+    // Back up: the stored call goes first in the next message, and the answer removes it.
+    StartServer();
+    places = 0;
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) { places = count; });
+    ASSERT_TRUE(RunUntilIdle());
+    const auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(CallsOf(lines[0]), "2 calls: SetMyScore, GetMaxLeaderboardPlace");
+    EXPECT_EQ(places, 1);
+    EXPECT_TRUE(Client().ReadRepository().empty());
+}
+
+TEST_F(RpcClientTest, RepositoryCallOutlivesARestartAndGoesWithTheFirstNewCall) {
+    _reachable = false;
+    Server().SetMyScore(4321);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(Client().ReadRepository().size(), 1u);
+
+    StopGame();
+    _reachable = true;
+    ServerController::ResetInternetTest();
+    StartGame();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(_server->MessageLines().empty());  // nothing pending, nothing sent
+
+    std::optional<LeaderboardPlayerData> mine;
+    Server().GetMyLeaderboardData(0, LeaderboardType::AllTime, 0).Then([&](const auto& row) { mine = row; });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->Score, 4321);
+    EXPECT_TRUE(Client().ReadRepository().empty());
+}
+
+TEST_F(RpcClientTest, RepositoryCallAddedWhileAMessageIsInFlightIsKeptByItsAnswer) {
+    Server().SetMyScore(10);
+    Frame();
+    ASSERT_TRUE(Client().IsSendingMessage());
+    Server().SetMyScore(20);
+    const std::string laterId = *Client().ReadRepository().back().ID;
+    ASSERT_TRUE(RunUntil([&] { return !Client().IsSendingMessage(); }));
+    const auto kept = Client().ReadRepository();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].ID, laterId);
+
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(Client().ReadRepository().empty());
+    const auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(CallsOf(lines[1]), "1 calls: SetMyScore");  // sent once, not twice
+}
+
+TEST_F(RpcClientTest, UnreachableNetworkAnswersAtOnceWithDefaultsAndSendsOnceItIsBack) {
+    _reachable = false;
+    ServerController::ResetInternetTest();
+    int places = 0, interval = 0;
+    std::optional<std::optional<Rows>> slice;
+    std::optional<std::optional<LeaderboardPlayerData>> mine;
+    bool utcCalled = false;
+    Server().GetMaxLeaderboardPlace(LeaderboardType::Daily, 0).Then([&](int count) { places = count; });
+    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100, 0).Then([&](const auto& rows) { slice = rows; });
+    Server().GetMyLeaderboardData(5, LeaderboardType::AllTime, 0).Then([&](const auto& row) { mine = row; });
+    Server().GetAdInterval([&](int value) { interval = value; });
+    Server().GetUtcTime([&](Denovra::Utility::DateTime) { utcCalled = true; });
+    Frame();
+    EXPECT_FALSE(Client().IsSendingMessage());
+    EXPECT_EQ(places, 1);
+    ASSERT_TRUE(slice && *slice);
+    EXPECT_TRUE((*slice)->empty());
+    ASSERT_TRUE(mine);
+    EXPECT_FALSE(*mine);
+    EXPECT_EQ(interval, 3);
+    EXPECT_FALSE(utcCalled);
+    EXPECT_TRUE(_server->MessageLines().empty());
+
+    _reachable = true;
+    ServerController::ResetInternetTest();
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(_server->MessageLines().size(), 1u);
+}
+
+TEST_F(RpcClientTest, ServerTimeAndOperationsThatSendNothing) {
+    std::optional<Denovra::Utility::DateTime> serverTime;
+    const std::int64_t before = Engine::Clock::UtcNowTicks();
+    Server().GetUtcTime([&](Denovra::Utility::DateTime time) { serverTime = time; });
+    Server().RateGame();
+    Server().ResetProgress();
+    Server().SetNameAndIcon("name", "Owl");
+    Server().SendFeedback("subject", "body");
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(serverTime);
+    EXPECT_GE(serverTime->Ticks(), before - Engine::TicksPerSecond);
+    EXPECT_LE(serverTime->Ticks(), Engine::Clock::UtcNowTicks() + Engine::TicksPerSecond);
+    const auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(CallsOf(lines[0]), "1 calls: GetUtcTimeTicks");
+
+    Server().RateGame();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(Client().HasPendingMessage());
+    EXPECT_EQ(_server->MessageLines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ClientTests
