@@ -51,6 +51,8 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         error = std::string("Cannot create the frame texture: ") + SDL_GetError();
         return nullptr;
     }
+    // The frame is opaque: copied, never blended.
+    SDL_SetTextureBlendMode(display->_frame->Handle(), SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(display->_renderer, display->_frame->Handle());
     SDL_SetRenderDrawColor(display->_renderer, 0, 0, 0, 255);
     SDL_RenderClear(display->_renderer);
@@ -79,6 +81,7 @@ void Display::Resize(int width, int height) {
     _width = width;
     _height = height;
     _frame = CreateFrameTexture();
+    SDL_SetTextureBlendMode(_frame->Handle(), SDL_BLENDMODE_NONE);
 }
 
 void Display::RenderFrame(Color background) {
@@ -95,9 +98,7 @@ void Display::RenderFrame(Color background) {
 bool Display::CaptureFrame(Texture& target) {
     if (!target) return false;
     if (SDL_SetRenderTarget(_renderer, target.Handle()) != 0) return false;
-    SDL_SetTextureBlendMode(_frame->Handle(), SDL_BLENDMODE_NONE);
     const bool copied = SDL_RenderCopy(_renderer, _frame->Handle(), nullptr, nullptr) == 0;
-    SDL_SetTextureBlendMode(_frame->Handle(), SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(_renderer, nullptr);
     return copied;
 }

@@ -12,17 +12,19 @@ namespace Engine {
 
 std::string FontLibrary::LocateFont(const std::string& family) {
     std::string path;
-    if (!FcInit()) return path;
+    // A private configuration, released when done, so that nothing of fontconfig stays behind.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     // Both scripts must be covered: a Latin-only match would show boxes for Cyrillic texts.
     FcLangSet* languages = FcLangSetCreate();
     FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("en"));
     FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("ru"));
     FcPatternAddLangSet(pattern, FC_LANG, languages);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
             path = reinterpret_cast<const char*>(file);
@@ -30,6 +32,7 @@ std::string FontLibrary::LocateFont(const std::string& family) {
     }
     FcLangSetDestroy(languages);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 
@@ -38,8 +41,10 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer) : _renderer(renderer) {
         Log::Error(std::string("Text rendering is not available: ") + TTF_GetError());
         return;
     }
-    _fontPath = LocateFont("DejaVu Sans");
-    if (_fontPath.empty()) _fontPath = LocateFont("sans-serif");
+    static std::string located;  // fontconfig's search reads the whole font list: once per run
+    if (located.empty()) located = LocateFont("DejaVu Sans");
+    if (located.empty()) located = LocateFont("sans-serif");
+    _fontPath = located;
     if (_fontPath.empty()) Log::Error("No system font covering Latin and Cyrillic was found");
 }
 

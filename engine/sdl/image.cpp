@@ -69,7 +69,10 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
     }
     if (!texture) {
         SDL_SetRenderDrawColor(renderer, color.R, color.G, color.B, color.A);
+        // An opaque fill needs no blending (the software renderer blends pixel by pixel otherwise).
+        if (color.A == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer, &destination);
+        if (color.A == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_SetTextureColorMod(texture->Handle(), color.R, color.G, color.B);

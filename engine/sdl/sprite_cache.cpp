@@ -68,10 +68,14 @@ const Texture* SpriteCache::Get(const std::string& path, int width, int height, 
     if (width <= 0 || height <= 0 || path.empty()) return nullptr;
     const std::uint32_t character =
         characterColor ? (static_cast<std::uint32_t>(characterColor->R) << 16 | characterColor->G << 8 | characterColor->B) + 1 : 0;
-    Key key{path, width, height, character, grayscale};
-    if (auto found = _textures.find(key); found != _textures.end()) return found->second.get();
+    const std::uint64_t key = (static_cast<std::uint64_t>(width & 0xFFFF) << 48) | (static_cast<std::uint64_t>(height & 0xFFFF) << 32) |
+                              (static_cast<std::uint64_t>(character) << 1) | (grayscale ? 1u : 0u);
+    auto sized = _textures.find(std::string_view(path));
+    if (sized == _textures.end()) sized = _textures.try_emplace(path).first;
+    if (auto found = sized->second.find(key); found != sized->second.end()) return found->second.get();
 
-    std::unique_ptr<Texture>& slot = _textures[key];
+    std::unique_ptr<Texture>& slot = sized->second[key];
+    ++_count;
     const std::string* source = Source(path);
     if (!source) return nullptr;
     std::string text = *source;

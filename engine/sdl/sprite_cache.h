@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/sdl/geometry.h"
@@ -32,27 +33,20 @@ public:
     // The picture rasterised at width × height pixels; nullptr when it cannot be read (logged once).
     const Texture* Get(const std::string& path, int width, int height, std::optional<Color> characterColor = {},
                        bool grayscale = false);
-    std::size_t Count() const { return _textures.size(); }
+    std::size_t Count() const { return _count; }
 
 private:
-    struct Key {
-        std::string Path;
-        int Width, Height;
-        std::uint32_t Character;  // RGBA + 1, 0 = none
-        bool Gray;
-        bool operator==(const Key&) const = default;
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<std::string>{}(k.Path) ^ (static_cast<std::size_t>(k.Width) * 73856093u) ^
-                   (static_cast<std::size_t>(k.Height) * 19349663u) ^ (static_cast<std::size_t>(k.Character) * 83492791u) ^
-                   (k.Gray ? 0x9e3779b9u : 0u);
-        }
-    };
-    const std::string* Source(const std::string& path);
+    // Size, character colour and grey packed into one number, per picture file.
+    using SizedTextures = std::unordered_map<std::uint64_t, std::unique_ptr<Texture>>;
+        const std::string* Source(const std::string& path);
 
     SDL_Renderer* _renderer;
-    std::unordered_map<Key, std::unique_ptr<Texture>, KeyHash> _textures;
+    std::unordered_map<std::string, SizedTextures, PathHash, std::equal_to<>> _textures;
+    std::size_t _count = 0;
     std::unordered_map<std::string, std::optional<std::string>> _sources;  // file text, none when unreadable
 };
 

@@ -61,9 +61,10 @@ const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsP
     return _layout;
 }
 
-float Text::PreferredWidth() {
+void Text::MeasurePreferred() {
+    if (_preferredValid) return;
     Display* display = Display::Current();
-    if (!display) return 0;
+    if (!display) return;
     TextLayoutSettings settings;
     settings.FontSize = _fontSize;
     settings.Wrap = false;
@@ -71,20 +72,19 @@ float Text::PreferredWidth() {
     settings.LineSpacing = _lineSpacing;
     TextLayoutResult result;
     LayoutText(_text, settings, display->Fonts(), result);
-    return result.Width;
+    _preferredWidth = result.Width;
+    _preferredHeight = result.Height;
+    _preferredValid = true;
+}
+
+float Text::PreferredWidth() {
+    MeasurePreferred();
+    return _preferredValid ? _preferredWidth : 0;
 }
 
 float Text::PreferredHeight() {
-    Display* display = Display::Current();
-    if (!display) return 0;
-    TextLayoutSettings settings;
-    settings.FontSize = _fontSize;
-    settings.Wrap = false;
-    settings.RichText = _richText;
-    settings.LineSpacing = _lineSpacing;
-    TextLayoutResult result;
-    LayoutText(_text, settings, display->Fonts(), result);
-    return result.Height;
+    MeasurePreferred();
+    return _preferredValid ? _preferredHeight : 0;
 }
 
 void Text::Draw(const DrawContext& context) {

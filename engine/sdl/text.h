@@ -40,7 +40,8 @@ public:
     void Draw(const DrawContext& context) override;
 
 private:
-    void Invalidate() { _layoutValid = false; }
+    void Invalidate() { _layoutValid = _preferredValid = false; }
+    void MeasurePreferred();
 
     std::string _text;
     float _fontSize = 40;
@@ -54,6 +55,9 @@ private:
     float _layoutWidth = -1;
     float _layoutHeight = -1;
     float _layoutScale = -1;
+    bool _preferredValid = false;
+    float _preferredWidth = 0;
+    float _preferredHeight = 0;
 };
 
 }  // namespace Engine

@@ -136,7 +136,8 @@ private:
     // Ends the line at the last blank; the word after it starts the next line.
     void BreakAfterBlank() {
         const std::size_t carried = _lastBlank + 1;
-        std::vector<LaidGlyph> rest(_out.Glyphs.begin() + static_cast<std::ptrdiff_t>(carried), _out.Glyphs.end());
+        static std::vector<LaidGlyph> rest;  // kept between calls: layout allocates nothing once warm
+        rest.assign(_out.Glyphs.begin() + static_cast<std::ptrdiff_t>(carried), _out.Glyphs.end());
         _out.Glyphs.resize(carried);
         int restSize = 0;
         for (const auto& g : rest) restSize = std::max(restSize, static_cast<int>(g.Y));
@@ -220,7 +221,9 @@ int PixelSize(float size, float pixelsPerUnit) { return std::max(1, static_cast<
 
 void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts, TextLayoutResult& out) {
     out.Clear();
-    TagState tags;
+    static TagState tags;  // main thread only, like all drawing; reused so warm layouts allocate nothing
+    tags.Sizes.clear();
+    tags.Colors.clear();
     tags.Sizes.push_back(settings.FontSize);
     LineBuilder lines(settings, fonts, out);
     for (std::size_t i = 0; i < text.size();) {

@@ -6,7 +6,39 @@
 
 namespace Engine {
 
+namespace {
+
+Toggle* FindToggle(Object& object, std::string_view name) {
+    if (!object.ActiveSelf()) return nullptr;
+    for (std::size_t i = object.ChildCount(); i-- > 0;)
+        if (Toggle* found = FindToggle(object.Child(i), name)) return found;
+    std::vector<Toggle*> toggles;
+    object.GetComponents(toggles);
+    for (auto it = toggles.rbegin(); it != toggles.rend(); ++it)
+        if ((*it)->HasHandler(name) && (*it)->IsInteractable()) return *it;
+    return nullptr;
+}
+
+}  // namespace
+
 Toggle::~Toggle() { SetGroup(nullptr); }
+
+Toggle& Toggle::OnChanged(std::string name, std::function<void(bool)> handler) {
+    _handlerNames.push_back(std::move(name));
+    _onValueChanged.Add(std::move(handler));
+    return *this;
+}
+
+bool Toggle::HasHandler(std::string_view name) const {
+    return std::find(_handlerNames.begin(), _handlerNames.end(), name) != _handlerNames.end();
+}
+
+bool Toggle::Press(Object& root, std::string_view handlerName) {
+    Toggle* toggle = FindToggle(root, handlerName);
+    if (!toggle) return false;
+    toggle->OnPointerClick({});
+    return true;
+}
 
 void Toggle::SetCheckmark(Object* checkmark) {
     _checkmark = checkmark;

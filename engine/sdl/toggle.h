@@ -2,6 +2,9 @@
 // Toggle: an on/off switch. A tap flips it (in a group: turns it on, and off only when the group allows
 // all off). Its checkmark object is shown while it is on. OnValueChanged is raised on every change
 // unless the change is made with notify = false.
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/event.h"
@@ -18,6 +21,11 @@ public:
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool on, bool notify = true);
     Event<bool>& OnValueChanged() { return _onValueChanged; }
+    // A handler of the change that test scripts and the automatic player find by name.
+    Toggle& OnChanged(std::string name, std::function<void(bool)> handler);
+    bool HasHandler(std::string_view name) const;
+    // Taps the front-most interactable toggle under root with a handler of that name; false when none.
+    static bool Press(Object& root, std::string_view handlerName);
 
     void SetCheckmark(Object* checkmark);
     ToggleGroup* Group() const { return _group; }
@@ -36,6 +44,7 @@ private:
     Object* _checkmark = nullptr;
     ToggleGroup* _group = nullptr;
     Event<bool> _onValueChanged;
+    std::vector<std::string> _handlerNames;
 };
 
 // At most one toggle of a group is on; with AllowSwitchOff off, one always stays on once one was on.

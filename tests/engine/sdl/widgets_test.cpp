@@ -42,6 +42,14 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
     Tap({400, 100});
     EXPECT_FALSE(toggles[1]->IsOn());
     EXPECT_EQ(group.ActiveToggle(), nullptr);
+
+    // A named handler is pressed like a tap.
+    bool sound = false;
+    toggles[2]->OnChanged("Options.SoundToggle", [&sound](bool on) { sound = on; });
+    EXPECT_TRUE(Toggle::Press(scene->Root(), "Options.SoundToggle"));
+    EXPECT_TRUE(sound);
+    EXPECT_TRUE(toggles[2]->IsOn());
+    EXPECT_FALSE(Toggle::Press(scene->Root(), "Options.Missing"));
 }
 
 TEST_F(WidgetsTest, TextInputTakesTypedTextUpToItsLimit) {
