@@ -20,6 +20,8 @@ std::vector<std::string> StandardEffects();
 // A character's voice; variant 1, 2, ... A character without a recipe of its own gets a voice whose
 // pitch and vowel come from its name.
 Sound MakeVoice(std::string_view character, int variant);
+// Whether the character (lower case, as in "hedgehog") has a voice recipe of its own.
+bool HasVoiceRecipe(std::string_view character);
 
 // A piece of music in bars of equal length: start points and the restart point fall on bar lines.
 struct Music {

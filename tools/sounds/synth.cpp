@@ -71,18 +71,44 @@ float Biquad::Process(float x) {
 
 Sound Partials(double seconds, const Contour& hertz, std::initializer_list<Partial> partials,
                const Contour& amplitude) {
+    // Each partial is a rotating phasor: a sine and cosine of the step are needed only when the pitch moves.
+    struct State {
+        Partial Shape;
+        double Fall = 1;   // the decay's factor per sample
+        double Level = 1;  // of the decay, after the attack
+        double Cos = 1, Sin = 0;
+        double StepHertz = -1, StepCos = 1, StepSin = 0;
+    };
     Sound sound = Sound::Silence(seconds);
-    std::vector<Partial> list(partials);
-    std::vector<double> phases(list.size(), 0.0);
+    std::vector<State> states;
+    for (const auto& partial : partials) states.push_back({partial, std::exp(-1 / (partial.Decay * SampleRate))});
     for (int i = 0; i < sound.Frames(); ++i) {
         const double t = static_cast<double>(i) / SampleRate;
         const double f = hertz(t);
         double sum = 0;
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const double partialHertz = f * list[k].Ratio;
+        for (auto& state : states) {
+            double level = 1;
+            if (t < state.Shape.Attack) {
+                level = t / state.Shape.Attack;
+            } else {
+                level = state.Level;
+                state.Level *= state.Fall;
+            }
+            const double partialHertz = f * state.Shape.Ratio;
             if (partialHertz >= SampleRate * 0.45) continue;
-            phases[k] = std::fmod(phases[k] + TwoPi * partialHertz / SampleRate, TwoPi);
-            sum += list[k].Weight * AttackDecay(t, list[k].Attack, list[k].Decay) * std::sin(phases[k]);
+            if (partialHertz != state.StepHertz) {
+                state.StepHertz = partialHertz;
+                state.StepCos = std::cos(TwoPi * partialHertz / SampleRate);
+                state.StepSin = std::sin(TwoPi * partialHertz / SampleRate);
+            }
+            const double c = state.Cos * state.StepCos - state.Sin * state.StepSin;
+            state.Sin = state.Cos * state.StepSin + state.Sin * state.StepCos;
+            state.Cos = c;
+            if (i % 1024 == 0) {  // keep the phasor on the unit circle
+                const double norm = std::hypot(state.Cos, state.Sin);
+                state.Cos /= norm, state.Sin /= norm;
+            }
+            sum += state.Shape.Weight * level * state.Sin;
         }
         sound.Samples[i] = static_cast<float>(sum * amplitude(t));
     }
@@ -161,8 +187,15 @@ Sound Voice(double seconds, const Contour& f0, const VowelContour& vowel, const 
             }
         }
         phase = std::fmod(phase + TwoPi * pitch / SampleRate, TwoPi);
-        double sum = 0;
-        for (int k = 1; k <= harmonics; ++k) sum += weights[k - 1] * std::sin(k * phase);
+        // sin(k x) for every k from one sine and one cosine: sin((k+1)x) = 2 cos(x) sin(kx) - sin((k-1)x).
+        const double twoCos = 2 * std::cos(phase);
+        double previous = 0, current = std::sin(phase), sum = 0;
+        for (int k = 1; k <= harmonics; ++k) {
+            sum += weights[k - 1] * current;
+            const double next = twoCos * current - previous;
+            previous = current;
+            current = next;
+        }
         sound.Samples[i] = static_cast<float>(sum * amplitude(t));
     }
     return sound;

@@ -160,14 +160,21 @@ Sound FromName(std::string_view name, int v) {
     return Calls(call, calls, 0.25, 0.24);
 }
 
+const std::map<std::string, Sound (*)(int), std::less<>>& Recipes() {
+    static const std::map<std::string, Sound (*)(int), std::less<>> recipes = {
+        {"bat", Bat},   {"bee", Bee}, {"cat", Cat}, {"cow", Cow},           {"duck", Duck},
+        {"fish", Fish}, {"fox", Fox}, {"frog", Frog}, {"hedgehog", Hedgehog}, {"hen", Hen},
+        {"owl", Owl},   {"turtle", Turtle},
+    };
+    return recipes;
+}
+
 }  // namespace
 
+bool HasVoiceRecipe(std::string_view character) { return Recipes().contains(character); }
+
 Sound MakeVoice(std::string_view character, int variant) {
-    static const std::map<std::string, Sound (*)(int), std::less<>> recipes = {
-        {"bat", Bat},   {"bee", Bee},           {"cat", Cat}, {"cow", Cow},   {"duck", Duck},
-        {"fish", Fish}, {"fox", Fox},           {"frog", Frog}, {"hedgehog", Hedgehog},
-        {"hen", Hen},   {"owl", Owl},           {"turtle", Turtle},
-    };
+    const auto& recipes = Recipes();
     const int v = variant < 1 ? 1 : variant;
     const auto recipe = recipes.find(character);
     // Past the second variant, the recipe's calls come back a little higher or lower.

@@ -29,8 +29,16 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceSettings& settin
         Log::Error("Audio: the audio device is open already");
         return nullptr;
     }
+    // The driver is chosen for this opening only; the hint goes back to what it was.
+    const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const std::string previousDriver = previous != nullptr ? previous : "";
     if (!settings.Driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, settings.Driver.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!settings.Driver.empty()) {
+        if (previous != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, previousDriver.c_str());
+        else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (started != 0) {
         Log::Error(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
         return nullptr;
     }

@@ -153,3 +153,13 @@ TEST_F(AudioDeviceTest, DiskDriverRecordsWhatWasMixedAtTheGroupVolume) {
     EXPECT_NEAR(peak, 0.5 * 0.501 * 32767, 200);  // the tone at -6 dB
     EXPECT_GT(loud, 44100 / 10);                  // a good part of its 0.2 s, both channels
 }
+
+TEST_F(AudioDeviceTest, UnknownDriverIsRefusedAndLeavesNothingOpen) {
+    {
+        LogCapture log;
+        EXPECT_EQ(AudioDevice::Open({.Driver = "no_such_driver"}), nullptr);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0].rfind("Audio: cannot start SDL audio: ", 0), 0u);
+    }
+    EXPECT_NE(AudioDevice::Open({.Driver = "dummy"}), nullptr);
+}
