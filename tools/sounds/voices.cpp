@@ -33,7 +33,7 @@ Sound Cat(int v) {  // "meow" / a shorter "mew"
     const double s = v == 1 ? 0.55 : 0.36;
     const double f = v == 1 ? 520 : 640;
     return Voice(s, Line({{0, f}, {s * 0.35, f * 1.3}, {s, f * 0.85}}), Glide(VowelI, VowelA, 0.02, s * 0.45),
-                 [=](double t) { return Envelope(s, 0.04, s * 0.4)(t) * (t > s * 0.55 ? 0.85 : 1); }, 110, 0.012);
+                 Envelope(s, 0.04, s * 0.45), 110, 0.012);
 }
 
 Sound Cow(int v) {  // a low, warm "moo"

@@ -1,7 +1,5 @@
 #include "engine/sdl/audio/audio_mixer.h"
 
-#include <cmath>
-
 #include "engine/runtime/log.h"
 #include "engine/sdl/audio/audio_gain.h"
 
