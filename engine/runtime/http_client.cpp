@@ -20,8 +20,11 @@ struct HttpTransfer {
     bool Done = false;
     bool TooLarge = false;
 
+    curl_slist* Headers = nullptr;
+
     ~HttpTransfer() {
         if (Easy) curl_easy_cleanup(Easy);
+        if (Headers) curl_slist_free_all(Headers);
     }
 };
 
@@ -153,6 +156,9 @@ std::shared_ptr<HttpTransfer> Prepare(std::string_view url, const HttpOptions& o
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // No "Expect: 100-continue": it costs a round trip and some servers refuse it.
+    transfer->Headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->Headers);
     return transfer;
 }
 
@@ -182,6 +188,8 @@ HttpRequest HttpClient::Post(std::string_view url, std::span<const std::uint8_t>
     if (!IsHttpAddress(url)) return Failed(std::move(transfer), "Not an http or https address");
     transfer->RequestBody.assign(body.begin(), body.end());
     CURL* easy = transfer->Easy;
+    transfer->Headers = curl_slist_append(transfer->Headers, "Content-Type: application/octet-stream");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->Headers);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(transfer->RequestBody.data()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->RequestBody.size()));

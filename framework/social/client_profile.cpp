@@ -29,7 +29,8 @@ std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profi
         return {};
     };
     for (auto [name, into] : {std::pair{"BundleVersion", &profile.BundleVersion},
-                              std::pair{"ServerHost", &profile.ServerHost}, std::pair{"ServerUrl", &profile.ServerUrl}})
+                              std::pair{"ServerHost", &profile.ServerHost}, std::pair{"ServerUrl", &profile.ServerUrl},
+                              std::pair{"LeaderboardId", &profile.LeaderboardId}})
         if (auto fault = text(name, *into); !fault.empty()) return fault;
     if (json.contains("ServerType")) {
         const auto& type = json["ServerType"];

@@ -1,8 +1,8 @@
 #pragma once
 // The build's profile values that the server link, the social layer and feedback read: the version
 // text, which server the app talks to, and that server's host. Installed once at start-up from the
-// settings file (members "BundleVersion", "ServerType", "ServerIndex", "ServerHost", "ServerUrl", all
-// optional) and `--server URL`, which replaces the address whatever the server type.
+// settings file (members "BundleVersion", "ServerType", "ServerIndex", "ServerHost", "ServerUrl",
+// "LeaderboardId", all optional) and `--server URL`, which replaces the address whatever the server type.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,6 +23,8 @@ struct ClientProfile {
     std::string ServerHost = "localhost";
     // The address for a server type outside the table.
     std::string ServerUrl;
+    // The leaderboard of the platform game service that scores are published to.
+    std::string LeaderboardId;
     // `--server URL`: used instead of the table's address.
     std::optional<std::string> ServerUrlOverride;
 

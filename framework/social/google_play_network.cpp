@@ -1,6 +1,7 @@
 #include "framework/social/google_play_network.h"
 
 #include "engine/runtime/log.h"
+#include "framework/social/client_profile.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "framework/utility/frame_waiter.h"
 
@@ -96,11 +97,11 @@ std::function<void(bool)> GooglePlayNetwork::ErrorCheck(std::string name) {
 }
 
 void GooglePlayNetwork::PublishScores(int score) {
-    if (IsLoggedIn()) _service->ReportScore(score, LeaderboardId, ErrorCheck("PublishScores"));
+    if (IsLoggedIn()) _service->ReportScore(score, Denovra::Utility::ClientProfile::Current().LeaderboardId, ErrorCheck("PublishScores"));
 }
 
 void GooglePlayNetwork::ShowLeaderBoardUI() {
-    if (IsLoggedIn()) _service->ShowLeaderboardUI(LeaderboardId);
+    if (IsLoggedIn()) _service->ShowLeaderboardUI(Denovra::Utility::ClientProfile::Current().LeaderboardId);
 }
 
 void GooglePlayNetwork::ShowAchievementsUI() {

@@ -15,8 +15,6 @@ namespace Denovra::SocialNetwork {
 class GooglePlayNetwork final : public ISocialNetwork {
 public:
     static constexpr const char* LoginStateKey = "GooglePlayNetwork.LoginState";
-    // The configured leaderboard of the platform service.
-    static constexpr const char* LeaderboardId = "CgkI_maivor_leaderboard";
     static constexpr float SimulatedLoginSeconds = 2.0f;
 
     GooglePlayNetwork(std::unique_ptr<IPlatformGameService> service, bool simulateLogin);

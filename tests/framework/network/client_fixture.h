@@ -46,9 +46,9 @@ protected:
     void StartServer() { _server = std::make_unique<ServerProcess>(_folder.Path() / "server.sqlite", _port); }
 
     // A fresh scene: as after the app was started again.
-    void StartGame() {
+    void StartGame(std::optional<std::string> url = std::nullopt) {
         Denovra::Utility::ClientProfile profile;
-        profile.ServerUrlOverride = "http://127.0.0.1:" + std::to_string(_port) + "/";
+        profile.ServerUrlOverride = url ? *url : "http://127.0.0.1:" + std::to_string(_port) + "/";
         Denovra::Utility::ClientProfile::Install(profile);
         Denovra::SocialNetwork::SocialNetworkManager::ResetNetworks();
         Denovra::SocialNetwork::SocialNetworkManager::SetPlatformNetwork(std::make_unique<Denovra::SocialNetwork::GooglePlayNetwork>(

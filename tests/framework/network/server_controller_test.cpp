@@ -1,0 +1,188 @@
+// The server API's address table, its reachability cache, and the client's handling of answers that a
+// misbehaving or slow peer gives (a loopback peer speaking the real codec).
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "tests/framework/network/client_fixture.h"
+
+namespace ClientTests {
+namespace {
+
+using Denovra::Utility::AnyValue;
+using Denovra::Utility::DateTime;
+using Denovra::Utility::RpcMessageUtility;
+using Ostrane::LeaderboardType;
+using Ostrane::Messages::RpcArgument;
+using Ostrane::Messages::RpcMessage;
+using Type = ServerController::ServerType;
+
+TEST(ServerAddressTest, TypeAndIndexChooseTheEndpoint) {
+    struct Case {
+        Type ServerType;
+        int Index;
+        const char* Address;
+    };
+    const Case cases[] = {
+        {Type::Production, 0, "http://games.example:7590/"},  {Type::Production, 1, "http://games.example:7591/"},
+        {Type::Production, 5, "http://games.example:7592/"},  {Type::Production, -1, "http://games.example:7592/"},
+        {Type::Development, 3, "http://games.example:7580/"}, {Type::Local, 0, "http://127.0.0.1:7580/"},
+        {static_cast<Type>(7), 0, "http://configured:9000/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ServerController::ServerAddress(c.ServerType, c.Index, "games.example", "http://configured:9000/"), c.Address)
+            << static_cast<int>(c.ServerType) << " " << c.Index;
+}
+
+TEST(ServerAddressTest, ServerOptionReplacesTheAddressAndIsTakenOutOfTheArguments) {
+    std::vector<std::string> args = {"--data-dir", "x", "--server", "http://10.0.0.2:7000/", "--fast"};
+    const auto resolved = Denovra::Utility::ResolveClientProfile(std::nullopt, args);
+    ASSERT_TRUE(resolved.Ok()) << resolved.Error;
+    EXPECT_EQ(resolved.Profile.ServerUrlOverride, "http://10.0.0.2:7000/");
+    EXPECT_EQ(args, (std::vector<std::string>{"--data-dir", "x", "--fast"}));
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--server"}, std::vector<std::string>{"--server=ftp://x/"}}) {
+        EXPECT_FALSE(Denovra::Utility::ResolveClientProfile(std::nullopt, bad).Ok()) << bad[0];
+    }
+}
+
+TEST(InternetReachableTest, PlatformIsAskedAtMostOncePerFifteenSeconds) {
+    Engine::ManualTimeSource time;
+    Engine::Clock::Install(&time);
+    int asked = 0;
+    ServerController::ResetInternetTest();
+    ServerController::SetReachabilityProbe([&] { return ++asked % 2 == 1; });
+    EXPECT_TRUE(ServerController::InternetReachable());
+    time.Advance(10);
+    EXPECT_TRUE(ServerController::InternetReachable());
+    time.Advance(5);  // exactly 15 seconds: not enough
+    EXPECT_TRUE(ServerController::InternetReachable());
+    EXPECT_EQ(asked, 1);
+    time.Advance(0.001);
+    EXPECT_FALSE(ServerController::InternetReachable());
+    EXPECT_EQ(asked, 2);
+    ServerController::SetReachabilityProbe(nullptr);
+    ServerController::ResetInternetTest();
+    Engine::Clock::Install(nullptr);
+}
+
+// A peer on loopback that answers as told.
+class PeerTest : public ClientFixture {
+protected:
+    enum class Answer { UtcTicks, Garbage, Empty, Status500, Hold };
+
+    void SetUp() override {
+        ClientFixture::SetUp();
+        _peer.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
+            ++_received;
+            switch (_answer.load()) {
+                case Answer::Garbage: response.set_content("not a message", "application/octet-stream"); return;
+                case Answer::Empty: return;
+                case Answer::Status500: response.status = 500; return;
+                case Answer::Hold:
+                    while (_answer == Answer::Hold && !_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    return;
+                case Answer::UtcTicks: break;
+            }
+            const std::vector<std::uint8_t> body(request.body.begin(), request.body.end());
+            auto decoded = RpcMessageUtility::Deserialize(body, TestKeys);
+            if (!decoded.Message) return;
+            RpcMessage answer;
+            for (const auto& call : decoded.Message->RpcCalls)
+                answer.RpcResponses.push_back({call.ID, RpcArgument::Of(std::int64_t{ServerTicks})});
+            const auto bytes = RpcMessageUtility::Serialize(answer, TestKeys);
+            response.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
+        });
+        _peer.set_keep_alive_timeout(0);
+        const int port = _peer.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _peer.listen_after_bind(); });
+        StopGame();
+        StartGame("http://127.0.0.1:" + std::to_string(port) + "/");
+    }
+    void TearDown() override {
+        _stopping = true;
+        _peer.stop();
+        _thread.join();
+        ClientFixture::TearDown();
+    }
+
+    static constexpr std::int64_t ServerTicks = 639'000'000'000'000'000;
+    httplib::Server _peer;
+    std::thread _thread;
+    std::atomic<Answer> _answer{Answer::UtcTicks};
+    std::atomic<int> _received{0};
+    std::atomic<bool> _stopping{false};
+};
+
+TEST_F(PeerTest, UtcTimeAddsHalfTheRoundTrip) {
+    Engine::ManualTimeSource time;
+    Engine::Clock::Install(&time);
+    std::optional<DateTime> serverTime;
+    Server().GetUtcTime([&](DateTime at) { serverTime = at; });
+    Frame();
+    time.Advance(0.4);
+    ASSERT_TRUE(RunUntilIdle());
+    Engine::Clock::Install(nullptr);
+    ASSERT_TRUE(serverTime);
+    EXPECT_EQ(serverTime->Ticks(), ServerTicks + 2'000'000);
+}
+
+TEST_F(PeerTest, AnswersThatCannotBeReadGiveTheDefaultsAndTheirLogs) {
+    struct Case {
+        Answer Given;
+        Engine::LogLevel Level;
+        std::string Log;
+    };
+    const Case cases[] = {
+        {Answer::Empty, Engine::LogLevel::Information, "ServerController.SendMessageCoroutine(): "},
+        {Answer::Status500, Engine::LogLevel::Information, "ServerController.SendMessageCoroutine(): HTTP 500"},
+        {Answer::Garbage, Engine::LogLevel::Error, "ServerController.SendMessageCoroutine(): "},
+    };
+    for (const Case& c : cases) {
+        _answer = c.Given;
+        Engine::LogCapture log;
+        int places = 0;
+        Server().SetMyScore(5);
+        Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) { places = count; });
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(places, 1);
+        const auto lines = log.Texts(c.Level);
+        ASSERT_FALSE(lines.empty()) << static_cast<int>(c.Given);
+        if (c.Given == Answer::Garbage) {
+            EXPECT_TRUE(lines.front().starts_with(c.Log)) << lines.front();
+            EXPECT_GT(lines.front().size(), c.Log.size());
+        } else {
+            EXPECT_EQ(lines.front(), c.Log);
+        }
+        EXPECT_EQ(log.Texts(Engine::LogLevel::Information).back(), "msg == null");
+    }
+    EXPECT_EQ(Client().ReadRepository().size(), 3u);  // nothing was answered: every score is kept
+}
+
+TEST_F(PeerTest, ServerObjectDisabledMidFlightEndsTheMessageAsFailed) {
+    _answer = Answer::Hold;
+    int places = 0;
+    Server().SetMyScore(9);
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) { places = count; });
+    ASSERT_TRUE(RunUntil([&] { return _received.load() == 1; }));
+    ASSERT_TRUE(Client().IsSendingMessage());
+    Server().SetEnabled(false);
+    EXPECT_EQ(places, 1);
+    EXPECT_FALSE(Client().IsSendingMessage());
+    EXPECT_EQ(Client().ReadRepository().size(), 1u);
+
+    _answer = Answer::UtcTicks;
+    Server().SetEnabled(true);
+    places = 0;
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) { places = count; });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(places, 1);  // the peer answers with a 64-bit number: not a place, so the default
+    EXPECT_TRUE(Client().ReadRepository().empty());
+}
+
+}  // namespace
+}  // namespace ClientTests
