@@ -29,14 +29,26 @@ constexpr float DragThresholdPixels = 10;
 
 const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
 
+PointerHandler::PointerHandler() { LiveHandlers().insert(this); }
+PointerHandler::~PointerHandler() { LiveHandlers().erase(this); }
+
 bool Canvas::IsAlive(const PointerHandler* handler) { return handler && LiveHandlers().contains(handler); }
-void Canvas::Register(PointerHandler* handler) { LiveHandlers().insert(handler); }
-void Canvas::Unregister(PointerHandler* handler) { LiveHandlers().erase(handler); }
+
+namespace {
+void SortCanvases() {
+    auto& all = Canvases();
+    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+}
+}  // namespace
+
+void Canvas::SetSortOrder(int order) {
+    _sortOrder = order;
+    SortCanvases();
+}
 
 void Canvas::OnEnable() {
-    auto& all = Canvases();
-    all.push_back(this);
-    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    Canvases().push_back(this);
+    SortCanvases();
 }
 
 void Canvas::OnDisable() {
@@ -154,7 +166,11 @@ void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
 }
 
 Graphic* Canvas::Raycast(Vector2 point) {
-    if (_entries.empty()) Collect();
+    Collect();
+    return RaycastCollected(point);
+}
+
+Graphic* Canvas::RaycastCollected(Vector2 point) const {
     for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
         if (!it->Raycastable || !it->Target->RaycastTarget()) continue;
         if (it->Target->EffectiveColor(it->Alpha).A == 0) continue;
@@ -182,7 +198,6 @@ void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
     PointerEvent event{point, _pressPosition, point - _lastPosition};
     switch (phase) {
         case PointerPhase::Down: {
-            Collect();
             Graphic* hit = Raycast(point);
             _pointerDown = true;
             _dragging = false;
@@ -222,7 +237,6 @@ void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
             } else if (_pressed) {
                 PointerHandler* pressed = _pressed;
                 pressed->OnPointerUp(event);
-                Collect();
                 if (Canvas::IsAlive(pressed) && HandlerFor(Raycast(point), false) == pressed) pressed->OnPointerClick(event);
             }
             _pressed = _dragTarget = nullptr;
@@ -233,10 +247,27 @@ void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
 }
 
 void Canvas::Update() {
-    for (const PointerInput& input : Input::PointerEvents()) DispatchPointer(input.Phase, ScreenToCanvas(input.Position));
+    static std::uint64_t handledFrame = 0;
+    static Canvas* pressCanvas = nullptr;
+    if (handledFrame == Input::FrameSerial()) return;
+    handledFrame = Input::FrameSerial();
+    const auto& all = Canvases();
+    auto live = [&all](Canvas* canvas) { return std::find(all.begin(), all.end(), canvas) != all.end(); };
+    // The front-most canvas with something under the point, else the front-most one.
+    auto canvasAt = [&all](Vector2 pixels) -> Canvas* {
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if ((*it)->Raycast((*it)->ScreenToCanvas(pixels))) return *it;
+        return all.empty() ? nullptr : all.back();
+    };
+    for (const PointerInput& input : Input::PointerEvents()) {
+        if (input.Phase == PointerPhase::Down) pressCanvas = canvasAt(input.Position);
+        if (pressCanvas && live(pressCanvas)) pressCanvas->DispatchPointer(input.Phase, pressCanvas->ScreenToCanvas(input.Position));
+        if (input.Phase == PointerPhase::Up) pressCanvas = nullptr;
+    }
     for (const auto& scroll : Input::ScrollEvents()) {
-        Collect();
-        if (PointerHandler* target = HandlerFor(Raycast(ScreenToCanvas(scroll.Position)), true))
+        Canvas* canvas = canvasAt(scroll.Position);
+        if (!canvas) continue;
+        if (PointerHandler* target = canvas->HandlerFor(canvas->Raycast(canvas->ScreenToCanvas(scroll.Position)), true))
             target->OnScroll({scroll.Amount.X * 60, -scroll.Amount.Y * 60});
     }
 }

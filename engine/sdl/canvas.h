@@ -2,7 +2,9 @@
 // Canvas: the root of a UI tree. It lays its tree out in reference units (a portrait phone screen,
 // 1080 × 1920 by default), scales that to fit the window keeping the aspect (letterboxed), draws the
 // graphics in layer and tree order, and routes pointer input to the elements (pointer_handler.h).
-// Input is processed in the canvas's Update, so put the canvas at the root of its tree.
+// Input is processed in the Update of the first canvas to update in a frame, for all canvases: a press goes
+// to the front-most canvas (highest SortOrder) that has an element under it, and the rest of that press
+// (moves, release) to the same canvas. Put the canvas at the root of its tree.
 #include <unordered_set>
 #include <vector>
 
@@ -20,7 +22,9 @@ namespace Engine {
 class Canvas : public Component {
 public:
     Vector2 ReferenceResolution{1080, 1920};
-    int SortOrder = 0;  // canvases with higher orders draw later
+    // Canvases with higher orders draw later (in front) and take presses first.
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order);
 
     // Enabled canvases in drawing order.
     static const std::vector<Canvas*>& All();
@@ -40,8 +44,6 @@ public:
 
     // Whether a pointer handler is still alive (pressed elements may go away during a press).
     static bool IsAlive(const PointerHandler* handler);
-    static void Register(PointerHandler* handler);
-    static void Unregister(PointerHandler* handler);
 
 protected:
     void OnEnable() override;
@@ -58,10 +60,12 @@ private:
         bool Raycastable;
     };
     void Collect();
+    Graphic* RaycastCollected(Vector2 point) const;
     void CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip, bool raycastable);
     void OutputSize(int& width, int& height) const;
     PointerHandler* HandlerFor(Graphic* hit, bool drags) const;
 
+    int _sortOrder = 0;
     std::vector<Entry> _entries;
     PointerHandler* _pressed = nullptr;
     PointerHandler* _dragTarget = nullptr;

@@ -22,6 +22,8 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_SENSOR);  // the accelerometer, where there is one
+    // Text entry is opened by the text input that gets focus (on phones it brings up the keyboard).
+    SDL_StopTextInput();
     std::unique_ptr<Display> display(new Display());
     display->_headless = settings.Headless;
     display->_width = settings.Width;

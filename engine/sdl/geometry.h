@@ -55,6 +55,7 @@ struct Color {
         return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                 static_cast<std::uint8_t>(rgb), alpha};
     }
+    // This colour with its alpha multiplied by alpha.
     Color WithAlpha(float alpha) const {
         return {R, G, B, static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * A + 0.5f)};
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Image: a picture (a Sprite rasterised at the drawn size, or a texture such as a frame capture) or, with
-// neither, a plain rectangle in its tint. Fill shows part of it: horizontal (from the left or the right),
-// vertical (from the top or the bottom) or radial (clockwise from the top), by FillAmount in [0, 1].
+// neither, a plain rectangle in its tint. Fill shows part of it, by FillAmount in [0, 1]: horizontal (from
+// the left; reversed from the right), vertical (from the bottom; reversed from the top) or radial
+// (clockwise from the top).
 #include "engine/sdl/graphic.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/texture.h"

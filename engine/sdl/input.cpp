@@ -46,6 +46,7 @@ void Input::Reset() {
 }
 
 void Input::BeginFrame() {
+    ++_serial;
     _pointer.clear();
     _scroll.clear();
     _editKeys.clear();
@@ -66,7 +67,7 @@ void Input::ReadSensor() {
     // Desktop stand-in: the arrow keys tilt the phone.
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     Vector3 tilt{0, 0, -1};
-    if (keys) {
+    if (keys && !SDL_IsTextInputActive()) {
         tilt.X = (keys[SDL_SCANCODE_RIGHT] ? KeyTilt : 0) - (keys[SDL_SCANCODE_LEFT] ? KeyTilt : 0);
         tilt.Y = (keys[SDL_SCANCODE_UP] ? KeyTilt : 0) - (keys[SDL_SCANCODE_DOWN] ? KeyTilt : 0);
     }

@@ -10,6 +10,7 @@
 //   app state   OnApplicationFocus(bool) and OnApplicationPause(bool) (true = gone to the background)
 //   text        typed text and editing keys, for the focused text input
 // Frame order: BeginFrame(), then the events, then the scene's frame.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     static const std::string& TypedText() { return _typed; }
     static const std::vector<EditKey>& EditKeys() { return _editKeys; }
     static Vector3 Acceleration();
+    // Counts BeginFrame calls: tells consumers whether this frame's input was handled already.
+    static std::uint64_t FrameSerial() { return _serial; }
 
     // Opens and closes the platform's text entry (the on-screen keyboard on phones).
     static void StartTextInput();
@@ -81,6 +84,7 @@ private:
     static inline Vector3 _override;
     static inline bool _overridden = false;
     static inline int _shakeFrames = 0;
+    static inline std::uint64_t _serial = 0;
 };
 
 }  // namespace Engine

@@ -16,7 +16,11 @@ struct PointerEvent {
 
 class PointerHandler {
 public:
-    virtual ~PointerHandler() = default;
+    // Handlers are tracked while they live, so a press whose element goes away mid-press is dropped safely.
+    PointerHandler();
+    virtual ~PointerHandler();
+    PointerHandler(const PointerHandler&) = delete;
+    PointerHandler& operator=(const PointerHandler&) = delete;
     virtual bool WantsClicks() const { return false; }
     virtual bool WantsDrags() const { return false; }
     virtual void OnPointerDown(const PointerEvent&) {}

@@ -17,9 +17,6 @@ namespace Engine {
 
 class ScrollView : public Component, public PointerHandler {
 public:
-    ScrollView() { Canvas::Register(this); }
-    ~ScrollView() override { Canvas::Unregister(this); }
-
     RectTransform* Content() const { return _content; }
     void SetContent(RectTransform* content) { _content = content; }
     bool Horizontal() const { return _horizontal; }

@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-Selectable::Selectable() { Canvas::Register(this); }
-Selectable::~Selectable() { Canvas::Unregister(this); }
+Selectable::Selectable() = default;
+Selectable::~Selectable() = default;
 
 void Selectable::SetInteractable(bool on) {
     _interactable = on;

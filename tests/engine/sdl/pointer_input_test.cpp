@@ -69,6 +69,18 @@ TEST_F(PointerInputTest, AReleaseAwayFromThePressedElementIsNoClick) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(PointerInputTest, ACanvasInFrontTakesTheTapsThatLandOnIt) {
+    Object& overlay = scene->Root().AddChild(MakeCanvas("Overlay"));
+    overlay.MoveToBack();  // first in the tree, in front by its order
+    overlay.GetComponent<Canvas>()->SetSortOrder(10);
+    overlay.AddChild(MakeButton("Popup", {250, 150, 100, 100}, Color::White(), "x"))
+        .GetComponent<Button>()
+        ->OnClick([this] { clicks.push_back("popup"); });
+    Tap({300, 200});  // on the popup
+    Tap({450, 250});  // beside it, on the first canvas
+    EXPECT_EQ(clicks, (std::vector<std::string>{"popup", "front"}));
+}
+
 TEST_F(PointerInputTest, NamedHandlersArePressedLikeATap) {
     EXPECT_TRUE(Button::Press(scene->Root(), "Test.Back"));
     EXPECT_FALSE(Button::Press(scene->Root(), "Test.Missing"));
