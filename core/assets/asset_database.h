@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/assets/asset_finding.h"
 #include "core/card_icon.h"
 #include "core/conditions/card_filter.h"
@@ -24,11 +26,23 @@
 #include "core/icon_action_animation_map.h"
 #include "core/round_box.h"
 #include "core/rule.h"
+#include "framework/device/vibration_config.h"
 #include "framework/localization/localization_config.h"
 
 namespace Maivor::Core {
 
-enum class AssetFamily { Color, Category, Icon, Rule, Round, RoundBox, RandomRoundBox, GameConfig, AnimationMap, Condition, Filter };
+enum class AssetFamily {
+    Color, Category, Icon, Rule, Round, RoundBox, RandomRoundBox, GameConfig, AnimationMap, Condition, Filter, Vibration,
+    Presentation
+};
+
+// A configuration asset of the presentation layer (sound configuration, mixer layout): kept as its JSON object
+// for the layer that reads it, which checks its own fields.
+struct PresentationAsset {
+    std::string Name;
+    std::string Type;
+    nlohmann::json Json;
+};
 
 struct AssetLoadOptions {
 #ifdef MAIVOR_DEVELOPMENT
@@ -101,6 +115,8 @@ private:
     std::vector<std::unique_ptr<IconActionAnimationMap>> _animationMaps;
     std::vector<std::unique_ptr<Conditions::Condition>> _conditions;
     std::vector<std::unique_ptr<Conditions::CardFilter>> _filters;
+    std::vector<std::unique_ptr<Denovra::Utility::VibrationConfig>> _vibrationConfigs;
+    std::vector<std::unique_ptr<PresentationAsset>> _presentationAssets;
     Denovra::Localization::LocalizationConfig _localization;
 };
 
@@ -115,6 +131,8 @@ constexpr AssetFamily AssetDatabase::FamilyOf() {
     else if constexpr (std::is_same_v<T, RandomRoundBox>) return AssetFamily::RandomRoundBox;
     else if constexpr (std::is_same_v<T, GameConfig>) return AssetFamily::GameConfig;
     else if constexpr (std::is_same_v<T, IconActionAnimationMap>) return AssetFamily::AnimationMap;
+    else if constexpr (std::is_same_v<T, Denovra::Utility::VibrationConfig>) return AssetFamily::Vibration;
+    else if constexpr (std::is_same_v<T, PresentationAsset>) return AssetFamily::Presentation;
     else if constexpr (std::is_base_of_v<Conditions::Condition, T>) return AssetFamily::Condition;
     else {
         static_assert(std::is_base_of_v<Conditions::CardFilter, T>, "not an asset type");
@@ -136,6 +154,8 @@ T* AssetDatabase::Own(std::unique_ptr<T> object) {
     else if constexpr (family == AssetFamily::RoundBox) _roundBoxes.push_back(std::move(object));
     else if constexpr (family == AssetFamily::RandomRoundBox) _randomRoundBoxes.push_back(std::move(object));
     else if constexpr (family == AssetFamily::GameConfig) _gameConfigs.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Vibration) _vibrationConfigs.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Presentation) _presentationAssets.push_back(std::move(object));
     else _animationMaps.push_back(std::move(object));
     return raw;
 }

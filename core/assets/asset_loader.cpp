@@ -26,6 +26,8 @@ const char* FamilyName(AssetFamily family) {
         case AssetFamily::AnimationMap: return "IconActionAnimationMap";
         case AssetFamily::Condition: return "condition";
         case AssetFamily::Filter: return "card filter";
+        case AssetFamily::Vibration: return "VibrationConfig";
+        case AssetFamily::Presentation: return "presentation asset";
     }
     return "asset";
 }
@@ -46,6 +48,10 @@ FieldReader::FieldReader(AssetLoader& loader, const json& object, const std::str
 FieldReader::~FieldReader() {
     for (const auto& [key, value] : _object.items())
         if (!_taken.count(key) && key != "type" && key != "name") Error("unknown field '" + FieldPath(key) + "'");
+}
+
+void FieldReader::TakeAll() {
+    for (const auto& [key, value] : _object.items()) _taken.insert(key);
 }
 
 void FieldReader::Error(const std::string& text) { _loader.Report(Severity::Error, _file, _asset, text); }
@@ -146,6 +152,19 @@ void FieldReader::Read(const char* field, Conditions::CardFilterMode& out, bool 
             }
     Error("field '" + FieldPath(field) +
           "': expected \"AllOrEmpty\", \"AllNoneEmpty\", \"OneOrEmpty\" or \"OneNotEmpty\"");
+}
+
+void FieldReader::Read(const char* field, Denovra::Utility::VibrationType& out, bool required) {
+    using Denovra::Utility::VibrationType;
+    const json* value = Take(field, required);
+    if (!value) return;
+    if (value->is_string() && value->get<std::string>() == "SuccessfulCardClick") {
+        out = VibrationType::SuccessfulCardClick;
+    } else if (value->is_string() && value->get<std::string>() == "Misclick") {
+        out = VibrationType::Misclick;
+    } else {
+        Error("field '" + FieldPath(field) + "': expected \"SuccessfulCardClick\" or \"Misclick\"");
+    }
 }
 
 const void* FieldReader::Resolve(const json& value, AssetFamily family, const std::string& field) {

@@ -33,6 +33,7 @@ public:
     void Read(const char* field, Rgba& out, bool required = false);
     void Read(const char* field, PlayerAction& out, bool required = false);
     void Read(const char* field, Conditions::CardFilterMode& out, bool required = false);
+    void Read(const char* field, Denovra::Utility::VibrationType& out, bool required = false);
 
     template <typename T>
     void Ref(const char* field, const T*& out, bool required = false);
@@ -47,6 +48,9 @@ public:
     void Records(const char* field, std::vector<R>& out, Fill fill, bool required = false);
 
     void Error(const std::string& text);
+    // Marks every field as read: the presentation layer checks them itself.
+    void TakeAll();
+    const nlohmann::json& Object() const { return _object; }
 
 private:
     const nlohmann::json* Take(const char* field, bool required);

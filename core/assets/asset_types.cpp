@@ -154,6 +154,14 @@ void FillAnimationMap(FieldReader& r, IconActionAnimationMap& map) {
     });
 }
 
+void FillVibration(FieldReader& r, Denovra::Utility::VibrationConfig& config) {
+    r.Records("VibrationLengths", config.VibrationLengths,
+              [](FieldReader& e, Denovra::Utility::VibrationConfig::VibrationTypeLength& length) {
+                  e.Read("Type", length.Type, true);
+                  e.Read("Length", length.Length, true);
+              }, true);
+}
+
 // Every condition may carry a filter of its own.
 void FillConditionBase(FieldReader& r, Condition& condition) { r.Ref("Filter", condition.Filter); }
 
@@ -198,6 +206,13 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
         t["RandomRoundBox"] =
             PlainType<RandomRoundBox>(FillRandomRoundBox);
         t["GameConfig"] = PlainType<GameConfig>(FillGameConfig);
+        t["VibrationConfig"] = PlainType<Denovra::Utility::VibrationConfig>(FillVibration);
+        for (const char* type : {"SoundConfig", "AudioMixer"})
+            t[type] = PlainType<PresentationAsset>([type](FieldReader& r, PresentationAsset& asset) {
+                asset.Type = type;
+                asset.Json = r.Object();
+                r.TakeAll();
+            });
         t["IconActionAnimationMap"] =
             PlainType<IconActionAnimationMap>(FillAnimationMap);
 
