@@ -33,7 +33,7 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         if (display->_surface) display->_renderer = SDL_CreateSoftwareRenderer(display->_surface);
     } else {
         display->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            settings.Width, settings.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                            settings.Width, settings.Height, SDL_WINDOW_RESIZABLE);
         if (display->_window) {
             display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
             if (!display->_renderer) display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_SOFTWARE);

@@ -89,8 +89,12 @@ void Image::Draw(const DrawContext& context) {
     if (!texture && _sprite) {
         Display* display = Display::Current();
         if (!display) return;
+        // Rasterised at the laid-out size; an animated scale stretches that picture instead of rasterising
+        // a new one every frame.
         const Rect pixels = context.ToPixels(context.Area);
-        const int width = static_cast<int>(std::lround(pixels.Width)), height = static_cast<int>(std::lround(pixels.Height));
+        const float scaleX = context.Scale.X > 0 ? context.Scale.X : 1, scaleY = context.Scale.Y > 0 ? context.Scale.Y : 1;
+        const int width = static_cast<int>(std::lround(pixels.Width / scaleX));
+        const int height = static_cast<int>(std::lround(pixels.Height / scaleY));
         if (grayscale < 1) texture = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor);
         if (grayscale > 0) gray = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor, true);
         if (!texture && !gray) return;
