@@ -65,12 +65,17 @@ void RpcClient::DropRpcCalls(std::string_view rpcName) {
 void RpcClient::FlushRpcBuffer() {
     if (!_rpcMessage || _isSendingMessage) return;
     std::vector<RpcCall> calls = ReadRepository();
+    std::vector<std::string> storedIds;
+    storedIds.reserve(calls.size());
+    for (const RpcCall& call : calls)
+        if (call.ID) storedIds.push_back(*call.ID);
+    if (calls.size() > MaxRepositoryCallsPerMessage) calls.resize(MaxRepositoryCallsPerMessage);
     std::vector<std::string> startIds;
     startIds.reserve(calls.size());
     for (const RpcCall& call : calls)
         if (call.ID) startIds.push_back(*call.ID);
     for (RpcCall& call : _rpcMessage->RpcCalls)
-        if (!Contains(startIds, call.ID)) calls.push_back(std::move(call));
+        if (!Contains(storedIds, call.ID)) calls.push_back(std::move(call));
     RpcMessage message = std::move(*_rpcMessage);
     _rpcMessage.reset();
     message.RpcCalls = std::move(calls);

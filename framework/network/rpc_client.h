@@ -24,6 +24,10 @@ using RpcReceiveAction = std::function<void(std::optional<Ostrane::Messages::Rpc
 
 class RpcClient {
 public:
+    // Stored calls beyond this many wait for a later message (oldest first), so that a long time offline
+    // cannot make every message larger than the server takes.
+    static constexpr std::size_t MaxRepositoryCallsPerMessage = 50;
+
     // developerKey goes into no message.
     RpcClient(std::string serverUrl, std::string rpcCallsKey, std::optional<std::string> developerKey);
 

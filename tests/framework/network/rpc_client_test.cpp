@@ -152,6 +152,32 @@ TEST_F(RpcClientTest, RepositoryCallAddedWhileAMessageIsInFlightIsKeptByItsAnswe
     EXPECT_EQ(CallsOf(lines[1]), "1 calls: SetMyScore");  // sent once, not twice
 }
 
+TEST_F(RpcClientTest, LongOfflineRepositoryGoesOutInPartsTheServerTakes) {
+    _reachable = false;
+    for (int score = 1; score <= 120; ++score) Server().SetMyScore(score);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(Client().ReadRepository().size(), 120u);
+
+    _reachable = true;
+    ServerController::ResetInternetTest();
+    std::vector<std::size_t> left;
+    for (int message = 0; message < 3; ++message) {
+        Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0);
+        ASSERT_TRUE(RunUntilIdle());
+        left.push_back(Client().ReadRepository().size());
+    }
+    EXPECT_EQ(left, (std::vector<std::size_t>{70, 20, 0}));
+    const auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(CallsOf(lines[0]).starts_with("51 calls: SetMyScore")) << lines[0];
+    EXPECT_TRUE(CallsOf(lines[2]).starts_with("21 calls: SetMyScore")) << lines[2];
+    std::optional<LeaderboardPlayerData> mine;
+    Server().GetMyLeaderboardData(0, LeaderboardType::AllTime, 0).Then([&](const auto& row) { mine = row; });
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->Score, 120);
+}
+
 TEST_F(RpcClientTest, UnreachableNetworkAnswersAtOnceWithDefaultsAndSendsOnceItIsBack) {
     _reachable = false;
     ServerController::ResetInternetTest();
