@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "engine/runtime/clock.h"
@@ -91,6 +92,10 @@ protected:
             const std::vector<std::uint8_t> body(request.body.begin(), request.body.end());
             auto decoded = RpcMessageUtility::Deserialize(body, TestKeys);
             if (!decoded.Message) return;
+            {
+                const std::lock_guard lock(_mutex);
+                _last = decoded.Message;
+            }
             RpcMessage answer;
             for (const auto& call : decoded.Message->RpcCalls)
                 answer.RpcResponses.push_back({call.ID, RpcArgument::Of(std::int64_t{ServerTicks})});
@@ -116,6 +121,8 @@ protected:
     std::atomic<Answer> _answer{Answer::UtcTicks};
     std::atomic<int> _received{0};
     std::atomic<bool> _stopping{false};
+    std::mutex _mutex;
+    std::optional<RpcMessage> _last;
 };
 
 TEST_F(PeerTest, UtcTimeAddsHalfTheRoundTrip) {
@@ -182,6 +189,51 @@ TEST_F(PeerTest, ServerObjectDisabledMidFlightEndsTheMessageAsFailed) {
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(places, 1);  // the peer answers with a 64-bit number: not a place, so the default
     EXPECT_TRUE(Client().ReadRepository().empty());
+}
+
+TEST_F(PeerTest, CallsCarryTheirArgumentsInOrderWithTheirWireTypes) {
+    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 100, 100, 0);
+    Server().GetMyLeaderboardData(77, LeaderboardType::FriendAllTime, 0);
+    Server().SetOneSignalID("signal");
+    ASSERT_TRUE(RunUntilIdle());
+    const std::lock_guard lock(_mutex);
+    ASSERT_TRUE(_last);
+    EXPECT_EQ(_last->DeviceId, Denovra::SocialNetwork::InternalSocialNetwork::PlayerId());
+    EXPECT_FALSE(_last->GoogleId);
+    EXPECT_EQ(_last->DevicePlatform, RpcMessage::Platform::Android);
+    EXPECT_EQ(_last->BundleVersion, Denovra::Utility::ClientProfile::Current().BundleVersion);
+    EXPECT_FALSE(_last->DeveloperKey);
+    EXPECT_NE(_last->CurrentTimeUtc.Ticks(), 0);
+    ASSERT_EQ(_last->RpcCalls.size(), 3u);
+    auto texts = [](const Ostrane::Messages::RpcCall& call) {
+        std::vector<std::string> out;
+        for (const auto& arg : call.Args) out.push_back(arg.ToString());
+        return out;
+    };
+    EXPECT_EQ(_last->RpcCalls[0].FunctionName, "GetLeaderboardSlice");
+    EXPECT_EQ(texts(_last->RpcCalls[0]),
+              (std::vector<std::string>{"{ AllTime : Ostrane.LeaderboardType }", "{ System.String[] : System.String[] }",
+                                        "{ 0 : System.Int32 }", "{ 100 : System.Int32 }", "{ 100 : System.Int32 }"}));
+    const auto* friends = _last->RpcCalls[0].Args[1].Arg().Get<Denovra::Utility::Array<std::string>>();
+    ASSERT_TRUE(friends);
+    EXPECT_TRUE(friends->empty());
+    EXPECT_EQ(texts(_last->RpcCalls[1]),
+              (std::vector<std::string>{"{ FriendAllTime : Ostrane.LeaderboardType }", "{ System.String[] : System.String[] }",
+                                        "{ 0 : System.Int32 }", "{ 77 : System.Int64 }"}));
+    EXPECT_EQ(texts(_last->RpcCalls[2]), std::vector<std::string>{"{ signal : System.String }"});
+    EXPECT_FALSE(_last->RpcCalls[2].CallbackFunctionName);
+}
+
+TEST_F(PeerTest, GameClosedMidFlightCallsNothingAndKeepsTheStoredCalls) {
+    _answer = Answer::Hold;
+    bool called = false;
+    Server().SetMyScore(9);
+    Server().GetAdInterval([&](int) { called = true; });
+    ASSERT_TRUE(RunUntil([&] { return _received.load() == 1; }));
+    StopGame();
+    EXPECT_FALSE(called);  // the screens that asked are gone as well
+    EXPECT_EQ(Engine::HttpClient::ActiveCount(), 0u);
+    EXPECT_EQ(Denovra::Utility::EncryptedPlayerPrefs::GetOrCreateList<Ostrane::Messages::RpcCall>(ServerController::RpcCallsKey).size(), 1u);
 }
 
 }  // namespace
