@@ -20,7 +20,9 @@ HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, std::size_t 
     _server->set_payload_max_length(handler.Limits().MaxBodyBytes);
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
-    _server->set_keep_alive_max_count(1000);
+    _server->set_keep_alive_max_count(100);
+    // Headers and body go out in separate writes; without this each answer waits for a delayed ACK.
+    _server->set_tcp_nodelay(true);
 
     // Runs before any byte of the body is read.
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {

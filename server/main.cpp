@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
                  " players on the all-time board");
 
         MessageHandler handler(service, options.Keys, MessageLimits{}, FunctionSettings{options.AdInterval}, log, time);
-        const std::size_t threads = options.Threads > 0 ? options.Threads : std::max(2u, std::thread::hardware_concurrency());
+        // A pool thread serves one connection for as long as it is kept alive, so the pool is larger than the
+        // number of processors.
+        const std::size_t threads =
+            options.Threads > 0 ? options.Threads : std::max<std::size_t>(64, 4 * std::thread::hardware_concurrency());
         HttpEndpoint endpoint(handler, log, threads);
         if (!endpoint.Bind(options.Host, options.Port)) return 1;
         std::thread stopper([&endpoint, stopSignals] {

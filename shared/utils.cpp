@@ -18,18 +18,23 @@ struct Inflater {
     ~Inflater() { inflateEnd(&Stream); }
 };
 
+// The encoder's state is a quarter of a megabyte; each thread keeps one and resets it per stream. The
+// fastest level: bodies are a few kilobytes, and on the server the time matters more than a few bytes.
 struct Deflater {
     z_stream Stream{};
+    bool Ready = false;
     Deflater() {
-        if (deflateInit2(&Stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw GzipError("Cannot start the gzip encoder.");
+        Ready = deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-    ~Deflater() { deflateEnd(&Stream); }
+    ~Deflater() {
+        if (Ready) deflateEnd(&Stream);
+    }
 };
 }  // namespace
 
 std::vector<std::uint8_t> Utils::CompressGzip(std::span<const std::uint8_t> bytes) {
-    Deflater deflater;
+    thread_local Deflater deflater;
+    if (!deflater.Ready || deflateReset(&deflater.Stream) != Z_OK) throw GzipError("Cannot start the gzip encoder.");
     z_stream& s = deflater.Stream;
     std::vector<std::uint8_t> out(deflateBound(&s, static_cast<uLong>(bytes.size())) + 32);
     s.next_in = const_cast<Bytef*>(bytes.data());

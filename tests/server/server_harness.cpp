@@ -55,6 +55,7 @@ std::vector<std::string> Server::Errors() {
 
 Client::Client(int port) : _http("127.0.0.1", port) {
     _http.set_read_timeout(30, 0);
+    _http.set_tcp_nodelay(true);
 }
 
 Exchange Client::Send(const RpcMessage& message) {
