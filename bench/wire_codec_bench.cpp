@@ -27,12 +27,14 @@ RpcMessage Request() {
     message.DevicePlatform = RpcMessage::Platform::Android;
     const auto friends = AnyValue::From(Array<std::string>{"g-1", "g-2", "g-3", "g-4", "g-5"});
     message.RpcCalls = {
-        RpcCall("SetMyScore", std::nullopt, std::vector{AnyValue::From(std::int64_t{123456}), AnyValue::From(std::int32_t{0})}),
+        RpcCall("SetMyScore", std::nullopt,
+                std::vector{AnyValue::From(std::int64_t{123456}), AnyValue::From(std::int32_t{0})}),
         RpcCall("GetMyLeaderboardData", std::nullopt,
-                std::vector{AnyValue::From(LeaderboardType::AllTime), friends, AnyValue::From(std::int32_t{0}),
-                            AnyValue::From(std::int64_t{123456})}),
-        RpcCall("GetMaxLeaderboardPlace", std::nullopt,
-                std::vector{AnyValue::From(LeaderboardType::AllTime), friends, AnyValue::From(std::int32_t{0})}),
+                std::vector{AnyValue::From(LeaderboardType::AllTime), friends,
+                            AnyValue::From(std::int32_t{0}), AnyValue::From(std::int64_t{123456})}),
+        RpcCall(
+            "GetMaxLeaderboardPlace", std::nullopt,
+            std::vector{AnyValue::From(LeaderboardType::AllTime), friends, AnyValue::From(std::int32_t{0})}),
     };
     return message;
 }
@@ -64,17 +66,26 @@ void Decode(benchmark::State& state, const RpcMessage& message) {
         auto read = RpcMessageUtility::Deserialize(body, Keys);
         if (!read.Message) state.SkipWithError("the body did not decode");
         // The receiver converts the results, as the client does.
-        for (const auto& response : read.Message->RpcResponses) benchmark::DoNotOptimize(&response.Result->Arg());
+        for (const auto& response : read.Message->RpcResponses)
+            benchmark::DoNotOptimize(&response.Result->Arg());
         for (const auto& call : read.Message->RpcCalls)
             for (const auto& arg : call.Args) benchmark::DoNotOptimize(&arg.Arg());
     }
     state.counters["body_bytes"] = static_cast<double>(body.size());
 }
 
-void BM_EncodeRequest(benchmark::State& state) { Encode(state, Request()); }
-void BM_DecodeRequest(benchmark::State& state) { Decode(state, Request()); }
-void BM_EncodeAnswerWith100Rows(benchmark::State& state) { Encode(state, Answer()); }
-void BM_DecodeAnswerWith100Rows(benchmark::State& state) { Decode(state, Answer()); }
+void BM_EncodeRequest(benchmark::State& state) {
+    Encode(state, Request());
+}
+void BM_DecodeRequest(benchmark::State& state) {
+    Decode(state, Request());
+}
+void BM_EncodeAnswerWith100Rows(benchmark::State& state) {
+    Encode(state, Answer());
+}
+void BM_DecodeAnswerWith100Rows(benchmark::State& state) {
+    Decode(state, Answer());
+}
 
 BENCHMARK(BM_EncodeRequest);
 BENCHMARK(BM_DecodeRequest);

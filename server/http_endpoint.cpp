@@ -28,19 +28,22 @@ HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, std::size_t 
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (request.method != "POST") return httplib::Server::HandlerResponse::Unhandled;
         const auto refuse = [&](int status, const std::string& why) {
-            _log.Error("message from " + request.remote_addr + " refused with " + std::to_string(status) + ": " + why);
+            _log.Error("message from " + request.remote_addr + " refused with " + std::to_string(status) +
+                       ": " + why);
             Refuse(response, status);
             return httplib::Server::HandlerResponse::Handled;
         };
         if (request.has_header("Transfer-Encoding")) return refuse(411, "the body has no declared length");
         const std::string encoding = request.get_header_value("Content-Encoding");
-        if (!encoding.empty() && encoding != "identity") return refuse(415, "the body has a content encoding");
+        if (!encoding.empty() && encoding != "identity")
+            return refuse(415, "the body has a content encoding");
         const std::string length = request.get_header_value("Content-Length");
         std::size_t declared = 0;
         const auto [end, fault] = std::from_chars(length.data(), length.data() + length.size(), declared);
         if (length.empty() || fault != std::errc() || end != length.data() + length.size())
             return refuse(411, "the body has no declared length");
-        if (declared > _handler.Limits().MaxBodyBytes) return refuse(413, "the body is larger than the limit");
+        if (declared > _handler.Limits().MaxBodyBytes)
+            return refuse(413, "the body is larger than the limit");
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
@@ -52,7 +55,8 @@ HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, std::size_t 
             return;
         }
         response.status = 200;
-        response.set_content(std::string(handled.Body.begin(), handled.Body.end()), "application/octet-stream");
+        response.set_content(std::string(handled.Body.begin(), handled.Body.end()),
+                             "application/octet-stream");
     });
 }
 

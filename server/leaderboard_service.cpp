@@ -12,7 +12,8 @@ using Ostrane::LeaderboardType;
 
 namespace {
 std::int32_t Place(std::size_t countAhead) {
-    return static_cast<std::int32_t>(std::min<std::size_t>(countAhead + 1, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::size_t>(countAhead + 1, std::numeric_limits<std::int32_t>::max()));
 }
 }  // namespace
 
@@ -20,7 +21,8 @@ std::int32_t UtcDay(std::int64_t utcTicks) {
     return static_cast<std::int32_t>(utcTicks / Denovra::Utility::TimeSpan::TicksPerDay);
 }
 
-LeaderboardService::LeaderboardService(LeaderboardStore& store, Engine::TimeSource& time) : _store(store), _time(time) {}
+LeaderboardService::LeaderboardService(LeaderboardStore& store, Engine::TimeSource& time)
+    : _store(store), _time(time) {}
 
 void LeaderboardService::Rebuild() {
     const std::lock_guard lock(_mutex);
@@ -119,7 +121,8 @@ void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
 std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const std::string> friendIds) {
     std::vector<ScoreEntry> entries = _service._store.BestScoresOfGoogleIds(friendIds);
     if (const auto mine = Stored(LeaderboardType::AllTime))
-        if (std::none_of(entries.begin(), entries.end(), [&](const ScoreEntry& e) { return e.PlayerId == mine->PlayerId; }))
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const ScoreEntry& e) { return e.PlayerId == mine->PlayerId; }))
             entries.push_back(*mine);
     std::sort(entries.begin(), entries.end(),
               [](const ScoreEntry& a, const ScoreEntry& b) { return RankOrder()(a.Key(), b.Key()); });
@@ -164,7 +167,8 @@ Rows LeaderboardService::Session::Slice(LeaderboardType type, std::span<const st
     return MakeRows(keys, first);
 }
 
-LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type, std::span<const std::string> friendIds,
+LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
+                                                          std::span<const std::string> friendIds,
                                                           std::int64_t bestLocalScore) {
     const auto stored = Stored(type);
     std::size_t count = 0;
@@ -175,8 +179,10 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type, 
         const std::vector<ScoreEntry> board = FriendBoard(friendIds);
         count = board.size();
         for (std::size_t i = 0; i < board.size(); ++i) {
-            if (stored && board[i].PlayerId == stored->PlayerId) storedAhead = i;
-            else if (RankOrder()(board[i].Key(), local)) ++localAhead;
+            if (stored && board[i].PlayerId == stored->PlayerId)
+                storedAhead = i;
+            else if (RankOrder()(board[i].Key(), local))
+                ++localAhead;
         }
     } else {
         const RankIndex& index = Index(type);
@@ -201,8 +207,10 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type, 
     return row;
 }
 
-std::int32_t LeaderboardService::Session::MaxPlace(LeaderboardType type, std::span<const std::string> friendIds) {
-    const std::size_t count = type == LeaderboardType::FriendAllTime ? FriendBoard(friendIds).size() : Index(type).Size();
+std::int32_t LeaderboardService::Session::MaxPlace(LeaderboardType type,
+                                                   std::span<const std::string> friendIds) {
+    const std::size_t count =
+        type == LeaderboardType::FriendAllTime ? FriendBoard(friendIds).size() : Index(type).Size();
     return static_cast<std::int32_t>(std::min<std::size_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
 

@@ -44,7 +44,8 @@ class LeaderboardService {
         // Rows from the zero-based place start on, at most MaxSliceCount.
         Rows Slice(Ostrane::LeaderboardType type, std::span<const std::string> friendIds, std::int32_t start,
                    std::int32_t count);
-        Ostrane::LeaderboardPlayerData MyData(Ostrane::LeaderboardType type, std::span<const std::string> friendIds,
+        Ostrane::LeaderboardPlayerData MyData(Ostrane::LeaderboardType type,
+                                              std::span<const std::string> friendIds,
                                               std::int64_t bestLocalScore);
         std::int32_t MaxPlace(Ostrane::LeaderboardType type, std::span<const std::string> friendIds);
         // The caller's id on the server, or none while the caller has never written anything.

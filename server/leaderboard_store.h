@@ -59,7 +59,8 @@ class LeaderboardStore {
     // Best scores of the players linked to these platform ids (players without a score left out).
     virtual std::vector<ScoreEntry> BestScoresOfGoogleIds(std::span<const std::string> googleIds) = 0;
     // Display names of those players that have one.
-    virtual std::vector<std::pair<std::int64_t, std::string>> Names(std::span<const std::int64_t> playerIds) = 0;
+    virtual std::vector<std::pair<std::int64_t, std::string>> Names(
+        std::span<const std::int64_t> playerIds) = 0;
 
     // For rebuilding the rank indices at start-up.
     virtual void ForEachBestScore(const std::function<void(const ScoreEntry&)>& visit) = 0;

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     Engine::SystemTimeSource time;
     try {
         std::error_code ignored;
-        if (options.Database.has_parent_path()) std::filesystem::create_directories(options.Database.parent_path(), ignored);
+        if (options.Database.has_parent_path())
+            std::filesystem::create_directories(options.Database.parent_path(), ignored);
         SqliteLeaderboardStore store(options.Database, options.FullSync);
         if (options.SeedPlayers > 0) {
             store.SeedPlayers(options.SeedPlayers, 20261223, time.UtcTicks());
@@ -45,11 +46,13 @@ int main(int argc, char** argv) {
         log.Info("database " + options.Database.string() + ": " + std::to_string(service.AllTimeCount()) +
                  " players on the all-time board");
 
-        MessageHandler handler(service, options.Keys, MessageLimits{}, FunctionSettings{options.AdInterval}, log, time);
+        MessageHandler handler(service, options.Keys, MessageLimits{}, FunctionSettings{options.AdInterval},
+                               log, time);
         // A pool thread serves one connection for as long as it is kept alive, so the pool is larger than the
         // number of processors.
-        const std::size_t threads =
-            options.Threads > 0 ? options.Threads : std::max<std::size_t>(64, 4 * std::thread::hardware_concurrency());
+        const std::size_t threads = options.Threads > 0
+                                        ? options.Threads
+                                        : std::max<std::size_t>(64, 4 * std::thread::hardware_concurrency());
         HttpEndpoint endpoint(handler, log, threads);
         if (!endpoint.Bind(options.Host, options.Port)) return 1;
         std::thread stopper([&endpoint, stopSignals] {

@@ -22,7 +22,8 @@ namespace {
 // A text from the message as it may stand in a log line: printable, short, on one line.
 std::string Printable(std::string_view text) {
     std::string shown;
-    for (const char c : text.substr(0, 40)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    for (const char c : text.substr(0, 40))
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
     return shown;
 }
 
@@ -63,7 +64,12 @@ std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ost
 
 MessageHandler::MessageHandler(LeaderboardService& service, Ostrane::WireKeys keys, MessageLimits limits,
                                FunctionSettings settings, ServerLog& log, Engine::TimeSource& time)
-    : _service(service), _keys(std::move(keys)), _limits(limits), _settings(settings), _log(log), _time(time) {
+    : _service(service),
+      _keys(std::move(keys)),
+      _limits(limits),
+      _settings(settings),
+      _log(log),
+      _time(time) {
     JsonErrorCapture::Install();
 }
 
@@ -76,8 +82,8 @@ HandledMessage MessageHandler::Handle(std::span<const std::uint8_t> body, const 
     if (handled.Status == 200)
         _log.Info("message from " + peer + " " + summary + ": answered in " + took);
     else
-        _log.Error("message from " + peer + " " + summary + ": refused with " + std::to_string(handled.Status) +
-                   " in " + took + ": " + handled.Error);
+        _log.Error("message from " + peer + " " + summary + ": refused with " +
+                   std::to_string(handled.Status) + " in " + took + ": " + handled.Error);
     return handled;
 }
 
@@ -105,7 +111,8 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, std::stri
 
     const PlayerIdentity caller{message->DeviceId, message->GoogleId};
     for (const auto* id : {&caller.DeviceId, &caller.GoogleId})
-        if (*id && id->value().size() > _limits.Functions.MaxTextLength) return refuse(400, "a player id is too long");
+        if (*id && id->value().size() > _limits.Functions.MaxTextLength)
+            return refuse(400, "a player id is too long");
     std::vector<CheckedCall> calls;
     calls.reserve(message->RpcCalls.size());
     bool writes = false;
@@ -127,7 +134,8 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, std::stri
     } catch (const std::exception& fault) {
         return refuse(500, std::string("the store failed: ") + fault.what());
     }
-    *summary = (player ? "player " + std::to_string(*player) : std::string("unknown player")) + " " + *summary;
+    *summary =
+        (player ? "player " + std::to_string(*player) : std::string("unknown player")) + " " + *summary;
 
     const DateTime now(_time.UtcTicks(), DateTimeKind::Utc);
     answer.CurrentTimeUtc = now;

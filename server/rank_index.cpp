@@ -40,7 +40,8 @@ std::vector<RankKey> RankIndex::Slice(std::size_t start, std::size_t count) cons
     std::vector<RankKey> keys;
     if (start >= Size()) return keys;
     keys.reserve(std::min(count, Size() - start));
-    for (auto it = _tree->Entries.find_by_order(start); it != _tree->Entries.end() && keys.size() < count; ++it)
+    for (auto it = _tree->Entries.find_by_order(start); it != _tree->Entries.end() && keys.size() < count;
+         ++it)
         keys.push_back(*it);
     return keys;
 }

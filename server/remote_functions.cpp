@@ -25,7 +25,8 @@ class ArgumentReader {
 
     bool Count(std::size_t expected) {
         if (_call.Args.size() == expected) return true;
-        return Fail("takes " + std::to_string(expected) + " arguments, not " + std::to_string(_call.Args.size()));
+        return Fail("takes " + std::to_string(expected) + " arguments, not " +
+                    std::to_string(_call.Args.size()));
     }
     bool Integer(std::size_t index, std::int64_t min, std::int64_t max, std::int64_t* out) {
         const auto value = _call.Args[index].Arg().AsInteger();
@@ -35,14 +36,16 @@ class ArgumentReader {
     }
     bool Int32(std::size_t index, std::int32_t* out) {
         std::int64_t value = 0;
-        if (!Integer(index, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), &value))
+        if (!Integer(index, std::numeric_limits<std::int32_t>::min(),
+                     std::numeric_limits<std::int32_t>::max(), &value))
             return false;
         *out = static_cast<std::int32_t>(value);
         return true;
     }
     bool Board(std::size_t index, LeaderboardType* out) {
         const auto* type = _call.Args[index].Arg().Get<LeaderboardType>();
-        if (type == nullptr || !Ostrane::IsDefined(*type)) return Fail(Which(index) + " must be a leaderboard type");
+        if (type == nullptr || !Ostrane::IsDefined(*type))
+            return Fail(Which(index) + " must be a leaderboard type");
         *out = *type;
         return true;
     }
@@ -54,7 +57,8 @@ class ArgumentReader {
         if (texts->size() > _limits.MaxFriendIds)
             return Fail(Which(index) + " holds more than " + std::to_string(_limits.MaxFriendIds) + " ids");
         for (const std::string& text : *texts)
-            if (text.size() > _limits.MaxTextLength) return Fail(Which(index) + " holds an id that is too long");
+            if (text.size() > _limits.MaxTextLength)
+                return Fail(Which(index) + " holds an id that is too long");
         out->assign(texts->begin(), texts->end());
         return true;
     }
@@ -86,13 +90,15 @@ bool CheckArguments(const RpcCall& call, const FunctionLimits& limits, CheckedCa
         case Function::SetMyScore:
             return read.Count(2) && read.Integer(0, 0, Int64Max, &out.Score) && read.Int32(1, &level);
         case Function::GetLeaderboardSlice:
-            return read.Count(5) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) && read.Int32(2, &level) &&
-                   read.Int32(3, &out.Start) && read.Int32(4, &out.Count);
+            return read.Count(5) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) &&
+                   read.Int32(2, &level) && read.Int32(3, &out.Start) && read.Int32(4, &out.Count);
         case Function::GetMyLeaderboardData:
-            return read.Count(4) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) && read.Int32(2, &level) &&
+            return read.Count(4) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) &&
+                   read.Int32(2, &level) &&
                    read.Integer(3, std::numeric_limits<std::int64_t>::min(), Int64Max, &out.Score);
         case Function::GetMaxLeaderboardPlace:
-            return read.Count(3) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) && read.Int32(2, &level);
+            return read.Count(3) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) &&
+                   read.Int32(2, &level);
         case Function::SetOneSignalID:
             return read.Count(1) && read.Text(0, &out.Text);
         case Function::GetUtcTimeTicks:
@@ -135,7 +141,8 @@ bool Writes(const CheckedCall& call) {
     return call.Kind == Function::SetMyScore || call.Kind == Function::SetOneSignalID;
 }
 
-std::vector<RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& session, const std::vector<CheckedCall>& calls,
+std::vector<RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& session,
+                                              const std::vector<CheckedCall>& calls,
                                               const FunctionSettings& settings) {
     std::vector<RpcMessage::RpcResponse> responses;
     responses.reserve(calls.size());

@@ -11,7 +11,8 @@ const char* const ServerUsage =
     "usage: maivor-server [--host H] [--port P] [--db FILE] [--data-dir DIR] [--threads N]\n"
     "                     [--ad-interval N] [--sync full|normal] [--seed-players N]\n"
     "                     [--settings FILE] [--pass-phrase P] [--scramble-key K]\n"
-    "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free port)\n"
+    "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free "
+    "port)\n"
     "  --db FILE           the SQLite database (default: maivor-server.sqlite in the data folder)\n"
     "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
     "  --seed-players N    adds N generated players with scores before serving (load tests)\n";
@@ -43,7 +44,8 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
             return result;
         }
         if (i + 1 >= args.size()) {
-            result.Error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected argument '" + name + "'";
+            result.Error =
+                name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected argument '" + name + "'";
             return result;
         }
         const std::string& value = args[++i];
@@ -64,7 +66,8 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
             if (!Number(value, 1, 1024, &number)) return bad("a number from 1 to 1024");
             options.Threads = static_cast<std::size_t>(number);
         } else if (name == "--ad-interval") {
-            if (!Number(value, 0, std::numeric_limits<std::int32_t>::max(), &number)) return bad("a number of 0 or more");
+            if (!Number(value, 0, std::numeric_limits<std::int32_t>::max(), &number))
+                return bad("a number of 0 or more");
             options.AdInterval = static_cast<std::int32_t>(number);
         } else if (name == "--sync") {
             if (value != "full" && value != "normal") return bad("full or normal");

@@ -16,8 +16,8 @@ struct ServerOptions {
     std::filesystem::path Database;  // --db; default: maivor-server.sqlite in the data folder
     std::size_t Threads = 0;         // 0: 64, or four per processor when that is more
     std::int32_t AdInterval = 3;
-    bool FullSync = true;            // --sync full|normal
-    std::int64_t SeedPlayers = 0;    // --seed-players N: add N generated players at start (load tests)
+    bool FullSync = true;          // --sync full|normal
+    std::int64_t SeedPlayers = 0;  // --seed-players N: add N generated players at start (load tests)
     Ostrane::WireKeys Keys;
     bool Help = false;
 };

@@ -54,7 +54,8 @@ class SqliteLeaderboardStore::Statement {
         return *this;
     }
     Statement& Bind(int index, const std::string& text) {
-        Check(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        Check(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
         return *this;
     }
     // True while there is a row.
@@ -72,7 +73,8 @@ class SqliteLeaderboardStore::Statement {
     bool IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)))
+                    : std::string();
     }
     // Ready for the next use, whatever happened in this one.
     class Use {
@@ -196,7 +198,8 @@ std::int64_t SqliteLeaderboardStore::FindOrAddPlayer(const PlayerIdentity& ident
 }
 
 std::optional<ScoreEntry> SqliteLeaderboardStore::BestScore(std::int64_t playerId) {
-    Statement::Use find(Prepare("SELECT best_score, best_score_ticks FROM players WHERE id = ?1 AND best_score IS NOT NULL"));
+    Statement::Use find(
+        Prepare("SELECT best_score, best_score_ticks FROM players WHERE id = ?1 AND best_score IS NOT NULL"));
     find->Bind(1, playerId);
     if (!find->Step()) return std::nullopt;
     return ScoreEntry{playerId, find->Integer(0), find->Integer(1)};
@@ -215,9 +218,9 @@ std::optional<ScoreEntry> SqliteLeaderboardStore::DailyScore(std::int32_t day, s
 }
 
 void SqliteLeaderboardStore::SetDailyScore(std::int32_t day, const ScoreEntry& entry) {
-    Statement::Use set(Prepare(
-        "INSERT INTO daily_scores (day, player_id, score, ticks) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, ticks = excluded.ticks"));
+    Statement::Use set(
+        Prepare("INSERT INTO daily_scores (day, player_id, score, ticks) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, ticks = excluded.ticks"));
     set->Bind(1, day).Bind(2, entry.PlayerId).Bind(3, entry.Score).Bind(4, entry.Ticks).Run();
 }
 
@@ -226,23 +229,28 @@ void SqliteLeaderboardStore::SetOneSignalId(std::int64_t playerId, const std::st
     set->Bind(1, playerId).Bind(2, id).Run();
 }
 
-std::vector<ScoreEntry> SqliteLeaderboardStore::BestScoresOfGoogleIds(std::span<const std::string> googleIds) {
+std::vector<ScoreEntry> SqliteLeaderboardStore::BestScoresOfGoogleIds(
+    std::span<const std::string> googleIds) {
     std::vector<ScoreEntry> entries;
     if (googleIds.empty()) return entries;
     // The ids travel as one bound JSON array, never as SQL text.
-    const std::string list = nlohmann::json(std::vector<std::string>(googleIds.begin(), googleIds.end())).dump();
+    const std::string list =
+        nlohmann::json(std::vector<std::string>(googleIds.begin(), googleIds.end())).dump();
     Statement::Use find(Prepare(
-        "SELECT DISTINCT p.id, p.best_score, p.best_score_ticks FROM identities i JOIN players p ON p.id = i.player_id "
+        "SELECT DISTINCT p.id, p.best_score, p.best_score_ticks FROM identities i JOIN players p ON p.id = "
+        "i.player_id "
         "WHERE i.kind = 1 AND i.value IN (SELECT value FROM json_each(?1)) AND p.best_score IS NOT NULL"));
     find->Bind(1, list);
     while (find->Step()) entries.push_back({find->Integer(0), find->Integer(1), find->Integer(2)});
     return entries;
 }
 
-std::vector<std::pair<std::int64_t, std::string>> SqliteLeaderboardStore::Names(std::span<const std::int64_t> playerIds) {
+std::vector<std::pair<std::int64_t, std::string>> SqliteLeaderboardStore::Names(
+    std::span<const std::int64_t> playerIds) {
     std::vector<std::pair<std::int64_t, std::string>> names;
     if (playerIds.empty()) return names;
-    const std::string list = nlohmann::json(std::vector<std::int64_t>(playerIds.begin(), playerIds.end())).dump();
+    const std::string list =
+        nlohmann::json(std::vector<std::int64_t>(playerIds.begin(), playerIds.end())).dump();
     Statement::Use find(Prepare(
         "SELECT id, name FROM players WHERE id IN (SELECT value FROM json_each(?1)) AND name IS NOT NULL"));
     find->Bind(1, list);
@@ -251,11 +259,13 @@ std::vector<std::pair<std::int64_t, std::string>> SqliteLeaderboardStore::Names(
 }
 
 void SqliteLeaderboardStore::ForEachBestScore(const std::function<void(const ScoreEntry&)>& visit) {
-    Statement::Use all(Prepare("SELECT id, best_score, best_score_ticks FROM players WHERE best_score IS NOT NULL"));
+    Statement::Use all(
+        Prepare("SELECT id, best_score, best_score_ticks FROM players WHERE best_score IS NOT NULL"));
     while (all->Step()) visit({all->Integer(0), all->Integer(1), all->Integer(2)});
 }
 
-void SqliteLeaderboardStore::ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) {
+void SqliteLeaderboardStore::ForEachDailyScore(std::int32_t day,
+                                               const std::function<void(const ScoreEntry&)>& visit) {
     Statement::Use all(Prepare("SELECT player_id, score, ticks FROM daily_scores WHERE day = ?1"));
     all->Bind(1, day);
     while (all->Step()) visit({all->Integer(0), all->Integer(1), all->Integer(2)});
@@ -274,7 +284,8 @@ void SqliteLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed,
         for (std::int64_t n = 0; n < count; ++n) {
             const auto score = static_cast<std::int64_t>(next() % 10'000'000);
             const std::int64_t ticks = nowTicks - static_cast<std::int64_t>(next() % 864'000'000'000ull);
-            Statement::Use add(Prepare("INSERT INTO players (best_score, best_score_ticks, created_ticks) VALUES (?1, ?2, ?2)"));
+            Statement::Use add(Prepare(
+                "INSERT INTO players (best_score, best_score_ticks, created_ticks) VALUES (?1, ?2, ?2)"));
             add->Bind(1, score).Bind(2, ticks).Run();
             LinkIdentity(DeviceIdentity, "seed-" + std::to_string(n), sqlite3_last_insert_rowid(_db));
         }

@@ -7,7 +7,8 @@
 
 namespace Ostrane {
 
-std::span<std::uint8_t> AesEncryptor::GetKey(std::span<std::uint8_t> key, std::span<const std::uint8_t> key2) {
+std::span<std::uint8_t> AesEncryptor::GetKey(std::span<std::uint8_t> key,
+                                             std::span<const std::uint8_t> key2) {
     if (key2.empty()) return key;
     for (std::size_t i = 0; i < key.size(); ++i) key[i] ^= key2[i % key2.size()];
     return key;

@@ -155,7 +155,8 @@ std::string ValueText(const AnyValue& value) {
     if (const auto* date = value.Get<DateTime>()) return Format(*date, "G");
     if (const auto integer = value.AsInteger()) return std::to_string(*integer);
     if (const auto* big = value.Get<std::uint64_t>()) return std::to_string(*big);
-    if (value.Is<FriendProgress>()) return "System.Collections.Generic.Dictionary`2[System.Int32,System.String[]]";
+    if (value.Is<FriendProgress>())
+        return "System.Collections.Generic.Dictionary`2[System.Int32,System.String[]]";
     return std::string(value.FullTypeName());
 }
 

@@ -67,5 +67,6 @@ struct Denovra::Utility::JsonType<Ostrane::Messages::RpcArgument> {
     using T = Ostrane::Messages::RpcArgument;
     static constexpr std::string_view Name = "Ostrane.Messages.RpcArgument";
     static constexpr std::string_view Module = "Ostrane";
-    static constexpr auto Members = std::make_tuple(Field("RawArg", &T::RawArg), Field("TypeName", &T::TypeName));
+    static constexpr auto Members =
+        std::make_tuple(Field("RawArg", &T::RawArg), Field("TypeName", &T::TypeName));
 };

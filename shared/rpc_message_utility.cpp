@@ -48,7 +48,8 @@ std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message
     return Serialize(message, Keys());
 }
 
-std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message, const Ostrane::WireKeys& keys) {
+std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message,
+                                                       const Ostrane::WireKeys& keys) {
     const std::vector<std::uint8_t> json = Serializer::SerializeToBytes(message);
     std::vector<std::uint8_t> body = Ostrane::Utils::CompressGzip(json);
     try {
@@ -64,8 +65,8 @@ RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> enc
     return Deserialize(encData, Keys());
 }
 
-RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData, const Ostrane::WireKeys& keys,
-                                               std::size_t maxInflated) {
+RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData,
+                                               const Ostrane::WireKeys& keys, std::size_t maxInflated) {
     RpcDecodeResult result;
     if (encData.empty()) {
         LogError(ZeroLengthError);

@@ -24,7 +24,8 @@ struct Deflater {
     z_stream Stream{};
     bool Ready = false;
     Deflater() {
-        Ready = deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        Ready =
+            deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Deflater() {
         if (Ready) deflateEnd(&Stream);
@@ -34,7 +35,8 @@ struct Deflater {
 
 std::vector<std::uint8_t> Utils::CompressGzip(std::span<const std::uint8_t> bytes) {
     thread_local Deflater deflater;
-    if (!deflater.Ready || deflateReset(&deflater.Stream) != Z_OK) throw GzipError("Cannot start the gzip encoder.");
+    if (!deflater.Ready || deflateReset(&deflater.Stream) != Z_OK)
+        throw GzipError("Cannot start the gzip encoder.");
     z_stream& s = deflater.Stream;
     std::vector<std::uint8_t> out(deflateBound(&s, static_cast<uLong>(bytes.size())) + 32);
     s.next_in = const_cast<Bytef*>(bytes.data());
@@ -63,9 +65,9 @@ std::vector<std::uint8_t> Utils::DecompressGzip(std::span<const std::uint8_t> by
         out.insert(out.end(), piece, piece + produced);
         if (status == Z_STREAM_END) break;
         if (status == Z_OK) continue;
-        if (status == Z_BUF_ERROR && s.avail_in == 0)
-            throw GzipError("The gzip stream ends too early.");
-        throw GzipError(std::string("The data is not a valid gzip stream: ") + (s.msg ? s.msg : "unknown fault") + ".");
+        if (status == Z_BUF_ERROR && s.avail_in == 0) throw GzipError("The gzip stream ends too early.");
+        throw GzipError(std::string("The data is not a valid gzip stream: ") +
+                        (s.msg ? s.msg : "unknown fault") + ".");
     }
     if (s.avail_in != 0) throw GzipError("Unexpected bytes after the end of the gzip stream.");
     return out;

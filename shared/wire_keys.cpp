@@ -38,7 +38,8 @@ std::string Checked(WireKeysResult& result) {
     return {};
 }
 
-std::optional<std::string> TakeValue(std::vector<std::string>& args, std::string_view name, std::string* error) {
+std::optional<std::string> TakeValue(std::vector<std::string>& args, std::string_view name,
+                                     std::string* error) {
     std::optional<std::string> value;
     for (auto it = args.begin(); it != args.end();) {
         if (*it == "--") break;
@@ -72,8 +73,8 @@ WireKeysResult ReadWireKeys(const std::filesystem::path& settingsFile) {
         result.Error = "the settings file " + settingsFile.string() + " is not a JSON object";
         return result;
     }
-    for (const auto& [member, target] :
-         {std::pair{"MessagePassPhrase", &result.Keys.PassPhrase}, std::pair{"ScrambleKey", &result.Keys.ScrambleKey}}) {
+    for (const auto& [member, target] : {std::pair{"MessagePassPhrase", &result.Keys.PassPhrase},
+                                         std::pair{"ScrambleKey", &result.Keys.ScrambleKey}}) {
         const auto it = json.find(member);
         if (it == json.end() || !it->is_string()) {
             result.Error = "the settings file " + settingsFile.string() + " has no text \"" + member + "\"";

@@ -20,7 +20,8 @@ namespace {
 std::map<std::int64_t, std::int64_t> WholeBoard(Client& client) {
     std::map<std::int64_t, std::int64_t> scores;
     for (std::int32_t start = 0;; start += 100) {
-        const Rows rows = SliceResult(client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, 100)})), 0);
+        const Rows rows = SliceResult(
+            client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, 100)})), 0);
         for (const auto& row : rows) scores[row.Id] = row.Score;
         if (rows.size() < 100) return scores;
     }
@@ -40,9 +41,10 @@ TEST(ConcurrencyTest, ManyClientsAtOnce) {
             Client client(server.Port());
             for (int m = 0; m < Messages; ++m) {
                 const std::int64_t score = c * 1000 + m;
-                const Exchange exchange = client.Send(From("c" + std::to_string(c) + "-" + std::to_string(m),
-                                                           {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, score),
-                                                            GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
+                const Exchange exchange = client.Send(
+                    From("c" + std::to_string(c) + "-" + std::to_string(m),
+                         {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, score),
+                          GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
                 if (exchange.Status != 200 || !exchange.Answer) {
                     ++failures;
                     continue;
@@ -74,9 +76,17 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         const std::string db = database.string();
-        std::vector<std::string> args = {MAIVOR_SERVER, "--port", "0", "--db", db, "--sync", "full",
-                                         "--pass-phrase", WireFixture::TestKeys.PassPhrase,
-                                         "--scramble-key", WireFixture::TestKeys.ScrambleKey};
+        std::vector<std::string> args = {MAIVOR_SERVER,
+                                         "--port",
+                                         "0",
+                                         "--db",
+                                         db,
+                                         "--sync",
+                                         "full",
+                                         "--pass-phrase",
+                                         WireFixture::TestKeys.PassPhrase,
+                                         "--scramble-key",
+                                         WireFixture::TestKeys.ScrambleKey};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -142,7 +152,8 @@ TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
                 for (int m = 0; !stop; ++m) {
                     const std::int64_t score = s * 1'000'000 + m + 1;
                     const Exchange exchange = client.Send(
-                        From("k" + std::to_string(s) + "-" + std::to_string(m), {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+                        From("k" + std::to_string(s) + "-" + std::to_string(m),
+                             {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
                     if (exchange.Status != 200 || !exchange.Answer) return;  // the server is gone
                     const auto& result = exchange.Answer->RpcResponses.at(1).Result;
                     const auto* row = result->Arg().Get<Ostrane::LeaderboardPlayerData>();

@@ -31,12 +31,14 @@ std::vector<Entry> Ranked(std::vector<Entry> entries) {
 
 class LeaderboardTest : public ::testing::Test {
   protected:
-    LeaderboardTest() : time(Midnight + Day / 2), server(folder.Path() / "board.sqlite", time), client(server.Port()) {}
+    LeaderboardTest()
+        : time(Midnight + Day / 2), server(folder.Path() / "board.sqlite", time), client(server.Port()) {}
 
     // Sets a score for a device and gives its player id.
-    std::int64_t Score(const std::string& device, std::int64_t score, std::optional<std::string> google = {}) {
-        const Exchange exchange =
-            client.Send(From(device, {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, google));
+    std::int64_t Score(const std::string& device, std::int64_t score,
+                       std::optional<std::string> google = {}) {
+        const Exchange exchange = client.Send(
+            From(device, {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, google));
         return MyDataResult(exchange, 1).Id;
     }
 
@@ -70,9 +72,16 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     const Exchange max = client.Send(From("reader", {GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
     EXPECT_EQ(IntResult(max, 0), static_cast<std::int32_t>(ranked.size()));
 
-    for (const auto& [start, count, expected] : std::vector<std::tuple<int, int, std::size_t>>{
-             {0, 100, 100}, {3, 7, 7}, {4950, 100, 100}, {9950, 100, 52}, {10'002, 100, 0}, {200, 500, 100}, {-5, 10, 10}}) {
-        const Rows rows = SliceResult(client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, count)})), 0);
+    for (const auto& [start, count, expected] :
+         std::vector<std::tuple<int, int, std::size_t>>{{0, 100, 100},
+                                                        {3, 7, 7},
+                                                        {4950, 100, 100},
+                                                        {9950, 100, 52},
+                                                        {10'002, 100, 0},
+                                                        {200, 500, 100},
+                                                        {-5, 10, 10}}) {
+        const Rows rows = SliceResult(
+            client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, count)})), 0);
         ASSERT_EQ(rows.size(), expected) << start;
         const std::size_t first = static_cast<std::size_t>(std::max(start, 0));
         for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -90,8 +99,10 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     // stored equal score, as it is reached only now).
     for (const std::size_t place : {0u, 1u, 2u, 5000u, 10'001u}) {
         const Entry& me = ranked[place];
-        const std::string& device = devices.count(me.Id) ? devices[me.Id] : (me.Id == tieA ? "tie-a" : "tie-b");
-        const Exchange stored = client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, me.Score - 1)}));
+        const std::string& device =
+            devices.count(me.Id) ? devices[me.Id] : (me.Id == tieA ? "tie-a" : "tie-b");
+        const Exchange stored =
+            client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, me.Score - 1)}));
         const auto row = MyDataResult(stored, 0);
         EXPECT_EQ(row.Id, me.Id);
         EXPECT_EQ(row.Score, me.Score);
@@ -99,8 +110,10 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
         EXPECT_EQ(row.RealPosition, static_cast<std::int32_t>(place + 1));
 
         const std::int64_t local = ranked[place / 2].Score;  // ties with a better entry
-        const auto better = MyDataResult(client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, local)})), 0);
-        const auto standsAhead = std::count_if(ranked.begin(), ranked.end(), [&](const Entry& e) { return e.Score >= local && e.Id != me.Id; });
+        const auto better = MyDataResult(
+            client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, local)})), 0);
+        const auto standsAhead = std::count_if(
+            ranked.begin(), ranked.end(), [&](const Entry& e) { return e.Score >= local && e.Id != me.Id; });
         if (local > me.Score) {
             EXPECT_EQ(better.Score, local);
             EXPECT_EQ(better.Position, standsAhead + 1) << place;
@@ -111,9 +124,12 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     }
 
     // A player the server has never seen: where the local best would stand, behind the end of the list.
-    const auto stranger = MyDataResult(client.Send(From("stranger", {GetMyLeaderboardData(LeaderboardType::AllTime, 1'000'500)})), 0);
+    const auto stranger = MyDataResult(
+        client.Send(From("stranger", {GetMyLeaderboardData(LeaderboardType::AllTime, 1'000'500)})), 0);
     EXPECT_EQ(stranger.Id, 0);
-    EXPECT_EQ(stranger.Position, std::count_if(ranked.begin(), ranked.end(), [](const Entry& e) { return e.Score >= 1'000'500; }) + 1);
+    EXPECT_EQ(stranger.Position, std::count_if(ranked.begin(), ranked.end(), [](const Entry& e) {
+                                     return e.Score >= 1'000'500;
+                                 }) + 1);
     EXPECT_EQ(stranger.RealPosition, static_cast<std::int32_t>(ranked.size() + 1));
 
     // A lower score changes nothing; an equal one keeps the moment it was first reached.
@@ -121,7 +137,8 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     time.Advance(5);
     Score(devices[top.Id], top.Score - 1);
     Score(devices[top.Id], top.Score);
-    const Rows head = SliceResult(client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, 0, 2)})), 0);
+    const Rows head =
+        SliceResult(client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, 0, 2)})), 0);
     ASSERT_EQ(head.size(), 2u);
     EXPECT_EQ(head[0].Id, top.Id);
     EXPECT_EQ(head[0].Score, top.Score);
@@ -135,11 +152,12 @@ TEST_F(LeaderboardTest, FriendsBoardHoldsTheFriendsAndTheCaller) {
     Score("d-stranger", 1000, "g-stranger");
     const std::int64_t me = Score("d-me", 200);
     const std::vector<std::string> friends{"g-ann", "g-cid", "g-nobody", "g-ann"};
-    const Exchange board = client.Send(From("d-me", {GetLeaderboardSlice(LeaderboardType::FriendAllTime, 0, 100, friends),
-                                                     GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime, friends),
-                                                     GetMyLeaderboardData(LeaderboardType::FriendAllTime, 250, friends),
-                                                     GetMyLeaderboardData(LeaderboardType::FriendAllTime, 50, friends),
-                                                     GetLeaderboardSlice(LeaderboardType::FriendAllTime, 1, 1, friends)}));
+    const Exchange board =
+        client.Send(From("d-me", {GetLeaderboardSlice(LeaderboardType::FriendAllTime, 0, 100, friends),
+                                  GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime, friends),
+                                  GetMyLeaderboardData(LeaderboardType::FriendAllTime, 250, friends),
+                                  GetMyLeaderboardData(LeaderboardType::FriendAllTime, 50, friends),
+                                  GetLeaderboardSlice(LeaderboardType::FriendAllTime, 1, 1, friends)}));
     const Rows rows = SliceResult(board, 0);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Id, ann);
@@ -156,11 +174,13 @@ TEST_F(LeaderboardTest, FriendsBoardHoldsTheFriendsAndTheCaller) {
     EXPECT_EQ(second[0].Id, me);
     EXPECT_EQ(second[0].Position, 2);
 
-    const auto ahead = MyDataResult(client.Send(From("d-me", {GetMyLeaderboardData(LeaderboardType::FriendAllTime, 301, friends)})), 0);
+    const auto ahead = MyDataResult(
+        client.Send(From("d-me", {GetMyLeaderboardData(LeaderboardType::FriendAllTime, 301, friends)})), 0);
     EXPECT_EQ(ahead.Position, 1);
     EXPECT_EQ(ahead.RealPosition, 2);
     // Without friends the board is the caller alone.
-    EXPECT_EQ(IntResult(client.Send(From("d-me", {GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime)})), 0), 1);
+    EXPECT_EQ(
+        IntResult(client.Send(From("d-me", {GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime)})), 0), 1);
 }
 
 TEST_F(LeaderboardTest, DailyBoardHoldsTodaysBestScores) {
@@ -174,9 +194,10 @@ TEST_F(LeaderboardTest, DailyBoardHoldsTodaysBestScores) {
     Score("d-bob", 50);  // lower than Bob's best, but Bob's best of today
     Score("d-ann", 40);
     Score("d-cid", 70);
-    const Exchange today = client.Send(From("d-ann", {GetLeaderboardSlice(LeaderboardType::Daily, 0, 100),
-                                                      GetMyLeaderboardData(LeaderboardType::Daily, 0),
-                                                      GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100)}));
+    const Exchange today =
+        client.Send(From("d-ann", {GetLeaderboardSlice(LeaderboardType::Daily, 0, 100),
+                                   GetMyLeaderboardData(LeaderboardType::Daily, 0),
+                                   GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100)}));
     const Rows daily = SliceResult(today, 0);
     ASSERT_EQ(daily.size(), 3u);
     EXPECT_EQ(daily[0].Score, 70);
@@ -195,7 +216,8 @@ TEST_F(LeaderboardTest, OnePlayerAcrossDeviceAndPlatformIds) {
     const std::int64_t player = Score("phone-1", 10);
     EXPECT_EQ(Score("phone-1", 20, "g-1"), player);  // both ids in one message link them
     EXPECT_EQ(Score("phone-2", 30, "g-1"), player);  // a new device of the same platform player
-    const auto row = MyDataResult(client.Send(From("phone-2", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0);
+    const auto row =
+        MyDataResult(client.Send(From("phone-2", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0);
     EXPECT_EQ(row.Id, player);
     EXPECT_EQ(row.Score, 30);
     EXPECT_EQ(IntResult(client.Send(From("x", {GetMaxLeaderboardPlace(LeaderboardType::AllTime)})), 0), 1);
@@ -203,18 +225,21 @@ TEST_F(LeaderboardTest, OnePlayerAcrossDeviceAndPlatformIds) {
 
 TEST_F(LeaderboardTest, TheOtherFunctions) {
     using Denovra::Utility::AnyValue;
-    const Exchange answer = client.Send(From("d", {Call("GetUtcTimeTicks"), Call("GetAdInterval"), Call("GetFriendProgress"),
-                                                   Call("SetOneSignalID", {AnyValue::From(std::string("os-1"))}),
-                                                   Call("NoSuchFunction", {AnyValue::From(std::int32_t{1})}),
-                                                   Call("GetLeaderboardSliceTest", {AnyValue::From(LeaderboardType::AllTime),
-                                                        AnyValue::From(Denovra::Utility::Array<std::string>{}), AnyValue::From(std::int32_t{0}),
-                                                        AnyValue::From(std::int32_t{0}), AnyValue::From(std::int32_t{10})})}));
+    const Exchange answer = client.Send(From(
+        "d", {Call("GetUtcTimeTicks"), Call("GetAdInterval"), Call("GetFriendProgress"),
+              Call("SetOneSignalID", {AnyValue::From(std::string("os-1"))}),
+              Call("NoSuchFunction", {AnyValue::From(std::int32_t{1})}),
+              Call("GetLeaderboardSliceTest",
+                   {AnyValue::From(LeaderboardType::AllTime),
+                    AnyValue::From(Denovra::Utility::Array<std::string>{}), AnyValue::From(std::int32_t{0}),
+                    AnyValue::From(std::int32_t{0}), AnyValue::From(std::int32_t{10})})}));
     ASSERT_TRUE(answer.Answer);
     const auto& responses = answer.Answer->RpcResponses;
     ASSERT_EQ(responses.size(), 6u);
     EXPECT_EQ(*responses[0].Result->Arg().Get<std::int64_t>(), time.UtcTicks());
     EXPECT_EQ(IntResult(answer, 1), 3);
-    const auto* progress = responses[2].Result->Arg().Get<std::map<std::int32_t, Denovra::Utility::Array<std::string>>>();
+    const auto* progress =
+        responses[2].Result->Arg().Get<std::map<std::int32_t, Denovra::Utility::Array<std::string>>>();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->empty());
     EXPECT_TRUE(responses[3].Result->Arg().IsNull());
@@ -223,7 +248,8 @@ TEST_F(LeaderboardTest, TheOtherFunctions) {
     EXPECT_EQ(SliceResult(answer, 5).size(), 0u);  // SetOneSignalID made the player, but without a score
     // Each response names its call.
     for (std::size_t i = 0; i < responses.size(); ++i) EXPECT_TRUE(responses[i].CallID) << i;
-    EXPECT_TRUE(answer.Answer->CurrentTimeUtc.IsIdentical(Denovra::Utility::DateTime(time.UtcTicks(), Denovra::Utility::DateTimeKind::Utc)));
+    EXPECT_TRUE(answer.Answer->CurrentTimeUtc.IsIdentical(
+        Denovra::Utility::DateTime(time.UtcTicks(), Denovra::Utility::DateTimeKind::Utc)));
 }
 
 TEST_F(LeaderboardTest, BoardsSurviveARestart) {
@@ -235,7 +261,7 @@ TEST_F(LeaderboardTest, BoardsSurviveARestart) {
         Server again(folder.Path() / "board.sqlite", time);
         Client other(again.Port());
         const Exchange read = other.Send(From("a", {GetLeaderboardSlice(LeaderboardType::AllTime, 0, 10),
-                                                   GetMaxLeaderboardPlace(LeaderboardType::Daily)}));
+                                                    GetMaxLeaderboardPlace(LeaderboardType::Daily)}));
         const Rows rows = SliceResult(read, 0);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].Score, 9);

@@ -28,7 +28,8 @@ std::string CallText(const std::string& function, const std::string& args) {
 }
 
 std::string Arg(const std::string& raw, const std::string& type) {
-    return R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":)" + raw + R"(,"TypeName":")" + type + R"("})";
+    return R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":)" + raw + R"(,"TypeName":")" + type +
+           R"("})";
 }
 
 const std::string Int32Zero = Arg("0", "System.Int32");
@@ -43,8 +44,8 @@ std::string Friends(int count) {
 }
 
 std::string BoardCall(const std::string& friends) {
-    return CallText("GetMaxLeaderboardPlace",
-                    Arg("0", "Ostrane.LeaderboardType") + "," + Arg(friends, "System.String[]") + "," + Int32Zero);
+    return CallText("GetMaxLeaderboardPlace", Arg("0", "Ostrane.LeaderboardType") + "," +
+                                                  Arg(friends, "System.String[]") + "," + Int32Zero);
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
@@ -100,23 +101,43 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
         {"bytes of nothing", Bytes(std::string(100, 'x')), 400},
         {"another pass phrase", WireFixture::Body(sound, otherKeys), 400},
         {"gzip without the scramble", WireFixture::Gzip(WireFixture::Utf16(sound)), 400},
-        {"scrambled but not gzip", WireFixture::Scramble(WireFixture::Utf16(sound), WireFixture::TestKeys), 400},
+        {"scrambled but not gzip", WireFixture::Scramble(WireFixture::Utf16(sound), WireFixture::TestKeys),
+         400},
         {"a cut body", cut, 400},
         {"no JSON inside", WireFixture::Body("SetMyScore(777)"), 400},
         {"an unknown type of value",
-         WireFixture::Body(MessageText(CallText("SetMyScore", Arg(R"({"$type":"System.Diagnostics.Process, System"})", "System.Int64") + "," + Int32Zero))), 400},
-        {"an unknown message type", WireFixture::Body(MessageText(ScoreCall(), "\"victim\"", "Ostrane.Messages.RpcCall, Ostrane")), 400},
-        {"a text for a number", WireFixture::Body(MessageText(CallText("SetMyScore", Arg("\"777\"", "System.String") + "," + Int32Zero))), 400},
+         WireFixture::Body(MessageText(CallText(
+             "SetMyScore",
+             Arg(R"({"$type":"System.Diagnostics.Process, System"})", "System.Int64") + "," + Int32Zero))),
+         400},
+        {"an unknown message type",
+         WireFixture::Body(MessageText(ScoreCall(), "\"victim\"", "Ostrane.Messages.RpcCall, Ostrane")), 400},
+        {"a text for a number",
+         WireFixture::Body(
+             MessageText(CallText("SetMyScore", Arg("\"777\"", "System.String") + "," + Int32Zero))),
+         400},
         {"a number under a foreign type name",
-         WireFixture::Body(MessageText(CallText("SetMyScore", Arg("777", "System.IO.FileInfo") + "," + Int32Zero))), 400},
-        {"too few arguments", WireFixture::Body(MessageText(CallText("SetMyScore", Arg("777", "System.Int64")))), 400},
+         WireFixture::Body(
+             MessageText(CallText("SetMyScore", Arg("777", "System.IO.FileInfo") + "," + Int32Zero))),
+         400},
+        {"too few arguments",
+         WireFixture::Body(MessageText(CallText("SetMyScore", Arg("777", "System.Int64")))), 400},
         {"a negative score", WireFixture::Body(MessageText(ScoreCall("-1"))), 400},
-        {"an undefined board", WireFixture::Body(MessageText(ScoreCall() + "," + CallText("GetMaxLeaderboardPlace",
-                               Arg("2", "Ostrane.LeaderboardType") + "," + Arg(Friends(0), "System.String[]") + "," + Int32Zero))), 400},
-        {"a sound call before a bad one", WireFixture::Body(MessageText(ScoreCall() + "," + CallText("GetMaxLeaderboardPlace", Int32Zero))), 400},
+        {"an undefined board",
+         WireFixture::Body(MessageText(
+             ScoreCall() + "," +
+             CallText("GetMaxLeaderboardPlace", Arg("2", "Ostrane.LeaderboardType") + "," +
+                                                    Arg(Friends(0), "System.String[]") + "," + Int32Zero))),
+         400},
+        {"a sound call before a bad one",
+         WireFixture::Body(MessageText(ScoreCall() + "," + CallText("GetMaxLeaderboardPlace", Int32Zero))),
+         400},
         {"101 calls", WireFixture::Body(MessageText(ScoreCall() + "," + manyCalls)), 400},
         {"501 friend ids", WireFixture::Body(MessageText(ScoreCall() + "," + BoardCall(Friends(501)))), 400},
-        {"nesting too deep", WireFixture::Body(MessageText(CallText("SetMyScore", Arg(deep, "System.String[]") + "," + Int32Zero))), 400},
+        {"nesting too deep",
+         WireFixture::Body(
+             MessageText(CallText("SetMyScore", Arg(deep, "System.String[]") + "," + Int32Zero))),
+         400},
         {"a score without a player", WireFixture::Body(MessageText(ScoreCall(), "null")), 400},
         {"more than 1 MiB inflated", WireFixture::Body(padded), 400},
         {"more than 64 KiB", Bytes(std::string(65 * 1024, 'x')), 413},
@@ -125,15 +146,20 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
     for (const Case& c : cases) {
         EXPECT_EQ(client.Post(std::string(c.Body.begin(), c.Body.end())), c.Status) << c.What;
         EXPECT_EQ(server.Errors().size(), ++errors) << c.What;
-        const Exchange after = client.Send(From("control", {GetMaxLeaderboardPlace(LeaderboardType::AllTime),
-                                                            GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+        const Exchange after =
+            client.Send(From("control", {GetMaxLeaderboardPlace(LeaderboardType::AllTime),
+                                         GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
         EXPECT_EQ(IntResult(after, 0), 1) << c.What;
-        const Exchange victim = client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+        const Exchange victim =
+            client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
         EXPECT_EQ(MyDataResult(victim, 0).Id, 0) << c.What;
     }
     // A sound body of the same kind is taken, so the cases above failed for the reason they name.
     EXPECT_EQ(client.Post(WireFixture::Body(MessageText(ScoreCall() + "," + BoardCall(Friends(500))))), 200);
-    EXPECT_EQ(MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0).Score, 777);
+    EXPECT_EQ(
+        MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0)
+            .Score,
+        777);
 }
 
 TEST(MalformedBodyTest, BodiesAreBoundedBeforeTheyAreRead) {
@@ -144,10 +170,17 @@ TEST(MalformedBodyTest, BodiesAreBoundedBeforeTheyAreRead) {
     const std::vector<std::uint8_t> body = WireFixture::Body(MessageText(ScoreCall()));
     const std::string text(body.begin(), body.end());
     // A declared length of a gigabyte is refused at once, with only a few bytes sent.
-    EXPECT_EQ(RawRequest(server.Port(), "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc"), 413);
-    EXPECT_EQ(RawRequest(server.Port(), "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"), 411);
+    EXPECT_EQ(
+        RawRequest(server.Port(), "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc"),
+        413);
+    EXPECT_EQ(
+        RawRequest(server.Port(),
+                   "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"),
+        411);
     EXPECT_EQ(client.Post(text, {{"Content-Encoding", "gzip"}}), 415);
-    EXPECT_EQ(MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0).Id, 0);
+    EXPECT_EQ(
+        MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0).Id,
+        0);
     EXPECT_EQ(client.Post(text), 200);
     EXPECT_EQ(server.Errors().size(), 3u);
 }
@@ -158,10 +191,12 @@ TEST(MalformedBodyTest, TheBinaryObjectStreamIsAMessageToo) {
     Server server(folder.Path() / "db.sqlite", time);
     Client client(server.Port());
     std::ifstream file(std::string(MAIVOR_REFERENCE_DIR) + "/nrbf-rpcmessage.bin", std::ios::binary);
-    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file),
+                                           std::istreambuf_iterator<char>()};
     EXPECT_EQ(client.Post(WireFixture::Scramble(WireFixture::Gzip(stream), WireFixture::TestKeys)), 200);
     // Its SetMyScore(1234) came from GoogleId "g-42".
-    const auto row = MyDataResult(client.Send(From("another-device", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, "g-42")), 0);
+    const auto row = MyDataResult(
+        client.Send(From("another-device", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, "g-42")), 0);
     EXPECT_EQ(row.Score, 1234);
     EXPECT_TRUE(server.Errors().empty());
 }

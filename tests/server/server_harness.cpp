@@ -33,14 +33,15 @@ Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, 
     _store = std::make_unique<SqliteLeaderboardStore>(database, fullSync);
     _service = std::make_unique<LeaderboardService>(*_store, time);
     _service->Rebuild();
-    _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, MessageLimits{}, FunctionSettings{},
-                                                _log, time);
+    _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, MessageLimits{},
+                                                FunctionSettings{}, _log, time);
     _endpoint = std::make_unique<HttpEndpoint>(*_handler, _log, 8);
     if (!_endpoint->Bind("127.0.0.1", 0)) throw std::runtime_error("no port for the test server");
     _thread = std::thread([this] { _endpoint->Listen(); });
     // Answers once listening.
     httplib::Client probe("127.0.0.1", Port());
-    for (int i = 0; i < 200 && !probe.Get("/"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && !probe.Get("/"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 Server::~Server() {
@@ -59,7 +60,8 @@ Client::Client(int port) : _http("127.0.0.1", port) {
 }
 
 Exchange Client::Send(const RpcMessage& message) {
-    const std::vector<std::uint8_t> body = Denovra::Utility::RpcMessageUtility::Serialize(message, WireFixture::TestKeys);
+    const std::vector<std::uint8_t> body =
+        Denovra::Utility::RpcMessageUtility::Serialize(message, WireFixture::TestKeys);
     const auto response = _http.Post("/", std::string(body.begin(), body.end()), "application/octet-stream");
     Exchange exchange;
     if (!response) return exchange;
@@ -67,7 +69,7 @@ Exchange Client::Send(const RpcMessage& message) {
     if (response->status == 200) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(response->body.data());
         auto read = Denovra::Utility::RpcMessageUtility::Deserialize(std::span(bytes, response->body.size()),
-                                                                    WireFixture::TestKeys);
+                                                                     WireFixture::TestKeys);
         exchange.Answer = std::move(read.Message);
     }
     return exchange;
@@ -78,7 +80,8 @@ int Client::Post(const std::string& body, const httplib::Headers& headers) {
     return response ? response->status : 0;
 }
 
-RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls, std::optional<std::string> googleId) {
+RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls,
+                std::optional<std::string> googleId) {
     RpcMessage message;
     message.DeviceId = deviceId;
     message.GoogleId = std::move(googleId);
@@ -96,19 +99,24 @@ RpcCall SetMyScore(std::int64_t score) {
     return Call("SetMyScore", {AnyValue::From(score), AnyValue::From(std::int32_t{0})});
 }
 
-RpcCall GetLeaderboardSlice(LeaderboardType type, std::int32_t start, std::int32_t count, std::vector<std::string> friends) {
-    return Call("GetLeaderboardSlice", {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
-                                        AnyValue::From(std::int32_t{0}), AnyValue::From(start), AnyValue::From(count)});
+RpcCall GetLeaderboardSlice(LeaderboardType type, std::int32_t start, std::int32_t count,
+                            std::vector<std::string> friends) {
+    return Call("GetLeaderboardSlice",
+                {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
+                 AnyValue::From(std::int32_t{0}), AnyValue::From(start), AnyValue::From(count)});
 }
 
-RpcCall GetMyLeaderboardData(LeaderboardType type, std::int64_t bestLocalScore, std::vector<std::string> friends) {
-    return Call("GetMyLeaderboardData", {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
-                                         AnyValue::From(std::int32_t{0}), AnyValue::From(bestLocalScore)});
+RpcCall GetMyLeaderboardData(LeaderboardType type, std::int64_t bestLocalScore,
+                             std::vector<std::string> friends) {
+    return Call("GetMyLeaderboardData",
+                {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
+                 AnyValue::From(std::int32_t{0}), AnyValue::From(bestLocalScore)});
 }
 
 RpcCall GetMaxLeaderboardPlace(LeaderboardType type, std::vector<std::string> friends) {
     return Call("GetMaxLeaderboardPlace",
-                {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))), AnyValue::From(std::int32_t{0})});
+                {AnyValue::From(type), AnyValue::From(Array<std::string>(std::move(friends))),
+                 AnyValue::From(std::int32_t{0})});
 }
 
 namespace {

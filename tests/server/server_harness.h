@@ -73,12 +73,14 @@ class Client {
 };
 
 // A message from one player with the given calls.
-RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls, std::optional<std::string> googleId = {});
+RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls,
+                std::optional<std::string> googleId = {});
 
 RpcCall SetMyScore(std::int64_t score);
 RpcCall GetLeaderboardSlice(LeaderboardType type, std::int32_t start, std::int32_t count,
                             std::vector<std::string> friends = {});
-RpcCall GetMyLeaderboardData(LeaderboardType type, std::int64_t bestLocalScore, std::vector<std::string> friends = {});
+RpcCall GetMyLeaderboardData(LeaderboardType type, std::int64_t bestLocalScore,
+                             std::vector<std::string> friends = {});
 RpcCall GetMaxLeaderboardPlace(LeaderboardType type, std::vector<std::string> friends = {});
 RpcCall Call(const std::string& function, std::vector<Denovra::Utility::AnyValue> args = {});
 

@@ -30,7 +30,8 @@ TEST(RpcArgumentTest, TypeNamesResolveToTheExchangedTypesOnly) {
         std::string_view Held;        // the full type name of Arg
     };
     const Case cases[] = {
-        {R"("RawArg": 10, "TypeName": "Ostrane.LeaderboardType")", "FriendAllTime", "Ostrane.LeaderboardType"},
+        {R"("RawArg": 10, "TypeName": "Ostrane.LeaderboardType")", "FriendAllTime",
+         "Ostrane.LeaderboardType"},
         {R"("RawArg": 5, "TypeName": "Ostrane.LeaderboardType")", "5", "Ostrane.LeaderboardType"},
         {R"("RawArg": 256, "TypeName": "Ostrane.LeaderboardType")", "null", ""},
         {R"("RawArg": 7, "TypeName": "System.Int32")", "7", "System.Int32"},
@@ -42,7 +43,8 @@ TEST(RpcArgumentTest, TypeNamesResolveToTheExchangedTypesOnly) {
         {R"("RawArg": "12", "TypeName": "System.Int32")", "null", ""},
         {R"("RawArg": true, "TypeName": "System.Boolean")", "True", "System.Boolean"},
         {R"("RawArg": "hi", "TypeName": "System.String")", "hi", "System.String"},
-        {R"("RawArg": "2020-01-02T03:04:05.0000000Z", "TypeName": "System.DateTime")", "01/02/2020 03:04:05", "System.DateTime"},
+        {R"("RawArg": "2020-01-02T03:04:05.0000000Z", "TypeName": "System.DateTime")", "01/02/2020 03:04:05",
+         "System.DateTime"},
         {R"("RawArg": {"$type": "System.String[], mscorlib", "$values": ["a", "b"]}, "TypeName": "System.String[]")",
          "System.String[]", "System.String[]"},
         {R"("RawArg": {"$type": "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[System.String[], mscorlib]], mscorlib"},
@@ -52,7 +54,8 @@ TEST(RpcArgumentTest, TypeNamesResolveToTheExchangedTypesOnly) {
         {R"("RawArg": {"$type": "Ostrane.LeaderboardPlayerData, Ostrane", "Score": 3}, "TypeName": "Ostrane.LeaderboardPlayerData")",
          "Ostrane.LeaderboardPlayerData", "Ostrane.LeaderboardPlayerData"},
         // A value of another type than its name says, and names this system does not exchange.
-        {R"("RawArg": {"$type": "System.String[], mscorlib", "$values": []}, "TypeName": "Ostrane.LeaderboardPlayerData[]")", "null", ""},
+        {R"("RawArg": {"$type": "System.String[], mscorlib", "$values": []}, "TypeName": "Ostrane.LeaderboardPlayerData[]")",
+         "null", ""},
         {R"("RawArg": 1, "TypeName": "System.IO.FileInfo")", "null", ""},
         {R"("RawArg": 1, "TypeName": "System.Int32, mscorlib")", "null", ""},
         {R"("RawArg": 1, "TypeName": null)", "null", ""},
@@ -79,16 +82,22 @@ TEST(RpcArgumentTest, MadeFromValuesTheyKeepTheirTypeName) {
 }
 
 TEST(RpcArgumentTest, TextsForLogs) {
-    RpcCall call("SetMyScore", std::nullopt, std::vector{AnyValue::From(std::int64_t{5}), AnyValue::From(std::int32_t{0})});
+    RpcCall call("SetMyScore", std::nullopt,
+                 std::vector{AnyValue::From(std::int64_t{5}), AnyValue::From(std::int32_t{0})});
     ASSERT_TRUE(call.ID);
-    EXPECT_EQ(call.ToString(), "{ SetMyScore({ 5 : System.Int64 }, { 0 : System.Int32 }); ID " + call.ID->substr(0, 8) + " }");
+    EXPECT_EQ(call.ToString(),
+              "{ SetMyScore({ 5 : System.Int64 }, { 0 : System.Int32 }); ID " + call.ID->substr(0, 8) + " }");
     EXPECT_EQ(RpcCall("GetAdInterval", std::nullopt, std::nullopt).Args.size(), 0u);
 
     EXPECT_EQ(RpcArgument(AnyValue()).ToString(), "{ null : null }");
-    EXPECT_EQ(RpcArgument::Of(std::string("line one\nline two\r")).ToString(), "{ line one line two  : System.String }");
-    EXPECT_EQ(RpcArgument::Of(std::string(30, 'x')).ToString(), "{ " + std::string(30, 'x') + " : System.String }");
-    EXPECT_EQ(RpcArgument::Of(std::string(31, 'x')).ToString(), "{ " + std::string(30, 'x') + "... : System.String }");
-    EXPECT_EQ(RpcArgument::Of(std::string(29, 'x') + "中文").ToString(), "{ " + std::string(29, 'x') + "中... : System.String }");
+    EXPECT_EQ(RpcArgument::Of(std::string("line one\nline two\r")).ToString(),
+              "{ line one line two  : System.String }");
+    EXPECT_EQ(RpcArgument::Of(std::string(30, 'x')).ToString(),
+              "{ " + std::string(30, 'x') + " : System.String }");
+    EXPECT_EQ(RpcArgument::Of(std::string(31, 'x')).ToString(),
+              "{ " + std::string(30, 'x') + "... : System.String }");
+    EXPECT_EQ(RpcArgument::Of(std::string(29, 'x') + "中文").ToString(),
+              "{ " + std::string(29, 'x') + "中... : System.String }");
 
     RpcMessage::RpcResponse response{"id", RpcArgument::Of(std::int32_t{3})};
     EXPECT_EQ(response.ToString(), "{ Result: { 3 : System.Int32 } }");

@@ -46,12 +46,13 @@ RpcMessage ClientMessage() {
     message.DeviceId = "device-é中";
     message.BundleVersion = "1.4.0";
     message.DevicePlatform = RpcMessage::Platform::Android;
-    RpcCall score("SetMyScore", std::nullopt, std::vector{AnyValue::From(std::int64_t{1234}), AnyValue::From(std::int32_t{0})});
+    RpcCall score("SetMyScore", std::nullopt,
+                  std::vector{AnyValue::From(std::int64_t{1234}), AnyValue::From(std::int32_t{0})});
     score.ID = "11111111-2222-3333-4444-555555555555";
     RpcCall slice("GetLeaderboardSlice", std::nullopt,
-                  std::vector{AnyValue::From(LeaderboardType::FriendAllTime), AnyValue::From(Array<std::string>{"f1"}),
-                              AnyValue::From(std::int32_t{0}), AnyValue::From(std::int32_t{100}),
-                              AnyValue::From(std::int32_t{100})});
+                  std::vector{AnyValue::From(LeaderboardType::FriendAllTime),
+                              AnyValue::From(Array<std::string>{"f1"}), AnyValue::From(std::int32_t{0}),
+                              AnyValue::From(std::int32_t{100}), AnyValue::From(std::int32_t{100})});
     slice.ID = "66666666-7777-8888-9999-000000000000";
     RpcCall ad("GetAdInterval", std::nullopt, std::nullopt);
     ad.ID = "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee";
@@ -105,8 +106,10 @@ TEST_F(WireCodecTest, TheWireFormIsExact) {
     // A new message has both lists present and empty; a missing argument writes two nulls.
     RpcMessage empty;
     const std::string text = Compact(empty);
-    EXPECT_NE(text.find(R"("RpcCalls":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcCall, Ostrane]], mscorlib","$values":[]})"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            R"("RpcCalls":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcCall, Ostrane]], mscorlib","$values":[]})"),
+        std::string::npos);
     RpcCall withNull("F", std::nullopt, std::vector<AnyValue>{AnyValue()});
     EXPECT_EQ(Denovra::Utility::Utf16LeToUtf8(JsonSerializer::Instance().SerializeToBytes(withNull.Args[0])),
               R"({"$type":"Ostrane.Messages.RpcArgument, Ostrane","RawArg":null,"TypeName":null})");
@@ -129,7 +132,8 @@ TEST_F(WireCodecTest, OurBodiesReadBackEqual) {
 }
 
 TEST_F(WireCodecTest, HandBuiltBodiesDecode) {
-    const auto read = RpcMessageUtility::Deserialize(WireFixture::Body(ClientMessageText), WireFixture::TestKeys);
+    const auto read =
+        RpcMessageUtility::Deserialize(WireFixture::Body(ClientMessageText), WireFixture::TestKeys);
     ASSERT_TRUE(read.Message) << read.Error;
     const RpcMessage& m = *read.Message;
     EXPECT_EQ(m.DeviceId, "device-é中");
@@ -141,7 +145,8 @@ TEST_F(WireCodecTest, HandBuiltBodiesDecode) {
     EXPECT_EQ(*m.RpcCalls[1].Args[1].Arg().Get<Array<std::string>>(), Array<std::string>{"f1"});
     EXPECT_TRUE(m.RpcCalls[2].Args.empty());
 
-    const auto answer = RpcMessageUtility::Deserialize(WireFixture::Body(ServerAnswerText), WireFixture::TestKeys);
+    const auto answer =
+        RpcMessageUtility::Deserialize(WireFixture::Body(ServerAnswerText), WireFixture::TestKeys);
     ASSERT_TRUE(answer.Message) << answer.Error;
     const auto& responses = answer.Message->RpcResponses;
     ASSERT_EQ(responses.size(), 4u);
@@ -159,7 +164,8 @@ TEST_F(WireCodecTest, HandBuiltBodiesDecode) {
 
 TEST_F(WireCodecTest, TheReferenceBinaryStreamDecodes) {
     std::ifstream file(std::string(MAIVOR_REFERENCE_DIR) + "/nrbf-rpcmessage.bin", std::ios::binary);
-    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file),
+                                           std::istreambuf_iterator<char>()};
     ASSERT_FALSE(stream.empty());
     const auto body = WireFixture::Scramble(WireFixture::Gzip(stream), WireFixture::TestKeys);
     const auto read = RpcMessageUtility::Deserialize(body, WireFixture::TestKeys);
@@ -168,7 +174,8 @@ TEST_F(WireCodecTest, TheReferenceBinaryStreamDecodes) {
     EXPECT_EQ(m.GoogleId, "g-42");
     EXPECT_EQ(m.DeviceId, "device-é中");
     ASSERT_EQ(m.RpcCalls.size(), 3u);
-    EXPECT_EQ(m.RpcCalls[0].ToString(), "{ SetMyScore({ 1234 : System.Int64 }, { 0 : System.Int32 }); ID 11111111 }");
+    EXPECT_EQ(m.RpcCalls[0].ToString(),
+              "{ SetMyScore({ 1234 : System.Int64 }, { 0 : System.Int32 }); ID 11111111 }");
     EXPECT_EQ(*m.RpcCalls[1].Args[0].Arg().Get<LeaderboardType>(), LeaderboardType::FriendAllTime);
     ASSERT_EQ(m.RpcResponses.size(), 3u);
     const auto* rows = m.RpcResponses[0].Result->Arg().Get<Array<LeaderboardPlayerData>>();
@@ -187,12 +194,14 @@ TEST_F(WireCodecTest, BodiesThatCannotBeRead) {
     errors.clear();
 
     // A cipher error (no scrambling key): logged with its text, none.
-    read = RpcMessageUtility::Deserialize(WireFixture::Body(ClientMessageText), {WireFixture::TestKeys.PassPhrase, ""});
+    read = RpcMessageUtility::Deserialize(WireFixture::Body(ClientMessageText),
+                                          {WireFixture::TestKeys.PassPhrase, ""});
     EXPECT_FALSE(read.Message);
     EXPECT_FALSE(read.Failed());
     EXPECT_EQ(errors, std::vector<std::string>{"The scrambling key is not set."});
     errors.clear();
-    EXPECT_TRUE(RpcMessageUtility::Serialize(ClientMessage(), {WireFixture::TestKeys.PassPhrase, ""}).empty());
+    EXPECT_TRUE(
+        RpcMessageUtility::Serialize(ClientMessage(), {WireFixture::TestKeys.PassPhrase, ""}).empty());
     EXPECT_EQ(errors, std::vector<std::string>{"The scrambling key is not set."});
     errors.clear();
 
@@ -201,9 +210,9 @@ TEST_F(WireCodecTest, BodiesThatCannotBeRead) {
     const Ostrane::WireKeys otherKeys{"OTHERPASSPHRASE0123456789ABCD", WireFixture::TestKeys.ScrambleKey};
     std::vector<std::uint8_t> cut = WireFixture::Body(ClientMessageText);
     cut.resize(cut.size() / 2);
-    for (const auto& [body, keys] : {std::pair{WireFixture::Body(ClientMessageText), otherKeys},
-                                     std::pair{cut, WireFixture::TestKeys},
-                                     std::pair{std::vector<std::uint8_t>{1, 2, 3}, WireFixture::TestKeys}}) {
+    for (const auto& [body, keys] :
+         {std::pair{WireFixture::Body(ClientMessageText), otherKeys}, std::pair{cut, WireFixture::TestKeys},
+          std::pair{std::vector<std::uint8_t>{1, 2, 3}, WireFixture::TestKeys}}) {
         read = RpcMessageUtility::Deserialize(body, keys);
         EXPECT_FALSE(read.Message);
         EXPECT_TRUE(read.Failed());
@@ -238,7 +247,8 @@ TEST_F(WireCodecTest, TheScrambleFollowsItsKeyStream) {
     std::vector<std::uint8_t> buffer(100);
     std::iota(buffer.begin(), buffer.end(), 0);
     const std::vector<std::uint8_t> original = buffer;
-    const auto result = AesEncryptor::EncryptBytesCS(buffer, WireFixture::TestKeys.PassPhrase, WireFixture::TestKeys.ScrambleKey);
+    const auto result = AesEncryptor::EncryptBytesCS(buffer, WireFixture::TestKeys.PassPhrase,
+                                                     WireFixture::TestKeys.ScrambleKey);
     EXPECT_EQ(result.data(), buffer.data());  // in place, the same array
     const std::vector<std::uint8_t> stream = WireFixture::KeyStream(WireFixture::TestKeys);
     ASSERT_EQ(stream.size(), 72u);

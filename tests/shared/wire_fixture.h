@@ -12,7 +12,8 @@
 
 namespace WireFixture {
 
-inline const Ostrane::WireKeys TestKeys{"TESTPASSPHRASE0123456789ABCDE", "0123abcd-4567-89ef-0123-456789abcdef"};
+inline const Ostrane::WireKeys TestKeys{"TESTPASSPHRASE0123456789ABCDE",
+                                        "0123abcd-4567-89ef-0123-456789abcdef"};
 
 // UTF-8 text of code points below U+10000 to UTF-16 little-endian.
 inline std::vector<std::uint8_t> Utf16(std::string_view utf8) {
@@ -28,7 +29,8 @@ inline std::vector<std::uint8_t> Utf16(std::string_view utf8) {
             unit = c & 0x1F;
             extra = 1;
         }
-        for (int k = 1; k <= extra; ++k) unit = (unit << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            unit = (unit << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += 1 + extra;
         out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
         out.push_back(static_cast<std::uint8_t>(unit >> 8));
@@ -54,13 +56,15 @@ inline std::vector<std::uint8_t> Gzip(const std::vector<std::uint8_t>& data, int
 inline std::vector<std::uint8_t> KeyStream(const Ostrane::WireKeys& keys) {
     std::vector<std::uint8_t> key = Utf16(keys.ScrambleKey);
     const std::vector<std::uint8_t> salt = Utf16(keys.PassPhrase);
-    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(key[i] ^ salt[i % salt.size()]);
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<std::uint8_t>(key[i] ^ salt[i % salt.size()]);
     return key;
 }
 
 inline std::vector<std::uint8_t> Scramble(std::vector<std::uint8_t> data, const Ostrane::WireKeys& keys) {
     const std::vector<std::uint8_t> stream = KeyStream(keys);
-    for (std::size_t j = 0; j < data.size(); ++j) data[j] = static_cast<std::uint8_t>(data[j] ^ stream[j % stream.size()]);
+    for (std::size_t j = 0; j < data.size(); ++j)
+        data[j] = static_cast<std::uint8_t>(data[j] ^ stream[j % stream.size()]);
     return data;
 }
 

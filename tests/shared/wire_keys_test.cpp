@@ -15,7 +15,8 @@ class WireKeysTest : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("maivor-wire-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("maivor-wire-keys-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -52,7 +53,8 @@ TEST_F(WireKeysTest, TheBuildsSettingsFileHoldsValidKeys) {
 TEST_F(WireKeysTest, TheCommandLineOverridesTheFile) {
     const auto file = Write("s.json", std::string(R"({"Other": 1, "MessagePassPhrase": ")") + Phrase +
                                           R"(", "ScrambleKey": ")" + Key + R"("})");
-    std::vector<std::string> args{"decode", "--settings", file.string(), "--pass-phrase", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "x"};
+    std::vector<std::string> args{
+        "decode", "--settings", file.string(), "--pass-phrase", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "x"};
     WireKeysResult result = ResolveWireKeys(args);
     ASSERT_TRUE(result.Ok()) << result.Error;
     EXPECT_EQ(result.Keys, (WireKeys{"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", Key}));
@@ -67,7 +69,8 @@ TEST_F(WireKeysTest, TheCommandLineOverridesTheFile) {
 
 TEST_F(WireKeysTest, FaultsNameTheSettingNeverItsValue) {
     const std::string badPhrase = "SECRETSECRETSECRET";
-    const auto file = Write("bad.json", R"({"MessagePassPhrase": ")" + badPhrase + R"(", "ScrambleKey": "nope"})");
+    const auto file =
+        Write("bad.json", R"({"MessagePassPhrase": ")" + badPhrase + R"(", "ScrambleKey": "nope"})");
     struct Case {
         std::vector<std::string> Args;
         std::string Contains;
@@ -76,7 +79,8 @@ TEST_F(WireKeysTest, FaultsNameTheSettingNeverItsValue) {
         {{"--settings", file.string()}, "29 characters"},
         {{"--settings", (folder / "missing.json").string()}, "cannot read the settings file"},
         {{"--settings", Write("notjson.json", "{").string()}, "is not a JSON object"},
-        {{"--settings", Write("nokey.json", R"({"MessagePassPhrase": "x"})").string()}, "has no text \"ScrambleKey\""},
+        {{"--settings", Write("nokey.json", R"({"MessagePassPhrase": "x"})").string()},
+         "has no text \"ScrambleKey\""},
         {{"--pass-phrase", badPhrase, "--scramble-key", Key}, "29 characters"},
         {{"--pass-phrase", Phrase, "--scramble-key", "SECRET-key"}, "GUID"},
         {{"--pass-phrase"}, "--pass-phrase needs a value"},

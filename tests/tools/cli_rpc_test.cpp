@@ -11,7 +11,8 @@ const std::string Cli = MAIVOR_CLI;
 const std::string Phrase = "TESTPASSPHRASE0123456789ABCDE";
 const std::string Key = "0123abcd-4567-89ef-0123-456789abcdef";
 
-std::vector<std::string> Rpc(const std::string& action, const std::string& phrase = Phrase, const std::string& key = Key) {
+std::vector<std::string> Rpc(const std::string& action, const std::string& phrase = Phrase,
+                             const std::string& key = Key) {
     return {Cli, "rpc", action, "--pass-phrase", phrase, "--scramble-key", key};
 }
 

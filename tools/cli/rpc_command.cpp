@@ -46,7 +46,8 @@ int Decode(const Ostrane::WireKeys& keys) {
     const std::string input = ReadStandardInput();
     const Faults faults;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
-    const auto read = Denovra::Utility::RpcMessageUtility::Deserialize(std::span(bytes, input.size()), keys, MaxInflatedBytes);
+    const auto read = Denovra::Utility::RpcMessageUtility::Deserialize(std::span(bytes, input.size()), keys,
+                                                                       MaxInflatedBytes);
     faults.ThrowIfAny();
     if (read.Failed()) throw UsageError("the body cannot be read: " + read.Error);
     if (!read.Message) throw UsageError("the body holds no message");
@@ -58,7 +59,8 @@ int Encode(const Ostrane::WireKeys& keys) {
     const std::string input = ReadStandardInput();
     const Faults faults;
     Ostrane::Messages::RegisterWireTypes();
-    const auto read = Denovra::Utility::JsonSerializer::Instance().DeserializeText<Ostrane::Messages::RpcMessage>(input);
+    const auto read =
+        Denovra::Utility::JsonSerializer::Instance().DeserializeText<Ostrane::Messages::RpcMessage>(input);
     faults.ThrowIfAny();
     if (!read.Value) throw UsageError("the text holds no message (null)");
     const std::vector<std::uint8_t> body = Denovra::Utility::RpcMessageUtility::Serialize(*read.Value, keys);
@@ -74,7 +76,9 @@ int RpcCommand(const Args& arguments) {
     Args args = arguments;
     const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(args);
     if (!keys.Ok()) throw UsageError(keys.Error);
-    if (args.size() != 1) throw UsageError("usage: maivor-cli rpc decode|encode [--pass-phrase P] [--scramble-key K] [--settings FILE]");
+    if (args.size() != 1)
+        throw UsageError(
+            "usage: maivor-cli rpc decode|encode [--pass-phrase P] [--scramble-key K] [--settings FILE]");
     if (args[0] == "decode") return Decode(keys.Keys);
     if (args[0] == "encode") return Encode(keys.Keys);
     throw UsageError("unknown rpc action '" + args[0] + "' (decode or encode)");
