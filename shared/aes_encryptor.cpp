@@ -21,7 +21,11 @@ std::span<std::uint8_t> AesEncryptor::EncryptBytesCS(std::span<std::uint8_t> val
     std::vector<std::uint8_t> keyStream = Denovra::Utility::Utf8ToUtf16Le(scrambleKey);
     const std::vector<std::uint8_t> saltBytes = Denovra::Utility::Utf8ToUtf16Le(salt);
     GetKey(keyStream, saltBytes);
-    for (std::size_t j = 0; j < value.size(); ++j) value[j] ^= keyStream[j % keyStream.size()];
+    // value byte j ^= key stream byte (j mod its length), without a division per byte.
+    for (std::size_t j = 0, k = 0; j < value.size(); ++j) {
+        value[j] ^= keyStream[k];
+        if (++k == keyStream.size()) k = 0;
+    }
     return value;
 }
 

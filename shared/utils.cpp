@@ -10,16 +10,18 @@ namespace {
 constexpr int GzipWindowBits = 15 + 16;  // zlib's way of asking for the gzip wrapper
 constexpr std::size_t Piece = 4096;
 
+// Each thread keeps one decoder and one encoder (the encoder's state is a quarter of a megabyte) and
+// resets them for every stream. The encoder works at the fastest level: bodies are a few kilobytes, and on
+// the server the time matters more than a few bytes.
 struct Inflater {
     z_stream Stream{};
-    Inflater() {
-        if (inflateInit2(&Stream, GzipWindowBits) != Z_OK) throw GzipError("Cannot start the gzip decoder.");
+    bool Ready = false;
+    Inflater() { Ready = inflateInit2(&Stream, GzipWindowBits) == Z_OK; }
+    ~Inflater() {
+        if (Ready) inflateEnd(&Stream);
     }
-    ~Inflater() { inflateEnd(&Stream); }
 };
 
-// The encoder's state is a quarter of a megabyte; each thread keeps one and resets it per stream. The
-// fastest level: bodies are a few kilobytes, and on the server the time matters more than a few bytes.
 struct Deflater {
     z_stream Stream{};
     bool Ready = false;
@@ -49,7 +51,9 @@ std::vector<std::uint8_t> Utils::CompressGzip(std::span<const std::uint8_t> byte
 }
 
 std::vector<std::uint8_t> Utils::DecompressGzip(std::span<const std::uint8_t> bytes, std::size_t maxOutput) {
-    Inflater inflater;
+    thread_local Inflater inflater;
+    if (!inflater.Ready || inflateReset(&inflater.Stream) != Z_OK)
+        throw GzipError("Cannot start the gzip decoder.");
     z_stream& s = inflater.Stream;
     s.next_in = const_cast<Bytef*>(bytes.data());
     s.avail_in = static_cast<uInt>(bytes.size());
