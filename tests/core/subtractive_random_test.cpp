@@ -9,45 +9,14 @@
 #include <vector>
 
 #include "core/subtractive_random.h"
+#include "tests/support/subtractive_reference.h"
 
 using Maivor::Core::SubtractiveRandom;
 
 namespace {
 
-struct ReferenceDraws {
-    std::vector<std::int32_t> Next10;       // Next(0, 10), draw 1 first
-    std::vector<std::string> DoubleTexts;   // NextDouble, printed with round-trip precision
-};
-
-std::map<std::int32_t, ReferenceDraws> LoadReference() {
-    std::ifstream in(std::string(MAIVOR_REFERENCE_DIR) + "/subtractive-random.tsv");
-    EXPECT_TRUE(in) << "reference file missing";
-    std::map<std::int32_t, ReferenceDraws> seeds;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        std::istringstream fields(line);
-        std::string seed, draw, kind, value;
-        std::getline(fields, seed, '\t');
-        std::getline(fields, draw, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, value, '\t');
-        auto& entry = seeds[static_cast<std::int32_t>(std::stoll(seed))];
-        const std::size_t drawn = kind == "Next(0,10)" ? entry.Next10.size() : entry.DoubleTexts.size();
-        EXPECT_EQ(static_cast<std::size_t>(std::stoi(draw)), drawn + 1) << line;
-        if (kind == "Next(0,10)")
-            entry.Next10.push_back(std::stoi(value));
-        else if (kind == "NextDouble")
-            entry.DoubleTexts.push_back(value);
-        else
-            ADD_FAILURE() << "unknown kind in " << line;
-    }
-    return seeds;
-}
-
 TEST(SubtractiveRandom, MatchesTheReferenceDrawsOfEverySeed) {
-    const auto seeds = LoadReference();
+    const auto seeds = TestSupport::LoadSubtractiveReference();
     ASSERT_GE(seeds.size(), 5u);
     for (const auto& [seed, draws] : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));

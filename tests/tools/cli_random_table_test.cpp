@@ -5,54 +5,33 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/subtractive_reference.h"
 #include "tests/tools/run_program.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;
 const std::string TestAssets = std::string(MAIVOR_SOURCE_DIR) + "/tests/assets";
 
-struct ReferenceDraws {
-    std::vector<std::string> Next;  // Next(0, 10)
-    std::vector<double> Doubles;    // NextDouble()
-};
-
-std::map<long, ReferenceDraws> ReadReference() {
-    std::ifstream in(std::string(MAIVOR_REFERENCE_DIR) + "/subtractive-random.tsv");
-    std::map<long, ReferenceDraws> seeds;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string seed, draw, kind, value;
-        std::getline(fields, seed, '\t');
-        std::getline(fields, draw, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, value, '\t');
-        auto& entry = seeds[std::stol(seed)];
-        if (kind == "NextDouble")
-            entry.Doubles.push_back(std::strtod(value.c_str(), nullptr));
-        else
-            entry.Next.push_back(value);
-    }
-    return seeds;
-}
 }  // namespace
 
 TEST(CliRandom, EqualsTheReferenceDrawsForEverySeed) {
-    const auto reference = ReadReference();
+    const auto reference = TestSupport::LoadSubtractiveReference();
     ASSERT_FALSE(reference.empty());
     for (const auto& [seed, draws] : reference) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const auto next = RunProgram({Cli, "random", std::to_string(seed), std::to_string(draws.Next.size()), "10"});
+        const auto next = RunProgram({Cli, "random", std::to_string(seed), std::to_string(draws.Next10.size()), "10"});
         ASSERT_EQ(next.Status, 0) << next.Err;
-        EXPECT_EQ(Lines(next.Out), draws.Next);
+        std::vector<std::string> expected;
+        for (const std::int32_t value : draws.Next10) expected.push_back(std::to_string(value));
+        EXPECT_EQ(Lines(next.Out), expected);
 
-        const auto doubles = RunProgram({Cli, "random", std::to_string(seed), std::to_string(draws.Doubles.size())});
+        const auto doubles = RunProgram({Cli, "random", std::to_string(seed), std::to_string(draws.DoubleTexts.size())});
         ASSERT_EQ(doubles.Status, 0) << doubles.Err;
         const auto lines = Lines(doubles.Out);
-        ASSERT_EQ(lines.size(), draws.Doubles.size());
+        ASSERT_EQ(lines.size(), draws.DoubleTexts.size());
         for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(std::strtod(lines[i].c_str(), nullptr), draws.Doubles[i]) << "draw " << i + 1;
+            EXPECT_EQ(std::strtod(lines[i].c_str(), nullptr), std::strtod(draws.DoubleTexts[i].c_str(), nullptr))
+                << "draw " << i + 1;
     }
 }
 
