@@ -256,8 +256,12 @@ void AddAnimated(Object& canvas, GalleryDriver& driver) {
     auto& animator = holder.AddComponent<Animator>();
     animator.AddState(AnimationClip("idle", 0.5f, true).Tween(0, 0.5f, 1, 1, [&group](float a) { group.SetAlpha(a); }));
     animator.AddState(AnimationClip("pulse", 0.6f)
-                          .Tween(0, 0.3f, 1, 1.25f, [&boxRect](float s) { boxRect.Scale = {s, s}; }, Ease::OutQuad)
-                          .Tween(0.3f, 0.3f, 1.25f, 1, [&boxRect](float s) { boxRect.Scale = {s, s}; }, Ease::InQuad)
+                          // One track up and back: the clip applies every track at every sample.
+                          .Tween(0, 0.6f, 0, 1, [&boxRect](float t) {
+                              const float s = 1 + 0.25f * (t < 0.5f ? ApplyEase(Ease::OutQuad, t * 2)
+                                                                    : 1 - ApplyEase(Ease::InQuad, t * 2 - 1));
+                              boxRect.Scale = {s, s};
+                          })
                           .Then("idle"));
     animator.AddState(AnimationClip("hide", 0.4f)
                           .Tween(0, 0.4f, 1, 0.15f, [&group](float a) { group.SetAlpha(a); })

@@ -1,8 +1,94 @@
-// maivor: the game. Until the screens exist it shows the widget gallery (also with --gallery).
+// maivor: the game. Start-up, in order:
+//   1. the command line (run options, then the game's own: app_options.h); the framework hooks
+//   2. the data folder (--data-dir, else the platform's), the app profile (--profile, --dev), the server
+//      link's profile and the wire keys from it
+//   3. the stored preferences in the data folder
+//   4. the loading scene, which loads the game scene step by step behind its progress bar (game_scene.h)
+// --gallery and --character-sheet show those pages instead of the game.
+#include <iostream>
+
+#include "app/character_sheet.h"
 #include "app/gallery.h"
+#include "app/startup/app_options.h"
+#include "app/startup/app_version_profile.h"
+#include "app/startup/game_scene.h"
+#include "app/startup/loading_scene.h"
+#include "app/startup/startup_wiring.h"
+#include "core/framework_hooks.h"
+#include "engine/runtime/data_dir.h"
 #include "engine/sdl/app_loop.h"
+#include "framework/social/client_profile.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "shared/rpc_message_utility.h"
+#include "shared/wire_keys.h"
+
+namespace {
+
+int Fail(const std::string& message, int code) {
+    std::cerr << "maivor: " << message << "\n";
+    return code;
+}
+
+int ShowCharacterSheet(const Engine::RunOptions& options, const std::filesystem::path& folder) {
+    const auto assets = Maivor::Core::AssetDatabase::Load(folder);
+    if (assets->ErrorCount() > 0) {
+        for (const auto& finding : assets->Findings()) std::cerr << finding.ToString() << "\n";
+        return Fail("the assets in " + folder.string() + " have errors", 1);
+    }
+    return Engine::RunApplication(options, [&assets](Engine::Scene& scene) {
+        scene.Add(Maivor::App::BuildCharacterSheet(*assets));
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    using namespace Maivor::App;
     const Engine::RunOptions options = Engine::ParseRunOptions(argc, argv);
-    return Engine::RunApplication(options, [](Engine::Scene& scene) { scene.Add(Maivor::App::BuildWidgetGallery()); });
+    if (!options.Ok()) return Fail(options.Error + "\n" + Engine::RunOptionsUsage(), 2);
+    AppOptions app = ParseAppOptions(options.Rest);
+    if (!app.Ok()) return Fail(app.Error, 2);
+    Maivor::Core::InstallFrameworkHooks();
+    const std::filesystem::path assetFolder = app.AssetFolder.value_or(BundledAssetFolder());
+
+    if (app.Gallery)
+        return Engine::RunApplication(options, [](Engine::Scene& scene) { scene.Add(BuildWidgetGallery()); });
+    if (app.CharacterSheet) return ShowCharacterSheet(options, assetFolder);
+
+    const Engine::DataDirResult dataDir = Engine::ResolveDataDir(argc, argv);
+    if (!dataDir.Ok()) return Fail(dataDir.Error, 2);
+
+    const std::filesystem::path profileFile =
+        app.ProfileFile.value_or(app.Development ? DevelopmentProfileFile() : ReleaseProfileFile());
+    Denovra::Utility::AppVersionProfileResult profile = Denovra::Utility::ReadAppVersionProfile(profileFile);
+    if (!profile.Profile) return Fail(profile.Error, 2);
+    Denovra::Utility::ClientProfileResult client = Denovra::Utility::ResolveClientProfile(profileFile, app.Rest);
+    if (!client.Ok()) return Fail(client.Error, 2);
+    Denovra::Utility::ClientProfile::Install(client.Profile);
+    const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(app.Rest);
+    if (!keys.Ok()) return Fail(keys.Error, 2);
+    Denovra::Utility::RpcMessageUtility::SetKeys(keys.Keys);
+    if (!app.Rest.empty()) return Fail("unknown option " + app.Rest.front(), 2);
+
+    if (const std::string fault = OpenStorage(dataDir.Folder, app.PrefsSettingsFile); !fault.empty()) return Fail(fault, 1);
+
+    GameSceneResources resources;
+    GameSceneSetup setup;
+    setup.AssetFolder = assetFolder;
+    setup.DataDir = dataDir.Folder;
+    setup.Profile = *profile.Profile;
+    setup.ProfileFile = profileFile;
+#ifdef MAIVOR_DEVELOPMENT
+    setup.RunInBackground = true;
+#else
+    setup.RunInBackground = app.Development;
+#endif
+    setup.DeviceLocale = DeviceLocale;
+    RegisterGameScene(std::move(setup), resources);
+    const int code = Engine::RunApplication(options, [](Engine::Scene& scene) {
+        scene.Add(Maivor::Common::BuildLoadingScene());
+    });
+    ReleaseRumbleVibration();
+    Denovra::Utility::EncryptedPlayerPrefs::Close();
+    return code;
 }

@@ -20,7 +20,12 @@ std::filesystem::path ScreenshotFile(const std::filesystem::path& folder, std::i
     return folder / name;
 }
 
+bool g_runInBackground = false;
+
 }  // namespace
+
+void SetRunInBackground(bool run) { g_runInBackground = run; }
+bool RunInBackground() { return g_runInBackground; }
 
 LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options) {
     LoopResult result;
@@ -44,6 +49,8 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
             result.Failed = true;
         }
     };
+    bool inBackground = false;
+    const EventHandle pauseHandler = Input::OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
     bool running = true;
     while (running && (!options.Frames || result.Frames < *options.Frames)) {
         const double frameStart = Clock::RealTimeSinceStartup();
@@ -57,6 +64,10 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
             }
             running = Input::HandleEvent(event) && running;
         }
+        if (inBackground && !g_runInBackground) {
+            SDL_WaitEventTimeout(nullptr, 100);  // paused: no frames until the app comes back
+            continue;
+        }
         scene.Frame();
         display.RenderFrame();
         ++result.Frames;
@@ -68,6 +79,7 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
             if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
         }
     }
+    Input::OnApplicationPause().Remove(pauseHandler);
     if (options.ScreenshotDir && result.Frames > 0 && lastShot != result.Frames) shoot(result.Frames);
     return result;
 }

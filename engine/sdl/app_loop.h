@@ -24,6 +24,11 @@ struct LoopResult {
     bool Failed = false;  // a screenshot could not be written
 };
 
+// While the app is in the background (Input::OnApplicationPause) the loop runs no frames until it comes
+// back, unless the program asks to keep running there (development builds do).
+void SetRunInBackground(bool run);
+bool RunInBackground();
+
 // Runs frames until the window is closed or options.Frames have run.
 LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options);
 

@@ -1,0 +1,118 @@
+#include "app/startup/game_scene.h"
+
+#include "app/startup/app_version_profile_ref.h"
+#include "app/startup/game_loader.h"
+#include "app/startup/global.h"
+#include "app/startup/home_placeholder.h"
+#include "app/startup/scene_catalog.h"
+#include "app/startup/startup_wiring.h"
+#include "core/table_generator.h"
+#include "engine/runtime/log.h"
+#include "framework/analytics/analytics_helper.h"
+#include "framework/analytics/analytics_service_link.h"
+#include "framework/analytics/local_analytics_service.h"
+#include "framework/device/vibrator.h"
+#include "framework/localization/localization.h"
+#include "framework/network/feedback_collector.h"
+#include "framework/network/server_controller.h"
+#include "framework/social/social_network_manager.h"
+#include "framework/utility/frame_waiter.h"
+
+namespace Maivor::App {
+
+using namespace Denovra::Utility;
+
+namespace {
+
+constexpr std::size_t MaxFindingsLogged = 20;
+
+void LoadAssets(const GameSceneSetup& setup, GameSceneResources& resources) {
+    resources.Assets = Core::AssetDatabase::Load(setup.AssetFolder);
+    const auto& findings = resources.Assets->Findings();
+    for (std::size_t i = 0; i < findings.size() && i < MaxFindingsLogged; ++i) {
+        if (findings[i].Level == Core::AssetFinding::Severity::Error) Engine::Log::Error(findings[i].ToString());
+        else Engine::Log::Warning(findings[i].ToString());
+    }
+    if (findings.size() > MaxFindingsLogged)
+        Engine::Log::Warning("... and " + std::to_string(findings.size() - MaxFindingsLogged) + " more asset findings");
+}
+
+const VibrationConfig* FindVibrationConfig(const Core::AssetDatabase& assets) {
+    if (const auto* config = assets.Find<VibrationConfig>("VibrationConfig")) return config;
+    const auto all = assets.All<VibrationConfig>();
+    if (all.empty()) {
+        Engine::Log::Error("No VibrationConfig asset in " + assets.Folder().string() + ": vibration stays off");
+        return nullptr;
+    }
+    return all.front();
+}
+
+// One service object below the scene's root.
+template <typename T, typename... Args>
+T& AddService(Engine::Object& game, const char* name, Args&&... args) {
+    return game.AddChild(name).AddComponent<T>(std::forward<Args>(args)...);
+}
+
+std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene, const GameSceneSetup& setup,
+                                                           GameSceneResources& resources) {
+    auto load = std::make_unique<Common::SceneLoadOperation>();
+    // Built dormant, so nothing of the game runs before the switch; the operation owns it until then.
+    std::shared_ptr<std::unique_ptr<Engine::Object>> pending =
+        std::make_shared<std::unique_ptr<Engine::Object>>(Engine::Object::Create(Common::GameLoader::GameSceneName));
+    Engine::Object& game = **pending;
+
+    load->AddStep("assets", [&setup, &resources] { LoadAssets(setup, resources); });
+    load->AddStep("languages", [&setup] {
+        WireLocalization(setup.AssetFolder / "localization", setup.DeviceLocale);
+        Denovra::Localization::Localization::TryInit();
+    });
+    load->AddStep("profile", [&game, &scene, &setup] {
+        AppVersionProfileRef::SetScene(&scene);
+        AppVersionProfileRef::SetProfileAssetLoader([file = setup.ProfileFile]() -> std::optional<AppVersionProfile> {
+            AppVersionProfileResult read = ReadAppVersionProfile(file);
+            if (!read.Error.empty()) Engine::Log::Error(read.Error);
+            return read.Profile;
+        });
+        AddService<AppVersionProfileRef>(game, "App Version Profile", setup.Profile);
+        AddService<Common::Global>(game, "Global", setup.RunInBackground);
+    });
+    load->AddStep("server link", [&game] {
+        AddService<Denovra::SocialNetwork::SocialNetworkManager>(game, "Social Network Manager");
+        AddService<ServerController>(game, "Server Controller");
+        AddService<FeedbackCollector>(game, "Feedback Collector");
+    });
+    load->AddStep("frame waiter", [&game] { AddService<FrameWaiter>(game, "Frame Waiter"); });
+    load->AddStep("table generator", [&game] { AddService<Core::TableGenerator>(game, "Table Generator"); });
+    load->AddStep("analytics", [&game, &setup] {
+        Common::LocalAnalyticsService::SetFolder(setup.DataDir);
+        Engine::Object& analytics = game.AddChild("Analytics");
+        analytics.AddComponent<Common::AnalyticsServiceLink>();
+        analytics.AddComponent<Common::AnalyticsHelper>();
+    });
+    load->AddStep("vibration", [&game, &resources] {
+        resources.RumbleInstalled = InstallRumbleVibration();
+        AddService<Vibrator>(game, "Vibrator", FindVibrationConfig(*resources.Assets));
+    });
+    // The screen manager and the sound controller join the scene here; until the screens exist the
+    // scene shows a placeholder home screen.
+    load->AddStep("screens", [&game, &resources, &setup] {
+        game.AddChild(BuildHomePlaceholder(*resources.Assets, setup.Profile));
+    });
+    load->SetActivation([&scene, pending] {
+        // Like a single-scene load: whatever the tree held before (the loading scene) goes.
+        for (std::size_t i = 0; i < scene.Root().ChildCount(); ++i) scene.Root().Child(i).Destroy();
+        scene.Add(std::move(*pending));
+    });
+    return load;
+}
+
+}  // namespace
+
+void RegisterGameScene(GameSceneSetup setup, GameSceneResources& resources) {
+    auto shared = std::make_shared<GameSceneSetup>(std::move(setup));
+    Common::RegisterScene(Common::GameLoader::GameSceneName, [shared, &resources](Engine::Scene& scene) {
+        return BeginGameScene(scene, *shared, resources);
+    });
+}
+
+}  // namespace Maivor::App

@@ -1,0 +1,35 @@
+#pragma once
+// The game scene: the long-lived services, once each, and the first screen. It is registered under
+// GameLoader::GameSceneName and loaded step by step behind the loading screen:
+//   assets → languages → profile holder and Global → server link (social networks, server API, feedback)
+//   → frame waiter → table generator → analytics → vibration → screens
+// The activation puts the scene into the running tree and destroys the loading scene.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/startup/app_version_profile.h"
+#include "core/assets/asset_database.h"
+
+namespace Maivor::App {
+
+struct GameSceneSetup {
+    std::filesystem::path AssetFolder;
+    std::filesystem::path DataDir;
+    Denovra::Utility::AppVersionProfile Profile;
+    // The profile file, read again only if the holder is missing (AppVersionProfileRef).
+    std::filesystem::path ProfileFile;
+    bool RunInBackground = false;
+    std::function<std::string()> DeviceLocale;
+};
+
+// What the scene's objects point into; it outlives the scene (main owns it).
+struct GameSceneResources {
+    std::unique_ptr<Core::AssetDatabase> Assets;
+    bool RumbleInstalled = false;
+};
+
+void RegisterGameScene(GameSceneSetup setup, GameSceneResources& resources);
+
+}  // namespace Maivor::App

@@ -1,0 +1,87 @@
+#include "app/startup/startup_wiring.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/runtime/log.h"
+#include "engine/sdl/haptics.h"
+#include "framework/device/vibrator.h"
+#include "framework/localization/language_table.h"
+#include "framework/localization/locale_language.h"
+#include "framework/localization/localization.h"
+#include "framework/storage/encrypted_player_prefs.h"
+
+namespace Maivor::App {
+
+using Denovra::Localization::Localization;
+using Denovra::Utility::EncryptedPlayerPrefs;
+
+namespace {
+std::shared_ptr<Engine::RumbleDevice> g_rumble;
+}
+
+std::string OpenStorage(const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& settingsFile) {
+    const Denovra::Utility::StorageSettingsResult settings = Denovra::Utility::ResolveStorageSettings(settingsFile);
+    if (!settings.Ok()) return "No storage settings: " + settings.Error;
+    const Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(dataDir, settings.Settings);
+    if (!opened.Ok()) return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error;
+    return {};
+}
+
+Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".tsv") files.push_back(entry.path());
+    if (error) Engine::Log::Error("Cannot read the language tables in " + folder.string() + ": " + error.message());
+    std::sort(files.begin(), files.end());
+    Denovra::Localization::LocalizationConfig config;
+    for (const auto& file : files) {
+        std::string fault;
+        if (!Denovra::Localization::ReadLanguageTable(file, config, fault)) Engine::Log::Error(fault);
+    }
+    return config;
+}
+
+std::string DeviceLocale() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string code;
+    if (locales[0].language) {
+        code = locales[0].language;
+        if (locales[0].country) code += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    return code;
+}
+
+void WireLocalization(std::filesystem::path tableFolder, std::function<std::string()> deviceLocale) {
+    Localization::SetConfigLoader([folder = std::move(tableFolder)] { return LoadLanguageTables(folder); });
+    Localization::SetLanguageStore(
+        [](std::string_view key) { return EncryptedPlayerPrefs::GetObject<std::string>(key).Value; },
+        [](std::string_view key, std::string_view value) {
+            if (const auto stored = EncryptedPlayerPrefs::SetObject<std::string>(key, std::string(value)); !stored.Ok())
+                Engine::Log::Error("Cannot store the language: " + stored.Error);
+        });
+    Localization::SetSystemLanguageSource([source = std::move(deviceLocale)] {
+        return source ? Denovra::Localization::LanguageNameFromLocale(source()) : std::string();
+    });
+}
+
+bool InstallRumbleVibration() {
+    g_rumble = Engine::RumbleDevice::Open();
+    if (!g_rumble) return false;
+    Denovra::Utility::Vibrator::InstallPlatform(
+        {[] { return true; }, [device = g_rumble](std::int64_t milliseconds) { device->Rumble(milliseconds); }});
+    return true;
+}
+
+void ReleaseRumbleVibration() {
+    Denovra::Utility::Vibrator::InstallPlatform({});
+    g_rumble.reset();
+}
+
+}  // namespace Maivor::App

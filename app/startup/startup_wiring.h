@@ -1,0 +1,35 @@
+#pragma once
+// The platform pieces start-up plugs into the framework: the stored preferences in the data folder, the
+// language tables and where the chosen language lives, the device's language, and the vibrator.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "framework/localization/localization_config.h"
+
+namespace Maivor::App {
+
+// Opens EncryptedPlayerPrefs in `dataDir` with the pass phrase of ResolveStorageSettings(settingsFile);
+// empty on success, else what went wrong (never the pass phrase).
+std::string OpenStorage(const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& settingsFile);
+
+// Every *.tsv of `folder`, in file-name order, read with ReadLanguageTable; a table that cannot be read is
+// logged and left out.
+Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesystem::path& folder);
+
+// The device's preferred locale as "ll_CC" ("uk_UA", "en"), from SDL_GetPreferredLocales; empty when the
+// platform does not say.
+std::string DeviceLocale();
+
+// Localization's seams: its tables from `tableFolder` (read on first use), the chosen language stored as
+// text under "Language" in EncryptedPlayerPrefs, the system language from `deviceLocale` mapped to its
+// English name.
+void WireLocalization(std::filesystem::path tableFolder, std::function<std::string()> deviceLocale);
+
+// The rumble device (SDL haptics) as the vibrator's platform, kept for the rest of the run; false, and the
+// platform left unset, when the device has none. Call before the Vibrator component is created.
+bool InstallRumbleVibration();
+void ReleaseRumbleVibration();
+
+}  // namespace Maivor::App

@@ -1,0 +1,138 @@
+// The loading scene: the progress bar follows the staged load of the game scene, and the game scene
+// replaces the loading scene.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/startup/game_loader.h"
+#include "app/startup/loading_scene.h"
+#include "app/startup/scene_catalog.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "engine/sdl/display.h"
+
+namespace AppTest {
+namespace {
+
+using namespace Maivor::Common;
+
+class GameLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Clock::Install(&_time);
+        Engine::DisplaySettings settings;
+        settings.Headless = true;
+        std::string error;
+        _display = Engine::Display::Open(settings, error);
+        ASSERT_TRUE(_display) << error;
+        _scene.SetFixedDeltaTime(1.0f / 30);
+        ClearScenes();
+    }
+    void TearDown() override {
+        ClearScenes();
+        Engine::Clock::Install(nullptr);
+    }
+
+    // A game scene of `steps` steps; each step notes the frame it ran in.
+    void RegisterTestGame(int steps) {
+        RegisterScene(GameLoader::GameSceneName, [this, steps](Engine::Scene& scene) {
+            auto load = std::make_unique<SceneLoadOperation>();
+            for (int i = 0; i < steps; ++i)
+                load->AddStep("step " + std::to_string(i), [this] { _stepFrames.push_back(_frame); });
+            load->SetActivation([this, &scene] {
+                for (std::size_t i = 0; i < scene.Root().ChildCount(); ++i) scene.Root().Child(i).Destroy();
+                _game = &scene.Add(Engine::Object::Create(GameLoader::GameSceneName));
+            });
+            return load;
+        });
+    }
+
+    struct FrameRecord {
+        float Bar;
+        float Progress;
+        bool LoadingAlive;
+        bool GameIn;
+    };
+
+    // Runs frames until the loading scene is gone (at most `limit`), noting the bar after each frame.
+    std::vector<FrameRecord> RunLoad(int limit) {
+        Engine::Object& loading = _scene.Add(BuildLoadingScene());
+        auto* bar = loading.GetComponent<LoadingProgressBar>();
+        auto* loader = loading.GetComponent<GameLoader>();
+        std::vector<FrameRecord> records;
+        for (_frame = 0; _frame < limit; ++_frame) {
+            _time.Advance(1.0f / 30);
+            const bool wasGone = _game != nullptr;
+            _scene.Frame();
+            _display->RenderFrame();
+            if (wasGone) break;  // the frame after the switch has freed the loading scene
+            records.push_back({bar->Value(), loader->Operation() ? loader->Operation()->Progress() : -1,
+                               !loading.IsBeingDestroyed(), _game != nullptr});
+        }
+        return records;
+    }
+
+    Engine::ManualTimeSource _time;
+    std::unique_ptr<Engine::Display> _display;
+    Engine::Scene _scene;
+    std::vector<int> _stepFrames;
+    Engine::Object* _game = nullptr;
+    int _frame = 0;
+};
+
+TEST_F(GameLoaderTest, TheBarFillsStepByStepAndReachesTheLastProgressBeforeTheSwitch) {
+    RegisterTestGame(4);
+    const std::vector<FrameRecord> records = RunLoad(20);
+    // One step a frame, from the first frame on, then the switch in the frame after the last step.
+    EXPECT_EQ(_stepFrames, (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(records.size(), 5u);
+    // The first frame shows the empty bar the load began with; from then on the bar shows the frame's
+    // progress.
+    const float expected[] = {0, 0.5f, 0.75f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(records[i].Bar, expected[i]) << "frame " << i;
+        if (i > 0) {
+            EXPECT_FLOAT_EQ(records[i].Bar, records[i].Progress) << "frame " << i;
+        }
+        EXPECT_TRUE(records[i].LoadingAlive);
+        EXPECT_FALSE(records[i].GameIn);
+    }
+    // The switch frame: the game scene is in, the loading scene goes, and the bar still shows the
+    // progress of the last frame before the switch.
+    EXPECT_TRUE(records[4].GameIn);
+    EXPECT_FALSE(records[4].LoadingAlive);
+    EXPECT_FLOAT_EQ(records[4].Bar, records[3].Progress);
+    EXPECT_EQ(_scene.Root().ChildCount(), 1u);
+    EXPECT_EQ(&_scene.Root().Child(0), _game);
+}
+
+TEST_F(GameLoaderTest, AnUnknownGameSceneIsLoggedAndTheLoadingSceneStays) {
+    Engine::LogCapture log;
+    const std::vector<FrameRecord> records = RunLoad(3);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records.back().LoadingAlive);
+    EXPECT_FLOAT_EQ(records.back().Bar, 0);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Scene not found: Game"}));
+}
+
+TEST(SceneLoadOperationTest, ProgressCountsStepsAndDoneOnlyAfterActivation) {
+    SceneLoadOperation load;
+    int activations = 0;
+    load.AddStep("a", [] {});
+    load.AddStep("b", [] {});
+    load.SetActivation([&activations] { ++activations; });
+    EXPECT_EQ(load.NextStepName(), "a");
+    EXPECT_FLOAT_EQ(load.Progress(), 0);
+    load.Advance();
+    EXPECT_FLOAT_EQ(load.Progress(), 0.5f);
+    load.Advance();
+    EXPECT_FLOAT_EQ(load.Progress(), 1);
+    EXPECT_FALSE(load.IsDone());
+    load.Advance();
+    EXPECT_TRUE(load.IsDone());
+    load.Advance();
+    EXPECT_EQ(activations, 1);
+}
+
+}  // namespace
+}  // namespace AppTest

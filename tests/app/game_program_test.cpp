@@ -1,0 +1,74 @@
+// The game program itself, run headless as a player's machine or CI would run it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "app/startup/startup_wiring.h"
+#include "framework/localization/localization.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "temp_folder.h"
+
+namespace AppTest {
+namespace {
+
+struct RunResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+RunResult RunGame(const std::string& arguments, const std::filesystem::path& outputFile) {
+    const std::string command = std::string("'") + MAIVOR_GAME_BINARY + "' " + arguments + " > '" +
+                                outputFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.Output = text.str();
+    return result;
+}
+
+TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
+    TempFolder folder("program");
+    const auto shots = folder.Path() / "shots";
+    const auto data = folder.Path() / "data";
+    const RunResult run = RunGame("--headless --frames 30 --screenshot-dir '" + shots.string() + "' --data-dir '" +
+                                      data.string() + "'",
+                                  folder.Path() / "output.txt");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_TRUE(std::filesystem::exists(shots / "frame_000030.png")) << run.Output;
+    // The loading scene ran its steps: the languages were wired to the store in the data folder.
+    ASSERT_EQ(Maivor::App::OpenStorage(data, std::nullopt), "");
+    EXPECT_TRUE(Denovra::Utility::EncryptedPlayerPrefs::HasKey(Denovra::Localization::Localization::LanguageKey));
+    Denovra::Utility::EncryptedPlayerPrefs::Close();
+}
+
+TEST(GameProgramTest, BadStartingPointsStopWithAClearMessage) {
+    TempFolder folder("program_bad");
+    std::ofstream(folder.Path() / "broken.json") << R"({"BundleVersion": "1"})";
+    struct Case {
+        std::string Arguments;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"--profile '" + (folder.Path() / "broken.json").string() + "'", "BundleVersionCode"},
+        {"--profile '" + (folder.Path() / "missing.json").string() + "'", "cannot be read"},
+        {"--profile", "--profile: needs a file"},
+        {"--no-such-option", "unknown option --no-such-option"},
+        {"--frames x", "--frames"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunGame("--headless --frames 1 --data-dir '" + (folder.Path() / "data").string() + "' " +
+                                          c.Arguments,
+                                      folder.Path() / "output.txt");
+        EXPECT_EQ(run.ExitCode, 2) << c.Arguments << "\n" << run.Output;
+        EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Arguments << "\n" << run.Output;
+    }
+}
+
+}  // namespace
+}  // namespace AppTest

@@ -1,0 +1,115 @@
+// The platform wiring of start-up over the real stored preferences and the bundled language tables.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <optional>
+
+#include "app/startup/startup_wiring.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/scene.h"
+#include "framework/device/vibrator.h"
+#include "framework/localization/localization.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "temp_folder.h"
+
+namespace AppTest {
+namespace {
+
+using Denovra::Localization::Localization;
+using Denovra::Utility::EncryptedPlayerPrefs;
+
+const std::filesystem::path Tables = std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets" / "localization";
+
+class StartupWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt), "");
+        Localization::ResetForTests();
+    }
+    void TearDown() override {
+        Localization::ResetForTests();
+        EncryptedPlayerPrefs::Close();
+    }
+
+    // A start of the game on a device with this locale: the wiring, then the first use.
+    static void Start(const std::string& deviceLocale) {
+        Localization::ResetForTests();
+        Maivor::App::WireLocalization(Tables, [deviceLocale] { return deviceLocale; });
+        Localization::TryInit();
+    }
+    static std::optional<std::string> Stored() {
+        return EncryptedPlayerPrefs::GetObject<std::string>(Localization::LanguageKey).Value;
+    }
+
+    TempFolder _folder{"wiring"};
+};
+
+TEST_F(StartupWiringTest, TheDeviceLanguageChoosesOnAFirstStartAndIsStored) {
+    struct Case {
+        const char* Locale;
+        const char* Language;
+    };
+    // No Ukrainian table: its speakers get Russian; an unknown or missing locale gets English.
+    for (const Case c : {Case{"uk_UA", "Russian"}, Case{"be_BY", "Russian"}, Case{"de-AT", "German"},
+                         Case{"fr_FR", "English"}, Case{"", "English"}}) {
+        ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey(Localization::LanguageKey).Ok());
+        Start(c.Locale);
+        EXPECT_EQ(Localization::Language(), c.Language) << c.Locale;
+        EXPECT_EQ(Stored(), std::optional<std::string>(c.Language)) << c.Locale;
+    }
+}
+
+TEST_F(StartupWiringTest, AStoredLanguageWinsOverTheDeviceAndLastsAcrossRuns) {
+    ASSERT_TRUE(EncryptedPlayerPrefs::SetObject<std::string>(Localization::LanguageKey, "German").Ok());
+    Start("ru_RU");
+    EXPECT_EQ(Localization::Language(), "German");
+    Localization::SetLanguage("Russian");
+    // The next run, with the store opened again from its file.
+    EncryptedPlayerPrefs::Close();
+    ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt), "");
+    Start("en_US");
+    EXPECT_EQ(Localization::Language(), "Russian");
+    EXPECT_EQ(Localization::Get("good_localization"), "True");
+}
+
+TEST_F(StartupWiringTest, LanguageTablesThatCannotBeReadAreLoggedAndLeftOut) {
+    TempFolder tables("tables");
+    std::ofstream(tables.Path() / "a.tsv") << "Key\tEnglish\nhello\tHello\n";
+    std::ofstream(tables.Path() / "b.tsv") << "Key\tEnglish\nbroken\n";
+    std::ofstream(tables.Path() / "notes.txt") << "not a table";
+    Engine::LogCapture log;
+    const auto config = Maivor::App::LoadLanguageTables(tables.Path());
+    ASSERT_EQ(config.Languages.size(), 1u);
+    EXPECT_EQ(config.Languages[0].Dictionary.size(), 1u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("b.tsv"), std::string::npos) << log.Errors()[0];
+}
+
+TEST_F(StartupWiringTest, WithoutARumbleDeviceTheVibratorPlatformStaysUnset) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_HAPTIC), 0) << SDL_GetError();
+    const int devices = SDL_NumHaptics();
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (devices > 0) GTEST_SKIP() << "this machine has a haptic device";
+    Engine::ManualTimeSource time;
+    Engine::Clock::Install(&time);
+    Denovra::Utility::Vibrator::Reset();
+    EXPECT_FALSE(Maivor::App::InstallRumbleVibration());
+    {
+        // A vibrator made after that has no call to make: Vibrate does nothing, though switched on.
+        Denovra::Utility::VibrationConfig config;
+        config.VibrationLengths = {{Denovra::Utility::VibrationType::SuccessfulCardClick, 0.03f}};
+        Engine::Scene scene;
+        scene.Add(Engine::Object::Create("Vibrator")).AddComponent<Denovra::Utility::Vibrator>(&config);
+        ASSERT_TRUE(Denovra::Utility::Vibrator::Enabled());
+        Denovra::Utility::Vibrator::Vibrate(Denovra::Utility::VibrationType::SuccessfulCardClick);
+    }
+    Maivor::App::ReleaseRumbleVibration();
+    Denovra::Utility::Vibrator::Reset();
+    Engine::Clock::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace AppTest
