@@ -8,6 +8,7 @@
 #include "app/startup/startup_wiring.h"
 #include "core/table_generator.h"
 #include "engine/runtime/log.h"
+#include "engine/sdl/input.h"
 #include "framework/analytics/analytics_helper.h"
 #include "framework/analytics/analytics_service_link.h"
 #include "framework/analytics/local_analytics_service.h"
@@ -78,6 +79,12 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
     });
     load->AddStep("server link", [&game] {
         AddService<Denovra::SocialNetwork::SocialNetworkManager>(game, "Social Network Manager");
+        static const bool appStateFollowed = [] {
+            Engine::Input::OnApplicationPause().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationPause);
+            Engine::Input::OnApplicationFocus().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationFocus);
+            return true;
+        }();
+        (void)appStateFollowed;
         AddService<ServerController>(game, "Server Controller");
         AddService<FeedbackCollector>(game, "Feedback Collector");
     });

@@ -57,7 +57,7 @@ std::unique_ptr<Object> BuildHomePlaceholder(const Core::AssetDatabase& assets,
         const Color tint = color ? ToColor(icon.DisplayColor(*color)) : Color::White();
         const std::string animation = IsPreLevelAnimation(icon.PreLevelAnimation) ? icon.PreLevelAnimation : "idle";
         root->AddChild(BuildPreLevelAnimation(animation, sprites.Sprites.back().get(), tint,
-                                              {x + 25, y + 25, Cell - 50, Cell - 50}));
+                                              {x + 30, y + 40, Cell - 60, Cell - 60}));
     }
     return root;
 }

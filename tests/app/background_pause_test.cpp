@@ -1,0 +1,104 @@
+// Global and the frame loop: in the background the game runs no frames, unless it is a development run.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "app/startup/global.h"
+#include "engine/runtime/clock.h"
+#include "engine/sdl/app_loop.h"
+#include "engine/sdl/display.h"
+#include "engine/sdl/input.h"
+
+namespace AppTest {
+namespace {
+
+std::atomic<bool> g_foregroundSent{false};
+
+Uint32 SendForeground(Uint32, void*) {
+    SDL_Event event{};
+    event.type = SDL_APP_DIDENTERFOREGROUND;
+    g_foregroundSent = true;
+    SDL_PushEvent(&event);
+    return 0;
+}
+
+// Notes whether the app had been brought back before the first frame ran.
+class FirstFrameProbe : public Engine::Component {
+public:
+    std::optional<bool> ForegroundBeforeFirstFrame;
+
+protected:
+    void Update() override {
+        if (!ForegroundBeforeFirstFrame) ForegroundBeforeFirstFrame = g_foregroundSent.load();
+    }
+};
+
+class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        Engine::Clock::Install(&_time);
+        Engine::Input::Reset();
+        Engine::DisplaySettings settings;
+        settings.Headless = true;
+        std::string error;
+        _display = Engine::Display::Open(settings, error);
+        ASSERT_TRUE(_display) << error;
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+        g_foregroundSent = false;
+    }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+        _display.reset();
+        Engine::SetRunInBackground(false);
+        Engine::Input::Reset();
+        Engine::Clock::Install(nullptr);
+    }
+
+    Engine::ManualTimeSource _time;
+    std::unique_ptr<Engine::Display> _display;
+};
+
+TEST_P(BackgroundPauseTest, FramesWaitForTheForegroundOnlyOutsideDevelopmentRuns) {
+    const bool development = GetParam();
+    Engine::Scene scene;
+    Engine::Object& services = scene.Add(Engine::Object::Create("Game"));
+    services.AddComponent<Maivor::Common::Global>(development);
+    EXPECT_EQ(Maivor::Common::Global::Instance(), services.GetComponent<Maivor::Common::Global>());
+    auto& probe = services.AddComponent<FirstFrameProbe>();
+
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    ASSERT_EQ(SDL_PushEvent(&background), 1);
+    const SDL_TimerID timer = SDL_AddTimer(150, SendForeground, nullptr);
+    ASSERT_NE(timer, 0);
+    Engine::RunOptions options;
+    options.Headless = true;
+    options.Frames = 3;
+    options.FixedDeltaTime = 1.0f / 30;
+    const Engine::LoopResult result = Engine::RunFrameLoop(scene, *_display, options);
+    SDL_RemoveTimer(timer);
+
+    EXPECT_EQ(result.Frames, 3);
+    ASSERT_TRUE(probe.ForegroundBeforeFirstFrame);
+    EXPECT_EQ(*probe.ForegroundBeforeFirstFrame, !development);
+}
+
+INSTANTIATE_TEST_SUITE_P(DevelopmentOrNot, BackgroundPauseTest, ::testing::Values(false, true));
+
+TEST(GlobalTest, TheInstanceGoesWithTheObject) {
+    Engine::ManualTimeSource time;
+    Engine::Clock::Install(&time);
+    {
+        Engine::Scene scene;
+        scene.Add(Engine::Object::Create("Global")).AddComponent<Maivor::Common::Global>(false);
+        EXPECT_NE(Maivor::Common::Global::Instance(), nullptr);
+        EXPECT_FALSE(Engine::RunInBackground());
+    }
+    EXPECT_EQ(Maivor::Common::Global::Instance(), nullptr);
+    Engine::Clock::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace AppTest
