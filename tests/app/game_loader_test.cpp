@@ -40,6 +40,7 @@ protected:
             for (int i = 0; i < steps; ++i)
                 load->AddStep("step " + std::to_string(i), [this] { _stepFrames.push_back(_frame); });
             load->SetActivation([this, &scene] {
+                _barAtSwitch = _bar->Value();
                 for (std::size_t i = 0; i < scene.Root().ChildCount(); ++i) scene.Root().Child(i).Destroy();
                 _game = &scene.Add(Engine::Object::Create(GameLoader::GameSceneName));
             });
@@ -54,20 +55,29 @@ protected:
         bool GameIn;
     };
 
-    // Runs frames until the loading scene is gone (at most `limit`), noting the bar after each frame.
+    bool InRoot(const Engine::Object* object) const {
+        for (std::size_t i = 0; i < _scene.Root().ChildCount(); ++i)
+            if (&_scene.Root().Child(i) == object) return true;
+        return false;
+    }
+
+    // Runs frames until the loading scene has been replaced (at most `limit`), noting the bar after each
+    // frame before the switch. The loading scene is freed at the end of the switch frame.
     std::vector<FrameRecord> RunLoad(int limit) {
         Engine::Object& loading = _scene.Add(BuildLoadingScene());
-        auto* bar = loading.GetComponent<LoadingProgressBar>();
+        _bar = loading.GetComponent<LoadingProgressBar>();
         auto* loader = loading.GetComponent<GameLoader>();
         std::vector<FrameRecord> records;
         for (_frame = 0; _frame < limit; ++_frame) {
             _time.Advance(1.0f / 30);
-            const bool wasGone = _game != nullptr;
             _scene.Frame();
             _display->RenderFrame();
-            if (wasGone) break;  // the frame after the switch has freed the loading scene
-            records.push_back({bar->Value(), loader->Operation() ? loader->Operation()->Progress() : -1,
-                               !loading.IsBeingDestroyed(), _game != nullptr});
+            if (_game) {
+                records.push_back({_barAtSwitch, -1, InRoot(&loading), true});
+                break;
+            }
+            records.push_back({_bar->Value(), loader->Operation() ? loader->Operation()->Progress() : -1, InRoot(&loading),
+                               false});
         }
         return records;
     }
@@ -77,6 +87,8 @@ protected:
     Engine::Scene _scene;
     std::vector<int> _stepFrames;
     Engine::Object* _game = nullptr;
+    LoadingProgressBar* _bar = nullptr;
+    float _barAtSwitch = -1;
     int _frame = 0;
 };
 
@@ -97,8 +109,8 @@ TEST_F(GameLoaderTest, TheBarFillsStepByStepAndReachesTheLastProgressBeforeTheSw
         EXPECT_TRUE(records[i].LoadingAlive);
         EXPECT_FALSE(records[i].GameIn);
     }
-    // The switch frame: the game scene is in, the loading scene goes, and the bar still shows the
-    // progress of the last frame before the switch.
+    // The switch frame: the game scene is in, the loading scene is gone, and the bar showed the progress
+    // of the last frame before the switch when the switch came.
     EXPECT_TRUE(records[4].GameIn);
     EXPECT_FALSE(records[4].LoadingAlive);
     EXPECT_FLOAT_EQ(records[4].Bar, records[3].Progress);
