@@ -26,8 +26,9 @@ constexpr Color Background = Color::Hex(0x14202c);
 constexpr Color PanelColor = Color::Hex(0x22344a);
 constexpr Color Accent = Color::Hex(0x3d7fd9);
 constexpr Color Muted = Color::Hex(0x8fa3b8);
-constexpr std::array<Color, 6> CardColors = {Color::Hex(0xd94c4c), Color::Hex(0x4cae5b), Color::Hex(0x3d7fd9),
-                                             Color::Hex(0xe0b43a), Color::Hex(0x9b59b6), Color::Hex(0x1abc9c)};
+constexpr std::array<Color, 6> CardColors = {Color::Hex(0xd94c4c), Color::Hex(0x4cae5b),
+                                             Color::Hex(0x3d7fd9), Color::Hex(0xe0b43a),
+                                             Color::Hex(0x9b59b6), Color::Hex(0x1abc9c)};
 constexpr float PageFlipSeconds = 1.2f;
 constexpr float PageFlipInterval = 3.0f;
 constexpr Rect PageArea{560, 1510, 480, 320};
@@ -57,8 +58,8 @@ void FoldPage(Triangles& page, float progress, Rect uv) {
     auto u = [&](float x) { return uv.X + uv.Width * (x / width); };
     const float v0 = uv.Y, v1 = uv.Y + uv.Height;
     if (flatEnd > 0)
-        page.AddQuad({{0, 0}, {u(0), v0}}, {{flatEnd, 0}, {u(flatEnd), v0}}, {{flatEnd, height}, {u(flatEnd), v1}},
-                     {{0, height}, {u(0), v1}});
+        page.AddQuad({{0, 0}, {u(0), v0}}, {{flatEnd, 0}, {u(flatEnd), v0}},
+                     {{flatEnd, height}, {u(flatEnd), v1}}, {{0, height}, {u(0), v1}});
     if (flap > 0) {
         const Color back{170, 170, 180, 255};
         // The flap shows the page's far part mirrored at the fold.
@@ -68,7 +69,7 @@ void FoldPage(Triangles& page, float progress, Rect uv) {
 }
 
 class GalleryDriver : public Component {
-public:
+  public:
     Image* Radial = nullptr;
     Image* Bar = nullptr;
     Text* Counter = nullptr;
@@ -86,7 +87,7 @@ public:
         Counter->SetText("Pressed " + std::to_string(Presses) + (Presses == 1 ? " time" : " times"));
     }
 
-protected:
+  protected:
     void Start() override {
         StartRoutine(Triggers());
         StartRoutine(Flips());
@@ -99,7 +100,7 @@ protected:
         FlagText->SetText(std::string("hide event flag: ") + (HiddenFlag ? "set" : "clear"));
     }
 
-private:
+  private:
     Routine Triggers() {
         for (;;) {
             co_await Seconds(1.0f);
@@ -125,16 +126,19 @@ private:
             display->CaptureFrame(*picture);
             PageA->SetActive(!showingA);
             PageB->SetActive(showingA);
-            const float w = static_cast<float>(display->PixelWidth()), h = static_cast<float>(display->PixelHeight());
+            const float w = static_cast<float>(display->PixelWidth()),
+                        h = static_cast<float>(display->PixelHeight());
             Canvas* canvas = GetObject().GetComponent<Canvas>();
             const Vector2 topLeft = canvas->CanvasToScreen({PageArea.X, PageArea.Y});
             const Vector2 bottomRight = canvas->CanvasToScreen({PageArea.Right(), PageArea.Bottom()});
-            const Rect uv{topLeft.X / w, topLeft.Y / h, (bottomRight.X - topLeft.X) / w, (bottomRight.Y - topLeft.Y) / h};
+            const Rect uv{topLeft.X / w, topLeft.Y / h, (bottomRight.X - topLeft.X) / w,
+                          (bottomRight.Y - topLeft.Y) / h};
             FlipPage->SetTexture(picture.get());
             FlipOverlay->SetActive(true);
             FlipOverlay->MoveToFront();
             const double start = Clock::Time();
-            for (float progress = 0; progress < 1; progress = static_cast<float>((Clock::Time() - start) / PageFlipSeconds)) {
+            for (float progress = 0; progress < 1;
+                 progress = static_cast<float>((Clock::Time() - start) / PageFlipSeconds)) {
                 FoldPage(*FlipPage, progress, uv);
                 co_await NextFrame();
             }
@@ -149,8 +153,9 @@ void AddButtons(Object& canvas, GalleryDriver& driver) {
     press.GetComponent<Button>()->OnClick("Gallery.Press", [&driver] { driver.Press(); });
     auto& disabled = canvas.AddChild(MakeButton("Disabled Button", {370, 200, 300, 100}, Accent, "Disabled"));
     disabled.GetComponent<Button>()->SetInteractable(false);
-    driver.Counter = canvas.AddChild(MakeText("Counter", {700, 200, 340, 100}, "Pressed 0 times", 36, Color::White(),
-                                              TextAnchor::MiddleLeft))
+    driver.Counter = canvas
+                         .AddChild(MakeText("Counter", {700, 200, 340, 100}, "Pressed 0 times", 36,
+                                            Color::White(), TextAnchor::MiddleLeft))
                          .GetComponent<Text>();
 }
 
@@ -163,7 +168,8 @@ void AddToggles(Object& canvas) {
         auto& item = row.AddChild(MakeRect(names[i], {static_cast<float>(i) * 250, 0, 240, 80}));
         auto& box = item.AddChild(MakeImage("Box", {0, 10, 60, 60}, Color::Hex(0xdfe6ee)));
         auto& check = box.AddChild(MakeImage("Checkmark", {12, 12, 36, 36}, Accent));
-        item.AddChild(MakeText("Label", {75, 0, 165, 80}, names[i], 36, Color::White(), TextAnchor::MiddleLeft));
+        item.AddChild(
+            MakeText("Label", {75, 0, 165, 80}, names[i], 36, Color::White(), TextAnchor::MiddleLeft));
         auto& toggle = item.AddComponent<Toggle>();
         toggle.SetTargetGraphic(box.GetComponent<Image>());
         toggle.SetCheckmark(&check);
@@ -176,16 +182,18 @@ void AddToggles(Object& canvas) {
 void AddTexts(Object& canvas) {
     Heading(canvas, "Text with size tags, wrapping and alignment", 470);
     auto& panel = canvas.AddChild(MakeImage("Text Panel", {40, 520, 1000, 380}, PanelColor));
-    panel.AddChild(MakeText("Latin", {20, 10, 960, 110},
-                            "Tap every <size=150%>red</size> card in the <size=60%>second</size> column, then "
-                            "<size=30>shake</size> the phone.",
-                            40));
-    panel.AddChild(MakeText("Cyrillic", {20, 125, 960, 110},
-                            "Нажмите на все <size=150%>красные</size> карты во <size=60%>втором</size> столбце. "
-                            "Съешь же ещё этих мягких французских булок!",
-                            40, Color::Hex(0xffe9a8)));
-    panel.AddChild(MakeText("Right", {20, 310, 960, 60}, "Right aligned · <color=#7fd97f>colour tag</color>", 36,
-                            Muted, TextAnchor::MiddleRight));
+    panel.AddChild(
+        MakeText("Latin", {20, 10, 960, 110},
+                 "Tap every <size=150%>red</size> card in the <size=60%>second</size> column, then "
+                 "<size=30>shake</size> the phone.",
+                 40));
+    panel.AddChild(
+        MakeText("Cyrillic", {20, 125, 960, 110},
+                 "Нажмите на все <size=150%>красные</size> карты во <size=60%>втором</size> столбце. "
+                 "Съешь же ещё этих мягких французских булок!",
+                 40, Color::Hex(0xffe9a8)));
+    panel.AddChild(MakeText("Right", {20, 310, 960, 60}, "Right aligned · <color=#7fd97f>colour tag</color>",
+                            36, Muted, TextAnchor::MiddleRight));
 }
 
 void AddImages(Object& canvas, GalleryDriver& driver) {
@@ -194,7 +202,8 @@ void AddImages(Object& canvas, GalleryDriver& driver) {
     star.GetComponent<Image>()->Material().CharacterColor = CardColors[3];
     auto& owl = canvas.AddChild(MakeImage("Owl", {220, 970, 134, 160}, Color::White(), &OwlSprite()));
     owl.GetComponent<Image>()->Material().CharacterColor = CardColors[0];
-    auto& grayOwl = canvas.AddChild(MakeImage("Gray Owl", {370, 970, 134, 160}, Color::White(), &OwlSprite()));
+    auto& grayOwl =
+        canvas.AddChild(MakeImage("Gray Owl", {370, 970, 134, 160}, Color::White(), &OwlSprite()));
     grayOwl.GetComponent<Image>()->Material().CharacterColor = CardColors[0];
     grayOwl.GetComponent<Image>()->SetGrayscaleFraction(1);
     canvas.AddChild(MakeImage("Radial Back", {540, 970, 160, 160}, PanelColor));
@@ -221,8 +230,10 @@ void AddScrollAndGrid(Object& canvas) {
     grid.ColumnCount = 14;
     grid.FitContent = true;
     for (int i = 0; i < 14; ++i) {
-        auto& card = content.AddChild(MakeImage("Card " + std::to_string(i + 1), {0, 0, 130, 130}, CardColors[i % 6]));
-        card.AddChild(MakeText("Number", {0, 0, 130, 130}, std::to_string(i + 1), 56, Color::White(), TextAnchor::MiddleCenter));
+        auto& card =
+            content.AddChild(MakeImage("Card " + std::to_string(i + 1), {0, 0, 130, 130}, CardColors[i % 6]));
+        card.AddChild(MakeText("Number", {0, 0, 130, 130}, std::to_string(i + 1), 56, Color::White(),
+                               TextAnchor::MiddleCenter));
     }
     scroll.SetContent(content.GetComponent<RectTransform>());
 
@@ -231,7 +242,8 @@ void AddScrollAndGrid(Object& canvas) {
     layout.CellSize = {110, 60};
     layout.Spacing = {13, 10};
     layout.ColumnCount = 4;
-    for (int i = 0; i < 12; ++i) cells.AddChild(MakeImage("Cell", {0, 0, 10, 10}, CardColors[(i * 5) % 6].WithAlpha(0.85f)));
+    for (int i = 0; i < 12; ++i)
+        cells.AddChild(MakeImage("Cell", {0, 0, 10, 10}, CardColors[(i * 5) % 6].WithAlpha(0.85f)));
 
     // Labels as wide as their texts, never narrower than the minimum.
     auto& row = canvas.AddChild(MakeImage("Layout Row", {560, 1380, 480, 60}, PanelColor));
@@ -239,7 +251,8 @@ void AddScrollAndGrid(Object& canvas) {
     horizontal.Spacing = 12;
     horizontal.PaddingLeft = 10;
     for (const char* word : {"ok", "layout", "элемент"}) {
-        auto& label = row.AddChild(MakeText(word, {0, 0, 10, 60}, word, 32, Color::White(), TextAnchor::MiddleCenter));
+        auto& label =
+            row.AddChild(MakeText(word, {0, 0, 10, 60}, word, 32, Color::White(), TextAnchor::MiddleCenter));
         label.AddComponent<Image>().SetTint(Accent.WithAlpha(0.5f));
         label.AddComponent<LayoutElement>().MinWidth = 90;
     }
@@ -254,25 +267,31 @@ void AddAnimated(Object& canvas, GalleryDriver& driver) {
     boxRect.Pivot = {0.5f, 0.5f};
     boxRect.AnchoredPosition = {60, 40};
     auto& animator = holder.AddComponent<Animator>();
-    animator.AddState(AnimationClip("idle", 0.5f, true).Tween(0, 0.5f, 1, 1, [&group](float a) { group.SetAlpha(a); }));
+    animator.AddState(
+        AnimationClip("idle", 0.5f, true).Tween(0, 0.5f, 1, 1, [&group](float a) { group.SetAlpha(a); }));
     animator.AddState(AnimationClip("pulse", 0.6f)
                           // One track up and back: the clip applies every track at every sample.
-                          .Tween(0, 0.6f, 0, 1, [&boxRect](float t) {
-                              const float s = 1 + 0.25f * (t < 0.5f ? ApplyEase(Ease::OutQuad, t * 2)
-                                                                    : 1 - ApplyEase(Ease::InQuad, t * 2 - 1));
-                              boxRect.Scale = {s, s};
-                          })
+                          .Tween(0, 0.6f, 0, 1,
+                                 [&boxRect](float t) {
+                                     const float s =
+                                         1 + 0.25f * (t < 0.5f ? ApplyEase(Ease::OutQuad, t * 2)
+                                                               : 1 - ApplyEase(Ease::InQuad, t * 2 - 1));
+                                     boxRect.Scale = {s, s};
+                                 })
                           .Then("idle"));
     animator.AddState(AnimationClip("hide", 0.4f)
                           .Tween(0, 0.4f, 1, 0.15f, [&group](float a) { group.SetAlpha(a); })
                           .Event(0.4f, [&driver] { driver.HiddenFlag = true; }));
-    animator.AddState(AnimationClip("show", 0.3f).Tween(0, 0.3f, 0.15f, 1, [&group](float a) { group.SetAlpha(a); }).Then("idle"));
+    animator.AddState(AnimationClip("show", 0.3f)
+                          .Tween(0, 0.3f, 0.15f, 1, [&group](float a) { group.SetAlpha(a); })
+                          .Then("idle"));
     animator.AddTransition("pulse", "pulse", "idle");
     animator.AddTransition("hide", "hide");
     animator.AddTransition("show", "show", "hide");
     driver.Animated = &animator;
-    driver.FlagText = canvas.AddChild(MakeText("Flag", {180, 1650, 340, 80}, "", 30, Muted, TextAnchor::MiddleLeft))
-                          .GetComponent<Text>();
+    driver.FlagText =
+        canvas.AddChild(MakeText("Flag", {180, 1650, 340, 80}, "", 30, Muted, TextAnchor::MiddleLeft))
+            .GetComponent<Text>();
 
     auto& faded = canvas.AddChild(MakeRect("Faded Group", {40, 1750, 230, 80}));
     faded.AddComponent<CanvasGroup>().SetAlpha(0.4f);
@@ -280,8 +299,10 @@ void AddAnimated(Object& canvas, GalleryDriver& driver) {
 
     auto& field = canvas.AddChild(MakeImage("Name Field", {290, 1750, 230, 80}, Color::Hex(0xdfe6ee)));
     auto& input = field.AddComponent<TextInput>();
-    auto& value = field.AddChild(MakeText("Text", {12, 0, 206, 80}, "", 32, Color::Hex(0x14202c), TextAnchor::MiddleLeft));
-    auto& placeholder = field.AddChild(MakeText("Placeholder", {12, 0, 206, 80}, "Your name", 32, Color::Hex(0x7a8794), TextAnchor::MiddleLeft));
+    auto& value = field.AddChild(
+        MakeText("Text", {12, 0, 206, 80}, "", 32, Color::Hex(0x14202c), TextAnchor::MiddleLeft));
+    auto& placeholder = field.AddChild(MakeText("Placeholder", {12, 0, 206, 80}, "Your name", 32,
+                                                Color::Hex(0x7a8794), TextAnchor::MiddleLeft));
     input.SetTextElement(value.GetComponent<Text>());
     input.SetPlaceholder(&placeholder);
     input.SetCharacterLimit(12);
@@ -290,7 +311,8 @@ void AddAnimated(Object& canvas, GalleryDriver& driver) {
 void AddPages(Object& canvas, GalleryDriver& driver) {
     auto page = [&canvas](const char* name, Color color, const char* label) -> Object& {
         auto& object = canvas.AddChild(MakeImage(name, PageArea, color));
-        object.AddChild(MakeText("Label", {0, 0, PageArea.Width, PageArea.Height}, label, 64, Color::White(), TextAnchor::MiddleCenter));
+        object.AddChild(MakeText("Label", {0, 0, PageArea.Width, PageArea.Height}, label, 64, Color::White(),
+                                 TextAnchor::MiddleCenter));
         return object;
     };
     driver.PageA = &page("Page A", Color::Hex(0x2e6b4f), "Page A");
@@ -315,9 +337,12 @@ std::string GalleryArtDir() {
 
 std::unique_ptr<Object> BuildWidgetGallery() {
     auto root = MakeCanvas("Widget Gallery");
-    root->AddChild(MakeImage("Background", {0, 0, 1080, 1920}, Background)).GetComponent<Image>()->SetRaycastTarget(false);
+    root->AddChild(MakeImage("Background", {0, 0, 1080, 1920}, Background))
+        .GetComponent<Image>()
+        ->SetRaycastTarget(false);
     auto& driver = root->AddComponent<GalleryDriver>();
-    root->AddChild(MakeText("Title", {40, 40, 1000, 90}, "Maivor · widget gallery", 64, Color::White(), TextAnchor::MiddleCenter));
+    root->AddChild(MakeText("Title", {40, 40, 1000, 90}, "Maivor · widget gallery", 64, Color::White(),
+                            TextAnchor::MiddleCenter));
     AddButtons(*root, driver);
     AddToggles(*root);
     AddTexts(*root);

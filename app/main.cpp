@@ -35,9 +35,8 @@ int ShowCharacterSheet(const Engine::RunOptions& options, const std::filesystem:
         for (const auto& finding : assets->Findings()) std::cerr << finding.ToString() << "\n";
         return Fail("the assets in " + folder.string() + " have errors", 1);
     }
-    return Engine::RunApplication(options, [&assets](Engine::Scene& scene) {
-        scene.Add(Maivor::App::BuildCharacterSheet(*assets));
-    });
+    return Engine::RunApplication(
+        options, [&assets](Engine::Scene& scene) { scene.Add(Maivor::App::BuildCharacterSheet(*assets)); });
 }
 
 }  // namespace
@@ -62,7 +61,8 @@ int main(int argc, char** argv) {
         app.ProfileFile.value_or(app.Development ? DevelopmentProfileFile() : ReleaseProfileFile());
     Denovra::Utility::AppVersionProfileResult profile = Denovra::Utility::ReadAppVersionProfile(profileFile);
     if (!profile.Profile) return Fail(profile.Error, 2);
-    Denovra::Utility::ClientProfileResult client = Denovra::Utility::ResolveClientProfile(profileFile, app.Rest);
+    Denovra::Utility::ClientProfileResult client =
+        Denovra::Utility::ResolveClientProfile(profileFile, app.Rest);
     if (!client.Ok()) return Fail(client.Error, 2);
     Denovra::Utility::ClientProfile::Install(client.Profile);
     const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(app.Rest);
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     Denovra::Utility::RpcMessageUtility::SetKeys(keys.Keys);
     if (!app.Rest.empty()) return Fail("unknown option " + app.Rest.front(), 2);
 
-    if (const std::string fault = OpenStorage(dataDir.Folder, app.PrefsSettingsFile); !fault.empty()) return Fail(fault, 1);
+    if (const std::string fault = OpenStorage(dataDir.Folder, app.PrefsSettingsFile); !fault.empty())
+        return Fail(fault, 1);
 
     GameSceneResources resources;
     GameSceneSetup setup;
@@ -85,9 +86,8 @@ int main(int argc, char** argv) {
 #endif
     setup.DeviceLocale = DeviceLocale;
     RegisterGameScene(std::move(setup), resources);
-    const int code = Engine::RunApplication(options, [](Engine::Scene& scene) {
-        scene.Add(Maivor::Common::BuildLoadingScene());
-    });
+    const int code = Engine::RunApplication(
+        options, [](Engine::Scene& scene) { scene.Add(Maivor::Common::BuildLoadingScene()); });
     ReleaseRumbleVibration();
     Denovra::Utility::EncryptedPlayerPrefs::Close();
     return code;

@@ -21,7 +21,7 @@ constexpr float BounceHeight = 0.15f;  // of the picture's height
 constexpr float BounceSquash = 0.12f;
 constexpr float BounceSquashTime = 0.24f;
 constexpr float TurnLength = 3.0f;
-constexpr float TurnHalf = 0.3f;      // seconds to narrow to the edge, and as long to widen
+constexpr float TurnHalf = 0.3f;  // seconds to narrow to the edge, and as long to widen
 constexpr float TurnEdgeWidth = 0.08f;
 constexpr float TurnRestAfter = 0.4f;
 
@@ -38,10 +38,12 @@ AnimationClip& OutAndBack(AnimationClip& clip, float start, float duration, floa
 
 AnimationClip Idle(RectTransform& character) {
     AnimationClip clip("idle", IdleLength, true);
-    OutAndBack(clip, 0, IdleLength, 1, 1 + IdleStretch, [&character](float s) { character.Scale.Y = s; },
-               Ease::InOutQuad, Ease::InOutQuad);
-    OutAndBack(clip, 0, IdleLength, 1, 1 - IdleStretch / 2, [&character](float s) { character.Scale.X = s; },
-               Ease::InOutQuad, Ease::InOutQuad);
+    OutAndBack(
+        clip, 0, IdleLength, 1, 1 + IdleStretch, [&character](float s) { character.Scale.Y = s; },
+        Ease::InOutQuad, Ease::InOutQuad);
+    OutAndBack(
+        clip, 0, IdleLength, 1, 1 - IdleStretch / 2, [&character](float s) { character.Scale.X = s; },
+        Ease::InOutQuad, Ease::InOutQuad);
     return clip;
 }
 
@@ -49,27 +51,32 @@ AnimationClip Bounce(RectTransform& character, float height) {
     AnimationClip clip("bounce", BounceLength, true);
     const float landing = 2 * BounceRise;
     // Up decelerating, down accelerating, like a thrown ball.
-    OutAndBack(clip, 0, landing, 0, -height * BounceHeight, [&character](float y) { character.AnchoredPosition.Y = y; },
-               Ease::OutQuad, Ease::InQuad);
-    OutAndBack(clip, landing, BounceSquashTime, 1, 1 - BounceSquash, [&character](float s) { character.Scale.Y = s; },
-               Ease::OutQuad, Ease::InQuad);
-    OutAndBack(clip, landing, BounceSquashTime, 1, 1 + BounceSquash / 2, [&character](float s) { character.Scale.X = s; },
-               Ease::OutQuad, Ease::InQuad);
+    OutAndBack(
+        clip, 0, landing, 0, -height * BounceHeight,
+        [&character](float y) { character.AnchoredPosition.Y = y; }, Ease::OutQuad, Ease::InQuad);
+    OutAndBack(
+        clip, landing, BounceSquashTime, 1, 1 - BounceSquash,
+        [&character](float s) { character.Scale.Y = s; }, Ease::OutQuad, Ease::InQuad);
+    OutAndBack(
+        clip, landing, BounceSquashTime, 1, 1 + BounceSquash / 2,
+        [&character](float s) { character.Scale.X = s; }, Ease::OutQuad, Ease::InQuad);
     return clip;
 }
 
 AnimationClip Turn(RectTransform& character) {
     AnimationClip clip("turn", TurnLength, true);
     const float start = TurnLength - 2 * TurnHalf - TurnRestAfter;
-    OutAndBack(clip, start, 2 * TurnHalf, 1, TurnEdgeWidth, [&character](float s) { character.Scale.X = s; },
-               Ease::InQuad, Ease::OutQuad);
+    OutAndBack(
+        clip, start, 2 * TurnHalf, 1, TurnEdgeWidth, [&character](float s) { character.Scale.X = s; },
+        Ease::InQuad, Ease::OutQuad);
     return clip;
 }
 
 }  // namespace
 
 bool IsPreLevelAnimation(std::string_view name) {
-    return std::find(PreLevelAnimationNames.begin(), PreLevelAnimationNames.end(), name) != PreLevelAnimationNames.end();
+    return std::find(PreLevelAnimationNames.begin(), PreLevelAnimationNames.end(), name) !=
+           PreLevelAnimationNames.end();
 }
 
 std::unique_ptr<Object> BuildPreLevelAnimation(std::string_view animation, const Sprite* sprite, Color tint,
@@ -91,9 +98,12 @@ std::unique_ptr<Object> BuildPreLevelAnimation(std::string_view animation, const
         return holder;
     }
     auto& animator = holder->AddComponent<Animator>();
-    if (animation == "idle") animator.AddState(Idle(character));
-    else if (animation == "bounce") animator.AddState(Bounce(character, rect.Height));
-    else animator.AddState(Turn(character));
+    if (animation == "idle")
+        animator.AddState(Idle(character));
+    else if (animation == "bounce")
+        animator.AddState(Bounce(character, rect.Height));
+    else
+        animator.AddState(Turn(character));
     return holder;
 }
 

@@ -22,7 +22,8 @@ bool IsPreLevelAnimation(std::string_view name);
 
 // The template of the named animation around `sprite` (not owned), tinted; an unknown name gives the
 // still picture (and logs an error).
-std::unique_ptr<Engine::Object> BuildPreLevelAnimation(std::string_view animation, const Engine::Sprite* sprite,
-                                                       Engine::Color tint, const Engine::Rect& rect);
+std::unique_ptr<Engine::Object> BuildPreLevelAnimation(std::string_view animation,
+                                                       const Engine::Sprite* sprite, Engine::Color tint,
+                                                       const Engine::Rect& rect);
 
 }  // namespace Maivor::App

@@ -12,18 +12,22 @@ AppOptions ParseAppOptions(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--") {
-            options.Rest.insert(options.Rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+            options.Rest.insert(options.Rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                arguments.end());
             break;
         }
         std::string name = argument;
         std::optional<std::string> value;
-        if (const auto equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+        if (const auto equals = argument.find('=');
+            argument.starts_with("--") && equals != std::string::npos) {
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
         if (name == "--gallery" || name == "--character-sheet" || name == "--dev") {
             if (value) fail(name + ": takes no value");
-            (name == "--gallery" ? options.Gallery : name == "--dev" ? options.Development : options.CharacterSheet) = true;
+            (name == "--gallery" ? options.Gallery
+             : name == "--dev"   ? options.Development
+                                 : options.CharacterSheet) = true;
             continue;
         }
         if (name != "--profile" && name != "--assets" && name != "--prefs-settings") {
@@ -42,14 +46,22 @@ AppOptions ParseAppOptions(const std::vector<std::string>& arguments) {
             continue;
         }
         const auto path = std::filesystem::absolute(std::filesystem::path(*value));
-        (name == "--profile" ? options.ProfileFile : name == "--assets" ? options.AssetFolder : options.PrefsSettingsFile) = path;
+        (name == "--profile"  ? options.ProfileFile
+         : name == "--assets" ? options.AssetFolder
+                              : options.PrefsSettingsFile) = path;
     }
     if (options.Gallery && options.CharacterSheet) fail("--gallery and --character-sheet: choose one");
     return options;
 }
 
-std::filesystem::path BundledAssetFolder() { return MAIVOR_BUNDLED_ASSETS; }
-std::filesystem::path ReleaseProfileFile() { return std::filesystem::path(MAIVOR_SETTINGS_DIR) / "profile.json"; }
-std::filesystem::path DevelopmentProfileFile() { return std::filesystem::path(MAIVOR_SETTINGS_DIR) / "profile.dev.json"; }
+std::filesystem::path BundledAssetFolder() {
+    return MAIVOR_BUNDLED_ASSETS;
+}
+std::filesystem::path ReleaseProfileFile() {
+    return std::filesystem::path(MAIVOR_SETTINGS_DIR) / "profile.json";
+}
+std::filesystem::path DevelopmentProfileFile() {
+    return std::filesystem::path(MAIVOR_SETTINGS_DIR) / "profile.dev.json";
+}
 
 }  // namespace Maivor::App

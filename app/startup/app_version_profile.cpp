@@ -35,7 +35,8 @@ std::string ReadProfile(const nlohmann::json& json, AppVersionProfile& profile) 
         json["BundleVersion"].get<std::string>().empty())
         return "the member BundleVersion must be a non-empty text";
     profile.BundleVersion = json["BundleVersion"].get<std::string>();
-    if (auto fault = ReadInt32(json, "BundleVersionCode", profile.BundleVersionCode); !fault.empty()) return fault;
+    if (auto fault = ReadInt32(json, "BundleVersionCode", profile.BundleVersionCode); !fault.empty())
+        return fault;
     if (auto fault = ReadServerType(json, profile.ServerType); !fault.empty()) return fault;
     return ReadInt32(json, "ServerIndex", profile.ServerIndex);
 }
@@ -44,9 +45,12 @@ std::string ReadProfile(const nlohmann::json& json, AppVersionProfile& profile) 
 
 const char* ServerTypeName(ServerType type) {
     switch (type) {
-        case ServerType::Production: return "Production";
-        case ServerType::Development: return "Development";
-        case ServerType::Local: return "Local";
+        case ServerType::Production:
+            return "Production";
+        case ServerType::Development:
+            return "Development";
+        case ServerType::Local:
+            return "Local";
     }
     return "Unknown";
 }

@@ -5,7 +5,9 @@
 
 namespace Denovra::Utility {
 
-const AppVersionProfile* AppVersionProfile::Profile() { return AppVersionProfileRef::Profile(); }
+const AppVersionProfile* AppVersionProfile::Profile() {
+    return AppVersionProfileRef::Profile();
+}
 
 AppVersionProfileRef::~AppVersionProfileRef() {
     if (_instance == this) _instance = nullptr;
@@ -21,7 +23,8 @@ const AppVersionProfile* AppVersionProfileRef::Profile() {
         _assetLoaded = true;
         if (_loader) _profileInstance = _loader();
         if (!_profileInstance)
-            Engine::Log::Error(std::string("No app profile: no holder in the scene and no asset ") + ProfileAssetPath);
+            Engine::Log::Error(std::string("No app profile: no holder in the scene and no asset ") +
+                               ProfileAssetPath);
     }
     return _profileInstance ? &*_profileInstance : nullptr;
 }

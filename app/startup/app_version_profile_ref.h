@@ -12,7 +12,7 @@
 namespace Denovra::Utility {
 
 class AppVersionProfileRef : public Engine::Component {
-public:
+  public:
     static constexpr const char* ProfileAssetPath = "DesignData/Common/AppVersionProfile";
     using ProfileAssetLoader = std::function<std::optional<AppVersionProfile>()>;
 
@@ -27,10 +27,10 @@ public:
     // Forgets the holder, the scene, the loader and the loaded asset (tests).
     static void Reset();
 
-protected:
+  protected:
     void Awake() override { _instance = this; }
 
-private:
+  private:
     AppVersionProfile _profile;
 
     inline static AppVersionProfileRef* _instance = nullptr;

@@ -10,18 +10,18 @@
 namespace Maivor::Common {
 
 class GameLoader : public Engine::Component {
-public:
+  public:
     static constexpr const char* GameSceneName = "Game";
 
     explicit GameLoader(LoadingProgressBar* progressBar) : _progressBar(progressBar) {}
 
     const SceneLoadOperation* Operation() const { return _operation.get(); }
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Engine::Routine Load();
 
     LoadingProgressBar* _progressBar;

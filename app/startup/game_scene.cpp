@@ -31,18 +31,22 @@ void LoadAssets(const GameSceneSetup& setup, GameSceneResources& resources) {
     resources.Assets = Core::AssetDatabase::Load(setup.AssetFolder);
     const auto& findings = resources.Assets->Findings();
     for (std::size_t i = 0; i < findings.size() && i < MaxFindingsLogged; ++i) {
-        if (findings[i].Level == Core::AssetFinding::Severity::Error) Engine::Log::Error(findings[i].ToString());
-        else Engine::Log::Warning(findings[i].ToString());
+        if (findings[i].Level == Core::AssetFinding::Severity::Error)
+            Engine::Log::Error(findings[i].ToString());
+        else
+            Engine::Log::Warning(findings[i].ToString());
     }
     if (findings.size() > MaxFindingsLogged)
-        Engine::Log::Warning("... and " + std::to_string(findings.size() - MaxFindingsLogged) + " more asset findings");
+        Engine::Log::Warning("... and " + std::to_string(findings.size() - MaxFindingsLogged) +
+                             " more asset findings");
 }
 
 const VibrationConfig* FindVibrationConfig(const Core::AssetDatabase& assets) {
     if (const auto* config = assets.Find<VibrationConfig>("VibrationConfig")) return config;
     const auto all = assets.All<VibrationConfig>();
     if (all.empty()) {
-        Engine::Log::Error("No VibrationConfig asset in " + assets.Folder().string() + ": vibration stays off");
+        Engine::Log::Error("No VibrationConfig asset in " + assets.Folder().string() +
+                           ": vibration stays off");
         return nullptr;
     }
     return all.front();
@@ -59,7 +63,8 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
     auto load = std::make_unique<Common::SceneLoadOperation>();
     // Built dormant, so nothing of the game runs before the switch; the operation owns it until then.
     std::shared_ptr<std::unique_ptr<Engine::Object>> pending =
-        std::make_shared<std::unique_ptr<Engine::Object>>(Engine::Object::Create(Common::GameLoader::GameSceneName));
+        std::make_shared<std::unique_ptr<Engine::Object>>(
+            Engine::Object::Create(Common::GameLoader::GameSceneName));
     Engine::Object& game = **pending;
 
     load->AddStep("assets", [&setup, &resources] { LoadAssets(setup, resources); });
@@ -69,19 +74,22 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
     });
     load->AddStep("profile", [&game, &scene, &setup] {
         AppVersionProfileRef::SetScene(&scene);
-        AppVersionProfileRef::SetProfileAssetLoader([file = setup.ProfileFile]() -> std::optional<AppVersionProfile> {
-            AppVersionProfileResult read = ReadAppVersionProfile(file);
-            if (!read.Error.empty()) Engine::Log::Error(read.Error);
-            return read.Profile;
-        });
+        AppVersionProfileRef::SetProfileAssetLoader(
+            [file = setup.ProfileFile]() -> std::optional<AppVersionProfile> {
+                AppVersionProfileResult read = ReadAppVersionProfile(file);
+                if (!read.Error.empty()) Engine::Log::Error(read.Error);
+                return read.Profile;
+            });
         AddService<AppVersionProfileRef>(game, "App Version Profile", setup.Profile);
         AddService<Common::Global>(game, "Global", setup.RunInBackground);
     });
     load->AddStep("server link", [&game] {
         AddService<Denovra::SocialNetwork::SocialNetworkManager>(game, "Social Network Manager");
         static const bool appStateFollowed = [] {
-            Engine::Input::OnApplicationPause().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationPause);
-            Engine::Input::OnApplicationFocus().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationFocus);
+            Engine::Input::OnApplicationPause().Add(
+                &Denovra::SocialNetwork::SocialNetworkManager::OnApplicationPause);
+            Engine::Input::OnApplicationFocus().Add(
+                &Denovra::SocialNetwork::SocialNetworkManager::OnApplicationFocus);
             return true;
         }();
         (void)appStateFollowed;

@@ -4,7 +4,8 @@
 
 namespace Maivor::Common {
 
-static_assert(Global::TargetFrameRate == Engine::TargetFrameRate, "the frame loop paces windowed runs at 30 fps");
+static_assert(Global::TargetFrameRate == Engine::TargetFrameRate,
+              "the frame loop paces windowed runs at 30 fps");
 
 Global::~Global() {
     if (_instance == this) _instance = nullptr;

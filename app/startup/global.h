@@ -8,7 +8,7 @@
 namespace Maivor::Common {
 
 class Global : public Engine::Component {
-public:
+  public:
     static constexpr int TargetFrameRate = 30;
 
     explicit Global(bool runInBackground) : _runInBackground(runInBackground) {}
@@ -20,10 +20,10 @@ public:
     // Assets referenced only so that they are loaded with the scene.
     std::vector<const void*>& PreloadedObjects() { return _preloadedObjects; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     bool _runInBackground;
     std::vector<const void*> _preloadedObjects;
     inline static Global* _instance = nullptr;

@@ -6,13 +6,13 @@
 namespace Maivor::Common {
 
 class LoadingProgressBar : public Engine::Component {
-public:
+  public:
     explicit LoadingProgressBar(Engine::Image* fill) : _fill(fill) { SetValue(0); }
 
     float Value() const { return _value; }
     void SetValue(float value);
 
-private:
+  private:
     Engine::Image* _fill;
     float _value = 0;
 };

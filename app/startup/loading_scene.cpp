@@ -18,7 +18,8 @@ constexpr Rect BarArea{190, 1100, 700, 36};
 std::unique_ptr<Object> BuildLoadingScene() {
     auto root = MakeCanvas(LoadingSceneName);
     root->AddChild(MakeImage("Background", {0, 0, 1080, 1920}, Background));
-    root->AddChild(MakeText("Title", {0, 760, 1080, 160}, "Maivor", 128, Color::White(), TextAnchor::MiddleCenter));
+    root->AddChild(
+        MakeText("Title", {0, 760, 1080, 160}, "Maivor", 128, Color::White(), TextAnchor::MiddleCenter));
     root->AddChild(MakeImage("Progress Track", BarArea, Track));
     auto& fill = root->AddChild(MakeImage("Progress Fill", BarArea, Fill));
     auto& bar = root->AddComponent<LoadingProgressBar>(fill.GetComponent<Image>());

@@ -14,9 +14,13 @@ std::map<std::string, SceneLoadBegin, std::less<>>& Scenes() {
 
 }  // namespace
 
-void RegisterScene(std::string name, SceneLoadBegin begin) { Scenes()[std::move(name)] = std::move(begin); }
+void RegisterScene(std::string name, SceneLoadBegin begin) {
+    Scenes()[std::move(name)] = std::move(begin);
+}
 
-void ClearScenes() { Scenes().clear(); }
+void ClearScenes() {
+    Scenes().clear();
+}
 
 std::unique_ptr<SceneLoadOperation> LoadSceneAsync(Engine::Scene& scene, std::string_view name) {
     const auto found = Scenes().find(name);

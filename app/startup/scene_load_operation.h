@@ -13,7 +13,7 @@
 namespace Maivor::Common {
 
 class SceneLoadOperation {
-public:
+  public:
     void AddStep(std::string name, std::function<void()> step);
     void SetActivation(std::function<void()> activation) { _activation = std::move(activation); }
 
@@ -25,7 +25,7 @@ public:
     // The name of the step Advance() runs next (empty once every step ran).
     const std::string& NextStepName() const;
 
-private:
+  private:
     struct Step {
         std::string Name;
         std::function<void()> Run;

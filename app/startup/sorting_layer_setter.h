@@ -10,19 +10,20 @@
 
 namespace Maivor::Common {
 
-inline constexpr std::array<std::string_view, 5> SortingLayers = {"Default", "Cards", "Effects", "Popups", "Overlay"};
+inline constexpr std::array<std::string_view, 5> SortingLayers = {"Default", "Cards", "Effects", "Popups",
+                                                                  "Overlay"};
 
 // The toolkit's drawing layer of a sorting layer name; none for an unknown name.
 std::optional<int> SortingLayerIndex(std::string_view name);
 
 class SortingLayerSetter : public Engine::Component {
-public:
+  public:
     explicit SortingLayerSetter(std::string layer) : _layer(std::move(layer)) {}
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     std::string _layer;
 };
 

@@ -23,11 +23,14 @@ namespace {
 std::shared_ptr<Engine::RumbleDevice> g_rumble;
 }
 
-std::string OpenStorage(const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& settingsFile) {
-    const Denovra::Utility::StorageSettingsResult settings = Denovra::Utility::ResolveStorageSettings(settingsFile);
+std::string OpenStorage(const std::filesystem::path& dataDir,
+                        const std::optional<std::filesystem::path>& settingsFile) {
+    const Denovra::Utility::StorageSettingsResult settings =
+        Denovra::Utility::ResolveStorageSettings(settingsFile);
     if (!settings.Ok()) return "No storage settings: " + settings.Error;
     const Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(dataDir, settings.Settings);
-    if (!opened.Ok()) return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error;
+    if (!opened.Ok())
+        return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error;
     return {};
 }
 
@@ -36,7 +39,8 @@ Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesyst
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         if (entry.is_regular_file() && entry.path().extension() == ".tsv") files.push_back(entry.path());
-    if (error) Engine::Log::Error("Cannot read the language tables in " + folder.string() + ": " + error.message());
+    if (error)
+        Engine::Log::Error("Cannot read the language tables in " + folder.string() + ": " + error.message());
     std::sort(files.begin(), files.end());
     Denovra::Localization::LocalizationConfig config;
     for (const auto& file : files) {
@@ -63,7 +67,8 @@ void WireLocalization(std::filesystem::path tableFolder, std::function<std::stri
     Localization::SetLanguageStore(
         [](std::string_view key) { return EncryptedPlayerPrefs::GetObject<std::string>(key).Value; },
         [](std::string_view key, std::string_view value) {
-            if (const auto stored = EncryptedPlayerPrefs::SetObject<std::string>(key, std::string(value)); !stored.Ok())
+            if (const auto stored = EncryptedPlayerPrefs::SetObject<std::string>(key, std::string(value));
+                !stored.Ok())
                 Engine::Log::Error("Cannot store the language: " + stored.Error);
         });
     Localization::SetSystemLanguageSource([source = std::move(deviceLocale)] {
@@ -75,7 +80,8 @@ bool InstallRumbleVibration() {
     g_rumble = Engine::RumbleDevice::Open();
     if (!g_rumble) return false;
     Denovra::Utility::Vibrator::InstallPlatform(
-        {[] { return true; }, [device = g_rumble](std::int64_t milliseconds) { device->Rumble(milliseconds); }});
+        {[] { return true; },
+         [device = g_rumble](std::int64_t milliseconds) { device->Rumble(milliseconds); }});
     return true;
 }
 

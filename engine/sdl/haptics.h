@@ -9,7 +9,7 @@ struct _SDL_Haptic;
 namespace Engine {
 
 class RumbleDevice {
-public:
+  public:
     static std::unique_ptr<RumbleDevice> Open();
     ~RumbleDevice();
     RumbleDevice(const RumbleDevice&) = delete;
@@ -18,7 +18,7 @@ public:
     // Rumbles at full strength for the given time; a request outside 1 ms .. 10 s is clamped to it.
     void Rumble(std::int64_t milliseconds);
 
-private:
+  private:
     explicit RumbleDevice(_SDL_Haptic* haptic) : _haptic(haptic) {}
     _SDL_Haptic* _haptic;
 };

@@ -14,12 +14,15 @@ namespace {
 
 using namespace Denovra::Utility;
 
-void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 TEST(AppVersionProfileFileTest, ReadsTheFourValues) {
     TempFolder folder("profile_read");
-    Write(folder.Path() / "p.json",
-          R"({"BundleVersion": "1.2.3", "BundleVersionCode": 45, "ServerType": "Development", "ServerIndex": 2, "ServerHost": "x"})");
+    Write(
+        folder.Path() / "p.json",
+        R"({"BundleVersion": "1.2.3", "BundleVersionCode": 45, "ServerType": "Development", "ServerIndex": 2, "ServerHost": "x"})");
     const AppVersionProfileResult read = ReadAppVersionProfile(folder.Path() / "p.json");
     ASSERT_TRUE(read.Profile) << read.Error;
     EXPECT_EQ(read.Profile->BundleVersion, "1.2.3");
@@ -37,11 +40,16 @@ TEST(AppVersionProfileFileTest, BadFilesAreRefusedWithTheReason) {
         {"not json", "not valid JSON"},
         {"[1]", "not a JSON object"},
         {R"({"BundleVersionCode": 1, "ServerType": "Local", "ServerIndex": 0})", "BundleVersion"},
-        {R"({"BundleVersion": "", "BundleVersionCode": 1, "ServerType": "Local", "ServerIndex": 0})", "BundleVersion"},
-        {R"({"BundleVersion": "1", "BundleVersionCode": 1.5, "ServerType": "Local", "ServerIndex": 0})", "BundleVersionCode"},
-        {R"({"BundleVersion": "1", "BundleVersionCode": 4294967296, "ServerType": "Local", "ServerIndex": 0})", "BundleVersionCode"},
-        {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": "Staging", "ServerIndex": 0})", "ServerType"},
-        {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": 7, "ServerIndex": 0})", "ServerType"},
+        {R"({"BundleVersion": "", "BundleVersionCode": 1, "ServerType": "Local", "ServerIndex": 0})",
+         "BundleVersion"},
+        {R"({"BundleVersion": "1", "BundleVersionCode": 1.5, "ServerType": "Local", "ServerIndex": 0})",
+         "BundleVersionCode"},
+        {R"({"BundleVersion": "1", "BundleVersionCode": 4294967296, "ServerType": "Local", "ServerIndex": 0})",
+         "BundleVersionCode"},
+        {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": "Staging", "ServerIndex": 0})",
+         "ServerType"},
+        {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": 7, "ServerIndex": 0})",
+         "ServerType"},
         {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": "Local"})", "ServerIndex"},
     };
     TempFolder folder("profile_bad");
@@ -60,16 +68,19 @@ TEST(AppVersionProfileFileTest, TheRepositoryProfilesAreReadable) {
         const auto read = ReadAppVersionProfile(std::filesystem::path(MAIVOR_SOURCE_DIR) / "settings" / name);
         ASSERT_TRUE(read.Profile) << read.Error;
     }
-    EXPECT_EQ(ReadAppVersionProfile(std::filesystem::path(MAIVOR_SOURCE_DIR) / "settings/profile.json").Profile->ServerType,
+    EXPECT_EQ(ReadAppVersionProfile(std::filesystem::path(MAIVOR_SOURCE_DIR) / "settings/profile.json")
+                  .Profile->ServerType,
               ServerType::Production);
 }
 
 class AppVersionProfileRefTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Clock::Install(&_time);
         AppVersionProfileRef::Reset();
-        Write(_file, R"({"BundleVersion": "asset", "BundleVersionCode": 3, "ServerType": "Production", "ServerIndex": 1})");
+        Write(
+            _file,
+            R"({"BundleVersion": "asset", "BundleVersionCode": 3, "ServerType": "Production", "ServerIndex": 1})");
         AppVersionProfileRef::SetProfileAssetLoader([this]() -> std::optional<AppVersionProfile> {
             ++_loads;
             return ReadAppVersionProfile(_file).Profile;
@@ -101,7 +112,8 @@ TEST_F(AppVersionProfileRefTest, WithoutAHolderTheAssetIsLoadedOnce) {
     EXPECT_EQ(first->BundleVersion, "asset");
     EXPECT_EQ(first->ServerIndex, 1);
     // A changed asset is not read again: the profile is fixed for the run.
-    Write(_file, R"({"BundleVersion": "changed", "BundleVersionCode": 3, "ServerType": "Local", "ServerIndex": 0})");
+    Write(_file,
+          R"({"BundleVersion": "changed", "BundleVersionCode": 3, "ServerType": "Local", "ServerIndex": 0})");
     EXPECT_EQ(AppVersionProfile::Profile(), first);
     EXPECT_EQ(AppVersionProfile::Profile()->BundleVersion, "asset");
     EXPECT_EQ(_loads, 1);

@@ -26,17 +26,17 @@ Uint32 SendForeground(Uint32, void*) {
 
 // Notes whether the app had been brought back before the first frame ran.
 class FirstFrameProbe : public Engine::Component {
-public:
+  public:
     std::optional<bool> ForegroundBeforeFirstFrame;
 
-protected:
+  protected:
     void Update() override {
         if (!ForegroundBeforeFirstFrame) ForegroundBeforeFirstFrame = g_foregroundSent.load();
     }
 };
 
 class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         Engine::Clock::Install(&_time);
         Engine::Input::Reset();

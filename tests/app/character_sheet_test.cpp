@@ -24,7 +24,8 @@ TEST(CharacterSheetTest, ShowsEveryCharacterInEveryColourOnTheCardBackground) {
     std::string error;
     auto display = Engine::Display::Open(settings, error);
     ASSERT_TRUE(display) << error;
-    const auto assets = Maivor::Core::AssetDatabase::Load(std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets");
+    const auto assets =
+        Maivor::Core::AssetDatabase::Load(std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets");
     ASSERT_EQ(assets->ErrorCount(), 0);
     Engine::LogCapture log;
     {
@@ -44,13 +45,15 @@ TEST(CharacterSheetTest, ShowsEveryCharacterInEveryColourOnTheCardBackground) {
             for (const auto* color : assets->All<Maivor::Core::CardColor>()) {
                 const Maivor::Core::Rgba tint = icon->DisplayColor(*color);
                 auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-                cards[icon->Name + " " + color->Name] = {byte(tint.R), byte(tint.G), byte(tint.B), byte(tint.A)};
+                cards[icon->Name + " " + color->Name] = {byte(tint.R), byte(tint.G), byte(tint.B),
+                                                         byte(tint.A)};
             }
         std::map<std::string, Rgba> shown;
         for (auto* image : Denovra::Utility::SceneTreeUtility::FindAllComponents<Engine::Image>(sheet)) {
             const Engine::Object& object = image->GetObject();
             if (object.Name() != "Picture") continue;
-            EXPECT_EQ(object.Parent()->GetComponent<Engine::Image>()->Tint(), Engine::Color::Hex(Maivor::App::CardBackgroundRgb));
+            EXPECT_EQ(object.Parent()->GetComponent<Engine::Image>()->Tint(),
+                      Engine::Color::Hex(Maivor::App::CardBackgroundRgb));
             shown[object.Parent()->Name()] = rgba(image->Tint());
         }
         EXPECT_EQ(shown, cards);

@@ -17,7 +17,7 @@ namespace {
 using namespace Maivor::Common;
 
 class GameLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Clock::Install(&_time);
         Engine::DisplaySettings settings;
@@ -76,8 +76,8 @@ protected:
                 records.push_back({_barAtSwitch, -1, InRoot(&loading), true});
                 break;
             }
-            records.push_back({_bar->Value(), loader->Operation() ? loader->Operation()->Progress() : -1, InRoot(&loading),
-                               false});
+            records.push_back({_bar->Value(), loader->Operation() ? loader->Operation()->Progress() : -1,
+                               InRoot(&loading), false});
         }
         return records;
     }

@@ -1,10 +1,10 @@
 // The game program itself, run headless as a player's machine or CI would run it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "app/startup/startup_wiring.h"
 #include "framework/localization/localization.h"
@@ -20,8 +20,8 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& arguments, const std::filesystem::path& outputFile) {
-    const std::string command = std::string("'") + MAIVOR_GAME_BINARY + "' " + arguments + " > '" +
-                                outputFile.string() + "' 2>&1";
+    const std::string command =
+        std::string("'") + MAIVOR_GAME_BINARY + "' " + arguments + " > '" + outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     RunResult result;
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -36,14 +36,15 @@ TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
     TempFolder folder("program");
     const auto shots = folder.Path() / "shots";
     const auto data = folder.Path() / "data";
-    const RunResult run = RunGame("--headless --frames 30 --screenshot-dir '" + shots.string() + "' --data-dir '" +
-                                      data.string() + "'",
-                                  folder.Path() / "output.txt");
+    const RunResult run = RunGame(
+        "--headless --frames 30 --screenshot-dir '" + shots.string() + "' --data-dir '" + data.string() + "'",
+        folder.Path() / "output.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_TRUE(std::filesystem::exists(shots / "frame_000030.png")) << run.Output;
     // The loading scene ran its steps: the languages were wired to the store in the data folder.
     ASSERT_EQ(Maivor::App::OpenStorage(data, std::nullopt), "");
-    EXPECT_TRUE(Denovra::Utility::EncryptedPlayerPrefs::HasKey(Denovra::Localization::Localization::LanguageKey));
+    EXPECT_TRUE(
+        Denovra::Utility::EncryptedPlayerPrefs::HasKey(Denovra::Localization::Localization::LanguageKey));
     Denovra::Utility::EncryptedPlayerPrefs::Close();
 }
 
@@ -62,9 +63,9 @@ TEST(GameProgramTest, BadStartingPointsStopWithAClearMessage) {
         {"--frames x", "--frames"},
     };
     for (const Case& c : cases) {
-        const RunResult run = RunGame("--headless --frames 1 --data-dir '" + (folder.Path() / "data").string() + "' " +
-                                          c.Arguments,
-                                      folder.Path() / "output.txt");
+        const RunResult run = RunGame(
+            "--headless --frames 1 --data-dir '" + (folder.Path() / "data").string() + "' " + c.Arguments,
+            folder.Path() / "output.txt");
         EXPECT_EQ(run.ExitCode, 2) << c.Arguments << "\n" << run.Output;
         EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Arguments << "\n" << run.Output;
     }

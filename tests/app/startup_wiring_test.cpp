@@ -24,7 +24,7 @@ using Denovra::Utility::EncryptedPlayerPrefs;
 const std::filesystem::path Tables = std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets" / "localization";
 
 class StartupWiringTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt), "");
         Localization::ResetForTests();

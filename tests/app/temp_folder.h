@@ -8,9 +8,10 @@
 namespace AppTest {
 
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& name)
-        : _path(std::filesystem::temp_directory_path() / ("maivor_app_" + name + "_" + std::to_string(::getpid()))) {
+        : _path(std::filesystem::temp_directory_path() /
+                ("maivor_app_" + name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }
@@ -20,7 +21,7 @@ public:
     }
     const std::filesystem::path& Path() const { return _path; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
