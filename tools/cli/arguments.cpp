@@ -53,6 +53,12 @@ std::filesystem::path AssetFolderOrDefault(const std::optional<std::string>& opt
     return std::filesystem::path(MAIVOR_BUNDLED_ASSETS).parent_path() / "tests" / "assets";
 }
 
+std::optional<std::filesystem::path> TakePathOption(Args& args, std::string_view name) {
+    auto value = TakeOption(args, name);
+    if (!value) return std::nullopt;
+    return std::filesystem::path(*value);
+}
+
 std::optional<std::filesystem::path> TakeDataDir(Args& args) {
     const auto folder = TakeOption(args, "--data-dir");
     if (!folder) return std::nullopt;
@@ -60,9 +66,12 @@ std::optional<std::filesystem::path> TakeDataDir(Args& args) {
     return std::filesystem::absolute(*folder);
 }
 
-void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::string>& settingsFile) {
-    const auto settings = Denovra::Utility::ResolveStorageSettings(
-        settingsFile ? std::optional<std::filesystem::path>(*settingsFile) : std::nullopt);
+void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::filesystem::path>& settingsFile,
+               bool mustExist) {
+    std::error_code error;
+    if (mustExist && !std::filesystem::exists(folder / Engine::PrefsStore::FileName, error))
+        throw UsageError("there are no stored preferences in " + folder.string());
+    const auto settings = Denovra::Utility::ResolveStorageSettings(settingsFile);
     if (!settings.Ok()) throw UsageError(settings.Error);
     if (auto opened = Denovra::Utility::EncryptedPlayerPrefs::Open(folder, settings.Settings); !opened.Ok())
         throw std::runtime_error(opened.Error);

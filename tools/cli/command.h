@@ -36,9 +36,13 @@ std::optional<std::filesystem::path> BundledAssets();
 std::filesystem::path AssetFolderArgument(const std::string& text);
 // The asset folder of --assets, else the bundled one, else the test assets of the source tree.
 std::filesystem::path AssetFolderOrDefault(const std::optional<std::string>& option);
+// The same for an option that names a file.
+std::optional<std::filesystem::path> TakePathOption(Args& args, std::string_view name);
 // Removes "--data-dir DIR" from args: the folder it names, or nothing when it is not given.
 std::optional<std::filesystem::path> TakeDataDir(Args& args);
 // Opens the stored preferences in folder with the storage settings (--prefs-settings FILE, or the default).
-void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::string>& settingsFile);
+// With mustExist, a folder without stored preferences is a usage error instead of a new, empty store.
+void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::filesystem::path>& settingsFile,
+               bool mustExist);
 
 }  // namespace Maivor::Cli

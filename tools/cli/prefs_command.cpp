@@ -53,15 +53,7 @@ void Expect(const PrefsArguments& arguments, std::size_t operands) {
 }
 
 void Open(const PrefsArguments& arguments, bool create) {
-    std::error_code error;
-    if (!create && !std::filesystem::exists(arguments.Folder / Engine::PrefsStore::FileName, error))
-        throw UsageError("there are no stored preferences in " + arguments.Folder.string());
-    const Denovra::Utility::StorageSettingsResult settings =
-        Denovra::Utility::ResolveStorageSettings(arguments.SettingsFile);
-    if (!settings.Ok()) throw UsageError(settings.Error);
-    if (Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(arguments.Folder, settings.Settings);
-        !opened.Ok())
-        throw std::runtime_error(opened.Error);
+    OpenPrefs(arguments.Folder, arguments.SettingsFile, !create);
 }
 
 void Check(const Engine::PrefsStatus& status) {

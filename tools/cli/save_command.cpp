@@ -45,7 +45,7 @@ public:
     ScratchStore()
         : _folder(std::filesystem::temp_directory_path() / ("maivor-replay-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(_folder);
-        OpenPrefs(_folder, std::nullopt);
+        OpenPrefs(_folder, std::nullopt, false);
     }
     ~ScratchStore() {
         EncryptedPlayerPrefs::Close();
@@ -59,15 +59,13 @@ private:
 
 int Replay(Args& args) {
     const auto assetsOption = TakeOption(args, "--assets");
-    const auto settingsOption = TakeOption(args, "--prefs-settings");
+    const auto settingsOption = TakePathOption(args, "--prefs-settings");
     const auto dataDir = TakeDataDir(args);
     if (!args.empty()) throw UsageError("unexpected argument '" + args[0] + "'");
 
     std::string log;
     if (dataDir) {
-        if (!std::filesystem::exists(*dataDir / Engine::PrefsStore::FileName))
-            throw UsageError("there are no stored preferences in " + dataDir->string());
-        OpenPrefs(*dataDir, settingsOption);
+        OpenPrefs(*dataDir, settingsOption, true);
         if (!SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
         const auto stored = EncryptedPlayerPrefs::GetObject<std::string>(SavedGame::ActionsKey);
         if (!stored.Value) throw UsageError("the saved game cannot be read: " + stored.Error);

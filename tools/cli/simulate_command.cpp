@@ -25,7 +25,7 @@ int SimulateCommand(const Args& arguments) {
     const auto seedOption = TakeOption(args, "--seed");
     const auto roundsOption = TakeOption(args, "--rounds");
     const auto misclickOption = TakeOption(args, "--misclick");
-    const auto settingsOption = TakeOption(args, "--prefs-settings");
+    const auto settingsOption = TakePathOption(args, "--prefs-settings");
     const auto dataDir = TakeDataDir(args);
     const bool resume = std::erase(args, std::string("--continue")) > 0;
     if (resume && !dataDir) throw UsageError("--continue needs --data-dir");
@@ -54,7 +54,7 @@ int SimulateCommand(const Args& arguments) {
     // With a data folder the game is stored after every won round, as the screen after a round does, and
     // --continue rebuilds it from there.
     if (dataDir) {
-        OpenPrefs(*dataDir, settingsOption);
+        OpenPrefs(*dataDir, settingsOption, false);
         if (resume && !SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
         if (!resume) SavedGame::ClearSavedState();
     }
