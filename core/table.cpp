@@ -41,12 +41,16 @@ void Table::RefreshCells() {
 const Table::IconState& Table::StateOf(const CardIcon* icon) {
     for (const auto& state : _icons)
         if (state.Icon == icon) return state;
-    IconState state{icon, 0, false, false};
-    for (const auto& replacement : icon->IconReplacements)
-        state.ReplacesAtRandom = state.ReplacesAtRandom || (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= 0);
-    state.Jumps = icon->CanJump && icon->JumpRoundsToUnlock <= 0;
-    _icons.push_back(state);
+    _icons.push_back(IconState::For(icon, 0));
     return _icons.back();
+}
+
+Table::IconState Table::IconState::For(const CardIcon* icon, int roundsPlayed) {
+    IconState state{icon, roundsPlayed, false, icon->CanJump && roundsPlayed >= icon->JumpRoundsToUnlock};
+    for (const auto& replacement : icon->IconReplacements)
+        state.ReplacesAtRandom =
+            state.ReplacesAtRandom || (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= roundsPlayed);
+    return state;
 }
 
 void Table::RefreshCell(std::size_t index) {

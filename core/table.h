@@ -102,6 +102,8 @@ private:
         int RoundsPlayed;
         bool ReplacesAtRandom;
         bool Jumps;
+        // What cards of the icon may do after it has been played for roundsPlayed rounds.
+        static IconState For(const CardIcon* icon, int roundsPlayed);
     };
     const IconState& StateOf(const CardIcon* icon);
     // Bit i of a mask is cell index i. The after-click walks visit only the cells whose card may replace

@@ -51,12 +51,7 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
         if (std::any_of(table._icons.begin(), table._icons.end(),
                         [&](const IconState& state) { return state.Icon == info.Icon; }))
             throw std::invalid_argument("icon " + info.Icon->Name + " given to table generation twice");
-        IconState state{info.Icon, info.RoundsPlayed, false, false};
-        for (const auto& replacement : info.Icon->IconReplacements)
-            state.ReplacesAtRandom = state.ReplacesAtRandom ||
-                                     (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= info.RoundsPlayed);
-        state.Jumps = info.Icon->CanJump && info.RoundsPlayed >= info.Icon->JumpRoundsToUnlock;
-        table._icons.push_back(state);
+        table._icons.push_back(IconState::For(info.Icon, info.RoundsPlayed));
     }
 
     SubtractiveRandom& random = table._random;
