@@ -210,31 +210,45 @@ bool AssetLoader::ReserveName(const std::string& name, const std::string& file, 
     return true;
 }
 
-const void* AssetLoader::CreateInline(const json& object, const std::string& file, AssetFamily family,
-                                      const std::string& owner, const std::string& field) {
+namespace {
+// The asset type an object names, or nullptr after reporting what is wrong (prefix says where it stands).
+const AssetType* TypeOf(AssetLoader& loader, const json& object, const std::string& file, const std::string& asset,
+                        const std::string& prefix) {
     const auto typeIt = object.find("type");
-    const auto nameIt = object.find("name");
     if (typeIt == object.end() || !typeIt->is_string()) {
-        Report(Severity::Error, file, owner, "field '" + field + "': inline asset without a 'type'");
+        loader.Report(Severity::Error, file, asset, prefix + "missing field 'type'");
         return nullptr;
     }
     const auto type = AssetTypes().find(typeIt->get<std::string>());
     if (type == AssetTypes().end()) {
-        Report(Severity::Error, file, owner,
-               "field '" + field + "': unknown asset type '" + typeIt->get<std::string>() + "'");
+        loader.Report(Severity::Error, file, asset, prefix + "unknown asset type '" + typeIt->get<std::string>() + "'");
         return nullptr;
     }
-    if (type->second.Family != family) {
+    return &type->second;
+}
+
+std::string NameOf(const json& object) {
+    const auto nameIt = object.find("name");
+    return nameIt != object.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
+}
+}  // namespace
+
+const void* AssetLoader::CreateInline(const json& object, const std::string& file, AssetFamily family,
+                                      const std::string& owner, const std::string& field) {
+    const AssetType* type = TypeOf(*this, object, file, owner, "field '" + field + "': ");
+    if (!type) return nullptr;
+    if (type->Family != family) {
         Report(Severity::Error, file, owner,
-               "field '" + field + "': a " + type->first + " where a " + FamilyName(family) + " is expected");
+               "field '" + field + "': a " + object["type"].get<std::string>() + " where a " + FamilyName(family) +
+                   " is expected");
         return nullptr;
     }
-    const std::string name = nameIt != object.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
+    const std::string name = NameOf(object);
     if (!ReserveName(name, file, owner)) return nullptr;
     _inlineNames.emplace(name, file);
-    void* created = type->second.Create(_db, name);
+    void* created = type->Create(_db, name);
     FieldReader reader(*this, object, file, name);
-    type->second.Fill(reader, created);
+    type->Fill(reader, created);
     return created;
 }
 
@@ -269,23 +283,13 @@ void AssetLoader::LoadFolder() {
                 Report(Severity::Error, file, "", "expected an asset object");
                 continue;
             }
-            const auto nameIt = object.find("name");
-            const std::string name = nameIt != object.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
-            const auto typeIt = object.find("type");
-            if (typeIt == object.end() || !typeIt->is_string()) {
-                Report(Severity::Error, file, name, "missing field 'type'");
-                continue;
-            }
-            const auto type = AssetTypes().find(typeIt->get<std::string>());
-            if (type == AssetTypes().end()) {
-                Report(Severity::Error, file, name, "unknown asset type '" + typeIt->get<std::string>() + "'");
-                continue;
-            }
-            if (!ReserveName(name, file, name)) continue;
-            void* created = type->second.Create(_db, name);
-            _db._index.emplace(name, AssetDatabase::Entry{type->second.Family, type->first, created, file});
+            const std::string name = NameOf(object);
+            const AssetType* type = TypeOf(*this, object, file, name, "");
+            if (!type || !ReserveName(name, file, name)) continue;
+            void* created = type->Create(_db, name);
+            _db._index.emplace(name, AssetDatabase::Entry{type->Family, object["type"].get<std::string>(), created, file});
             _db._order.push_back(name);
-            pending.push_back({file, &object, created, &type->second, name});
+            pending.push_back({file, &object, created, type, name});
         }
     }
     for (const auto& item : pending) {
