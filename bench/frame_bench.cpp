@@ -44,10 +44,11 @@ struct Screen {
         canvas.AddChild(MakeImage("Background", {0, 0, 1080, 1920}, Color::Hex(0x14202c)));
         if (cells) AddCells(canvas);
         for (int i = 0; i < TextCount; ++i)
-            canvas.AddChild(MakeText("Text " + std::to_string(i), {40, 1300 + static_cast<float>(i % 10) * 60, 1000, 60},
-                                     i % 2 ? "Tap every <size=150%>red</size> card · " + std::to_string(i)
-                                           : "Нажмите на все <size=60%>красные</size> карты " + std::to_string(i),
-                                     36));
+            canvas.AddChild(
+                MakeText("Text " + std::to_string(i), {40, 1300 + static_cast<float>(i % 10) * 60, 1000, 60},
+                         i % 2 ? "Tap every <size=150%>red</size> card · " + std::to_string(i)
+                               : "Нажмите на все <size=60%>красные</size> карты " + std::to_string(i),
+                         36));
     }
     ~Screen() {
         World.reset();
@@ -57,19 +58,33 @@ struct Screen {
 
     static void AddCells(Object& canvas) {
         for (int i = 0; i < Columns * Rows; ++i) {
-            const float x = 40 + static_cast<float>(i % Columns) * 170, y = 40 + static_cast<float>(i / Columns) * 155;
+            const float x = 40 + static_cast<float>(i % Columns) * 170,
+                        y = 40 + static_cast<float>(i / Columns) * 155;
             Object& cell = canvas.AddChild(MakeRect("Cell", {x, y, 160, 145}));
             auto& rect = *cell.GetComponent<RectTransform>();
             rect.Pivot = {0.5f, 0.5f};
             rect.AnchoredPosition = {x + 80, y + 72};
-            Object& picture = cell.AddChild(MakeImage("Icon", {30, 5, 100, 120}, Color::White(), &CellSprite()));
-            picture.GetComponent<Image>()->Material().CharacterColor = Color::Hex(0xd94c4c + 0x101010 * static_cast<unsigned>(i % 4));
-            cell.AddChild(MakeText("Number", {0, 100, 160, 45}, std::to_string(i + 1), 32, Color::White(), TextAnchor::MiddleCenter));
+            Object& picture =
+                cell.AddChild(MakeImage("Icon", {30, 5, 100, 120}, Color::White(), &CellSprite()));
+            picture.GetComponent<Image>()->Material().CharacterColor =
+                Color::Hex(0xd94c4c + 0x101010 * static_cast<unsigned>(i % 4));
+            cell.AddChild(MakeText("Number", {0, 100, 160, 45}, std::to_string(i + 1), 32, Color::White(),
+                                   TextAnchor::MiddleCenter));
             auto& animator = cell.AddComponent<Animator>();
             // A pulse between two sizes at which the picture is kept rasterised.
             animator.AddState(AnimationClip("pulse", 1, true)
-                                  .Tween(0, 0.5f, 1, 1.1f, [&rect](float s) { rect.Scale = {s, s}; }, Ease::InOutQuad)
-                                  .Tween(0.5f, 0.5f, 1.1f, 1, [&rect](float s) { rect.Scale = {s, s}; }, Ease::InOutQuad));
+                                  .Tween(
+                                      0, 0.5f, 1, 1.1f,
+                                      [&rect](float s) {
+                                          rect.Scale = {s, s};
+                                      },
+                                      Ease::InOutQuad)
+                                  .Tween(
+                                      0.5f, 0.5f, 1.1f, 1,
+                                      [&rect](float s) {
+                                          rect.Scale = {s, s};
+                                      },
+                                      Ease::InOutQuad));
         }
     }
 
@@ -90,7 +105,8 @@ void RunFrames(benchmark::State& state, Screen& screen) {
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1)));
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
+                           static_cast<double>(std::max<std::int64_t>(frames, 1)));
     state.counters["sprites"] = static_cast<double>(screen.Output->Sprites().Count());
 }
 

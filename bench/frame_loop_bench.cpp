@@ -9,16 +9,16 @@ using namespace Engine;
 
 namespace {
 class Spinner : public Component {
-public:
+  public:
     int Updates = 0;
     int Steps = 0;
     bool Flag = false;
 
-protected:
+  protected:
     void Start() override { StartRoutine(Run()); }
     void Update() override { ++Updates; }
 
-private:
+  private:
     Routine Run() {
         for (;;) {
             ++Steps;

@@ -41,7 +41,8 @@ struct RulesScenario {
         Icons[1].CanJump = true;
         Icons[2].IconReplacements = {{&Icons[3], 0, true, false, false, {}}};
         Icons[3].IconReplacements = {{&Icons[0], 0, false, true, true, {"tap"}}};
-        for (auto& icon : Icons) Generation.push_back({&icon, {&Red, &Blue, &Green}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3});
+        for (auto& icon : Icons)
+            Generation.push_back({&icon, {&Red, &Blue, &Green}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3});
 
         IsRed.Name = "IsRed";
         IsRed.Color = &Red;
@@ -58,7 +59,7 @@ struct RulesScenario {
         Make(Filtered, "filtered", PlayerAction::Click, {{&Greater, &Neighbours}});
     }
 
-private:
+  private:
     static void Make(Maivor::Core::Rule& rule, const std::string& name, Maivor::Core::PlayerAction action,
                      std::vector<Maivor::Core::ConditionFilterPair> conditions) {
         rule.Name = name;

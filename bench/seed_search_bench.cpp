@@ -14,7 +14,8 @@ constexpr int CheckSeeds = 10'000;
 void SeedSearch(benchmark::State& state, Rule Bench::RulesScenario::*rule, int width, int height) {
     Bench::RulesScenario scenario;
     TableGenerator generator;
-    generator.SetSearch(scenario.*rule, width, height, scenario.Generation, scenario.NoSingleCards, 0.5f, 0.5f);
+    generator.SetSearch(scenario.*rule, width, height, scenario.Generation, scenario.NoSingleCards, 0.5f,
+                        0.5f);
 
     SubtractiveRandom check(12345);
     std::int64_t passedSum = 0;

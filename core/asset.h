@@ -6,10 +6,10 @@
 namespace Maivor::Core {
 
 class Asset {
-public:
+  public:
     std::string Name;
 
-protected:
+  protected:
     Asset() = default;
     Asset(const Asset&) = default;
     Asset& operator=(const Asset&) = default;

@@ -10,7 +10,7 @@ struct Rgba {
 
 // A card colour. Rules compare colours by asset, never by their RGBA tint.
 class CardColor : public Asset {
-public:
+  public:
     Rgba Color;
 };
 

@@ -37,7 +37,7 @@ struct ColorReplacement {
 };
 
 class CardIcon : public Asset {
-public:
+  public:
     SpriteRef Sprite;
     bool CanJump = false;
     int JumpRoundsToUnlock = 0;

@@ -13,16 +13,23 @@ std::unique_ptr<Game> g_retired;
 
 std::string_view ToString(GameState state) {
     switch (state) {
-        case GameState::Playing: return "Playing";
-        case GameState::WonRound: return "WonRound";
-        case GameState::WonWholeGame: return "WonWholeGame";
-        case GameState::LostByTime: return "LostByTime";
-        case GameState::LostByAction: return "LostByAction";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::WonRound:
+            return "WonRound";
+        case GameState::WonWholeGame:
+            return "WonWholeGame";
+        case GameState::LostByTime:
+            return "LostByTime";
+        case GameState::LostByAction:
+            return "LostByAction";
     }
     return "";
 }
 
-Game* Game::Current() { return g_current.get(); }
+Game* Game::Current() {
+    return g_current.get();
+}
 
 void Game::MakeCurrent(std::unique_ptr<Game> game) {
     g_retired.reset();
@@ -140,7 +147,8 @@ const Difficulity& Game::NextStageDifficulity() const {
 }
 
 bool Game::IsOver() const {
-    return State == GameState::WonWholeGame || State == GameState::LostByTime || State == GameState::LostByAction;
+    return State == GameState::WonWholeGame || State == GameState::LostByTime ||
+           State == GameState::LostByAction;
 }
 
 bool Game::CanWatchAd() const {
@@ -149,7 +157,8 @@ bool Game::CanWatchAd() const {
 }
 
 float Game::TimeForNextStage() const {
-    return std::min(NextStageDifficulity().RoundTime + static_cast<float>(_bonusTime), _config->MaxRoundDuration);
+    return std::min(NextStageDifficulity().RoundTime + static_cast<float>(_bonusTime),
+                    _config->MaxRoundDuration);
 }
 
 Core::Rule* Game::Rule() const {

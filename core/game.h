@@ -27,7 +27,7 @@
 namespace Maivor::Core {
 
 class Game {
-public:
+  public:
     GameState State = GameState::Playing;
     ProtectedInt Score;
     std::vector<std::unique_ptr<Core::Rule>> Rules;
@@ -97,8 +97,8 @@ public:
         std::vector<GenerationIconInfo> Icons;
         std::vector<std::vector<SingleCardSet>> SingleCardSets;
     };
-    void GetTableGenerationData(int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,
-                                std::vector<GenerationIconInfo>& icons,
+    void GetTableGenerationData(int& tableWidth, int& tableHeight, float& randomReplacementChance,
+                                float& jumpChance, std::vector<GenerationIconInfo>& icons,
                                 std::vector<std::vector<SingleCardSet>>& singleCardSets) const;
     TableGenerationData GetTableGenerationData() const;
 
@@ -125,7 +125,7 @@ public:
     int BonusTries() const { return _bonusTries; }
     const OptionalProtectedInt& AdWatchedRound() const { return _adWatchedRound; }
 
-private:
+  private:
     static void MakeCurrent(std::unique_ptr<Game> game);
     void PayTier(float timeAdd, int scoreAdd);
 

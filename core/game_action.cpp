@@ -11,12 +11,18 @@ using Denovra::Utility::FormatComposite;
 
 std::unique_ptr<GameAction> GameAction::Make(std::int32_t type) {
     switch (static_cast<Type>(type)) {
-        case Type::TryActAction: return std::make_unique<TryActAction>();
-        case Type::UpdateAction: return std::make_unique<UpdateAction>();
-        case Type::SaveMeAction: return std::make_unique<SaveMeAction>();
-        case Type::NextRoundAction: return std::make_unique<NextRoundAction>();
-        case Type::GenerateTableAction: return std::make_unique<GenerateTableAction>();
-        case Type::CreateAction: break;
+        case Type::TryActAction:
+            return std::make_unique<TryActAction>();
+        case Type::UpdateAction:
+            return std::make_unique<UpdateAction>();
+        case Type::SaveMeAction:
+            return std::make_unique<SaveMeAction>();
+        case Type::NextRoundAction:
+            return std::make_unique<NextRoundAction>();
+        case Type::GenerateTableAction:
+            return std::make_unique<GenerateTableAction>();
+        case Type::CreateAction:
+            break;
     }
     return nullptr;
 }
@@ -33,12 +39,18 @@ void TryActAction::ReadFrom(ByteReader& reader) {
 }
 std::string TryActAction::ToString() const {
     const std::string_view name = Core::ToString(Action);
-    const std::string action = name.empty() ? std::to_string(static_cast<std::int32_t>(Action)) : std::string(name);
-    return FormatComposite("{{ TryActAction: Action = {0}, CardX = {1}, CardY = {2} }}", action, CardX, CardY);
+    const std::string action =
+        name.empty() ? std::to_string(static_cast<std::int32_t>(Action)) : std::string(name);
+    return FormatComposite("{{ TryActAction: Action = {0}, CardX = {1}, CardY = {2} }}", action, CardX,
+                           CardY);
 }
 
-void UpdateAction::WriteTo(ByteWriter& writer) const { writer.Float32(DeltaTime); }
-void UpdateAction::ReadFrom(ByteReader& reader) { DeltaTime = reader.Float32(); }
+void UpdateAction::WriteTo(ByteWriter& writer) const {
+    writer.Float32(DeltaTime);
+}
+void UpdateAction::ReadFrom(ByteReader& reader) {
+    DeltaTime = reader.Float32();
+}
 std::string UpdateAction::ToString() const {
     return FormatComposite("{{ UpdateAction: DeltaTime = {0:0.000} }}", DeltaTime);
 }
@@ -57,12 +69,17 @@ void NextRoundAction::ReadFrom(ByteReader& reader) {
 }
 std::string NextRoundAction::ToString() const {
     return FormatComposite(
-        "{{ NextRoundAction: RoundIndex = {0}, RuleIndex = {1}, DescriptionIndex = {2}, RandomRoundIndex = {3} }}",
+        "{{ NextRoundAction: RoundIndex = {0}, RuleIndex = {1}, DescriptionIndex = {2}, RandomRoundIndex = "
+        "{3} }}",
         RoundIndex, RuleIndex, DescriptionIndex, RandomRoundIndex);
 }
 
-void GenerateTableAction::WriteTo(ByteWriter& writer) const { writer.Int32(TableSeed); }
-void GenerateTableAction::ReadFrom(ByteReader& reader) { TableSeed = reader.Int32(); }
+void GenerateTableAction::WriteTo(ByteWriter& writer) const {
+    writer.Int32(TableSeed);
+}
+void GenerateTableAction::ReadFrom(ByteReader& reader) {
+    TableSeed = reader.Int32();
+}
 std::string GenerateTableAction::ToString() const {
     return FormatComposite("{{ GenerateTableAction: TableSeed = {0} }}", TableSeed);
 }
@@ -93,15 +110,20 @@ void ByteWriter::Int32(std::int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) _bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
-void ByteWriter::Float32(float value) { Int32(std::bit_cast<std::int32_t>(value)); }
+void ByteWriter::Float32(float value) {
+    Int32(std::bit_cast<std::int32_t>(value));
+}
 
 std::int32_t ByteReader::Int32() {
-    if (_bytes.size() - _position < 4) throw std::runtime_error("Unable to read beyond the end of the stream.");
+    if (_bytes.size() - _position < 4)
+        throw std::runtime_error("Unable to read beyond the end of the stream.");
     std::uint32_t bits = 0;
     for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(_bytes[_position++]) << (8 * i);
     return static_cast<std::int32_t>(bits);
 }
 
-float ByteReader::Float32() { return std::bit_cast<float>(Int32()); }
+float ByteReader::Float32() {
+    return std::bit_cast<float>(Int32());
+}
 
 }  // namespace Maivor::Core

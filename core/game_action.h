@@ -13,7 +13,7 @@ class ByteWriter;
 class ByteReader;
 
 class GameAction {
-public:
+  public:
     enum class Type : std::int32_t {
         CreateAction = 0,  // used by no action
         TryActAction = 1,
@@ -35,7 +35,7 @@ public:
 };
 
 class TryActAction final : public GameAction {
-public:
+  public:
     PlayerAction Action = PlayerAction::Click;
     std::int32_t CardX = 0;
     std::int32_t CardY = 0;
@@ -47,7 +47,7 @@ public:
 };
 
 class UpdateAction final : public GameAction {
-public:
+  public:
     float DeltaTime = 0;
 
     Type ActionType() const override { return Type::UpdateAction; }
@@ -57,7 +57,7 @@ public:
 };
 
 class SaveMeAction final : public GameAction {
-public:
+  public:
     Type ActionType() const override { return Type::SaveMeAction; }
     void WriteTo(ByteWriter&) const override {}
     void ReadFrom(ByteReader&) override {}
@@ -65,7 +65,7 @@ public:
 };
 
 class NextRoundAction final : public GameAction {
-public:
+  public:
     std::int32_t RoundIndex = 0;
     std::int32_t RuleIndex = 0;
     std::int32_t DescriptionIndex = 0;
@@ -78,7 +78,7 @@ public:
 };
 
 class GenerateTableAction final : public GameAction {
-public:
+  public:
     std::int32_t TableSeed = -1;
 
     Type ActionType() const override { return Type::GenerateTableAction; }
@@ -92,7 +92,7 @@ using GameActionList = std::vector<std::unique_ptr<GameAction>>;
 // The binary form of a log: per action its type code and then its fields, each 4 bytes little-endian, with
 // no header, count or terminator.
 class GameActionSerializer {
-public:
+  public:
     static std::vector<std::uint8_t> Serialize(const GameActionList& actions);
     // Throws std::runtime_error: "Unknown action type" for a code outside 1..5, an end-of-data error for
     // data that ends inside a record.
@@ -101,23 +101,23 @@ public:
 
 // 32-bit little-endian fields.
 class ByteWriter {
-public:
+  public:
     void Int32(std::int32_t value);
     void Float32(float value);
     std::vector<std::uint8_t>& Bytes() { return _bytes; }
 
-private:
+  private:
     std::vector<std::uint8_t> _bytes;
 };
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(const std::vector<std::uint8_t>& bytes) : _bytes(bytes) {}
     std::int32_t Int32();
     float Float32();
     bool AtEnd() const { return _position == _bytes.size(); }
 
-private:
+  private:
     const std::vector<std::uint8_t>& _bytes;
     std::size_t _position = 0;
 };

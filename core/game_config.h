@@ -38,7 +38,7 @@ struct TableSize {
 };
 
 class GameConfig : public Asset {
-public:
+  public:
     float MaxRoundDuration = 30;
     int RoundsBetweenAds = 5;
     int MinAdRound = 5;

@@ -17,7 +17,8 @@ const Core::RoundBox* InitialBox(const std::vector<const Core::RoundBox*>& boxes
     return boxes[static_cast<std::size_t>(roundIndex)];
 }
 
-// The awarded tier: walking up from the first, the last one whose successor's threshold is not above the value.
+// The awarded tier: walking up from the first, the last one whose successor's threshold is not above the
+// value.
 template <typename Tier, typename Threshold>
 const Tier* TierFor(const std::vector<Tier>& tiers, Threshold threshold, float value) {
     if (tiers.empty()) return nullptr;
@@ -38,7 +39,8 @@ void Game::NextRound() {
 
 void Game::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) {
     DifficultyIncreased = false;
-    const Core::RoundBox* box = RoundBox ? RoundBox->GetNext(roundIndex) : InitialBox(_initialRoundBoxes, roundIndex);
+    const Core::RoundBox* box =
+        RoundBox ? RoundBox->GetNext(roundIndex) : InitialBox(_initialRoundBoxes, roundIndex);
     RoundBox = box;
     if (!RoundBox) EndGame(roundIndex);
     if (RoundBox) {
@@ -112,28 +114,31 @@ void Game::TrySetRandomRound(int& randomRoundIndex) {
         _randomRoundBox = std::move(box);
         RoundBox = _randomRoundBox.get();
     }
-    const float step = randomRoundIndex < 0 ? _config->RandRoundChanceIncrease : _config->RandRoundChanceDecrease;
+    const float step =
+        randomRoundIndex < 0 ? _config->RandRoundChanceIncrease : _config->RandRoundChanceDecrease;
     _randomRoundProbability = std::clamp(_randomRoundProbability + step, 0.0f, 1.0f);
 }
 
 std::unique_ptr<Core::Rule> Game::GetNewRule(int& ruleIndex, int& descriptionIndex) {
     const auto& possible = RoundBox->Round->PossibleRules;
-    if (possible.empty()) throw std::out_of_range("round " + RoundBox->Round->ToString() + " has no possible rules");
+    if (possible.empty())
+        throw std::out_of_range("round " + RoundBox->Round->ToString() + " has no possible rules");
     if (ruleIndex == -1) {
         int least = INT32_MAX;
         for (const Core::Rule* rule : possible) least = std::min(least, RuleUsageCount(*rule));
         std::vector<const Core::Rule*> leastUsed;
         for (const Core::Rule* rule : possible)
             if (RuleUsageCount(*rule) == least) leastUsed.push_back(rule);
-        const Core::Rule* drawn = leastUsed[static_cast<std::size_t>(
-            Engine::Random::Range(0, static_cast<int>(leastUsed.size())))];
-        ruleIndex = static_cast<int>(
-            std::find_if(possible.begin(), possible.end(), [&](const Core::Rule* r) { return *r == *drawn; }) -
-            possible.begin());
+        const Core::Rule* drawn =
+            leastUsed[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(leastUsed.size())))];
+        ruleIndex = static_cast<int>(std::find_if(possible.begin(), possible.end(),
+                                                  [&](const Core::Rule* r) { return *r == *drawn; }) -
+                                     possible.begin());
         ++_ruleUsageCount[drawn->Name];
     }
     if (ruleIndex < 0 || static_cast<std::size_t>(ruleIndex) >= possible.size())
-        throw std::out_of_range("rule " + std::to_string(ruleIndex) + " of round " + RoundBox->Round->ToString());
+        throw std::out_of_range("rule " + std::to_string(ruleIndex) + " of round " +
+                                RoundBox->Round->ToString());
     return possible[static_cast<std::size_t>(ruleIndex)]->Instantiate(descriptionIndex);
 }
 
@@ -142,7 +147,8 @@ void Game::GetTableGenerationData(int& tableWidth, int& tableHeight, float& rand
                                   std::vector<std::vector<SingleCardSet>>& singleCardSets) const {
     const TableSize* size = _config->TableSizeFor(CurrentDifficulityRoundIndex);
     if (!size)
-        throw std::out_of_range("no table size for round " + std::to_string(static_cast<int>(CurrentDifficulityRoundIndex)) +
+        throw std::out_of_range("no table size for round " +
+                                std::to_string(static_cast<int>(CurrentDifficulityRoundIndex)) +
                                 " of a stage");
     tableWidth = size->Width;
     tableHeight = size->Height;
@@ -150,7 +156,8 @@ void Game::GetTableGenerationData(int& tableWidth, int& tableHeight, float& rand
     jumpChance = _config->JumpChance;
     icons.clear();
     for (const auto& unlock : _availableIcons)
-        if (unlock.LastOpenedDifficulityIndex == DifficulityIndex) icons.push_back(GenerationIconInfo::From(unlock));
+        if (unlock.LastOpenedDifficulityIndex == DifficulityIndex)
+            icons.push_back(GenerationIconInfo::From(unlock));
     if (icons.empty()) Engine::Log::Error("iconGenInfos.Count == 0");
     singleCardSets.clear();
     for (const auto& rule : Rules)
@@ -181,11 +188,13 @@ void Game::PayTier(float timeAdd, int scoreAdd) {
 
 void Game::FinishRound() {
     Score += RoundIndex * Difficulty().ScoreMultiplier;
-    ErrorBonus = TierFor(_config->ErrorBonuses, [](const Core::ErrorBonus& t) { return static_cast<float>(t.MaxErrors); },
-                         static_cast<float>(static_cast<int>(RoundErrorsMade)));
+    ErrorBonus = TierFor(
+        _config->ErrorBonuses, [](const Core::ErrorBonus& t) { return static_cast<float>(t.MaxErrors); },
+        static_cast<float>(static_cast<int>(RoundErrorsMade)));
     if (ErrorBonus) PayTier(ErrorBonus->TimeAdd, ErrorBonus->ScoreAdd);
-    TimeBonus = TierFor(_config->TimeBonuses, [](const Core::TimeBonus& t) { return t.MaxWastedTime; },
-                        static_cast<float>(RoundTimeWasted));
+    TimeBonus = TierFor(
+        _config->TimeBonuses, [](const Core::TimeBonus& t) { return t.MaxWastedTime; },
+        static_cast<float>(RoundTimeWasted));
     if (TimeBonus) PayTier(TimeBonus->TimeAdd, TimeBonus->ScoreAdd);
     ConsumeExcessTime(NextStageDifficulity().RoundTime);
     if (State == GameState::WonRound) {

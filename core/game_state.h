@@ -4,7 +4,13 @@
 
 namespace Maivor::Core {
 
-enum class GameState : std::int32_t { Playing = 0, WonRound = 1, WonWholeGame = 2, LostByTime = 3, LostByAction = 4 };
+enum class GameState : std::int32_t {
+    Playing = 0,
+    WonRound = 1,
+    WonWholeGame = 2,
+    LostByTime = 3,
+    LostByAction = 4
+};
 
 std::string_view ToString(GameState state);
 

@@ -13,7 +13,7 @@ struct ActionAnimationPair {
 
 // Which animation a cell plays when its card is removed, by the rule's lose verb.
 class IconActionAnimationMap : public Asset {
-public:
+  public:
     float AnimationDuration = 2;
     std::vector<ActionAnimationPair> ActionAnimationMap;
 

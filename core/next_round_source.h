@@ -9,12 +9,13 @@
 namespace Maivor::Core {
 
 class NextRoundSource {
-public:
+  public:
     virtual ~NextRoundSource() = default;
     virtual const Rule* NextRule() const = 0;
-    virtual void GetTableGenerationDataForNextRound(int& tableWidth, int& tableHeight, float& randomReplacementChance,
-                                                    float& jumpChance, std::vector<GenerationIconInfo>& icons,
-                                                    std::vector<std::vector<SingleCardSet>>& singleCardSets) const = 0;
+    virtual void GetTableGenerationDataForNextRound(
+        int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,
+        std::vector<GenerationIconInfo>& icons,
+        std::vector<std::vector<SingleCardSet>>& singleCardSets) const = 0;
 };
 
 }  // namespace Maivor::Core

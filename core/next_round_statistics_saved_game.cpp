@@ -17,7 +17,9 @@ void NextRoundStatisticsSavedGame::Init(const std::vector<const Core::RoundBox*>
     AdvanceHiddenGame();
 }
 
-void NextRoundStatisticsSavedGame::AdvanceHiddenGame() { _nextRuleGame->NextRound(); }
+void NextRoundStatisticsSavedGame::AdvanceHiddenGame() {
+    _nextRuleGame->NextRound();
+}
 
 void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex,
                                              int& randomRoundIndex) {
@@ -26,7 +28,8 @@ void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, in
         _nextRuleGame->NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
         return;
     }
-    if (_nextRuleGame->RoundIndex != RoundIndex + 1) Engine::Log::Error("_nextRuleGame.RoundIndex != RoundIndex + 1");
+    if (_nextRuleGame->RoundIndex != RoundIndex + 1)
+        Engine::Log::Error("_nextRuleGame.RoundIndex != RoundIndex + 1");
     // From the very generator state the hidden game drew its round from, the real game draws the same
     // choices: both run the same steps, and nothing before the rule draw re-keys a counter in one game only.
     Engine::Random::SetState(_nextRoundRandomState);
@@ -35,7 +38,9 @@ void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, in
     AdvanceHiddenGame();
 }
 
-const Core::Rule* NextRoundStatisticsSavedGame::NextRule() const { return _nextRuleGame->Rule(); }
+const Core::Rule* NextRoundStatisticsSavedGame::NextRule() const {
+    return _nextRuleGame->Rule();
+}
 
 void NextRoundStatisticsSavedGame::GetTableGenerationDataForNextRound(
     int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,

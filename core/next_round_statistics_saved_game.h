@@ -13,7 +13,7 @@
 namespace Maivor::Core {
 
 class NextRoundStatisticsSavedGame : public StatisticsSavedGame, public NextRoundSource {
-public:
+  public:
     static NextRoundStatisticsSavedGame* Current();
 
     void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
@@ -21,12 +21,13 @@ public:
     using Game::NextRound;
 
     const Core::Rule* NextRule() const override;
-    void GetTableGenerationDataForNextRound(int& tableWidth, int& tableHeight, float& randomReplacementChance,
-                                            float& jumpChance, std::vector<GenerationIconInfo>& icons,
-                                            std::vector<std::vector<SingleCardSet>>& singleCardSets) const override;
+    void GetTableGenerationDataForNextRound(
+        int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,
+        std::vector<GenerationIconInfo>& icons,
+        std::vector<std::vector<SingleCardSet>>& singleCardSets) const override;
     const Game& NextRuleGame() const { return *_nextRuleGame; }
 
-private:
+  private:
     void AdvanceHiddenGame();
 
     std::unique_ptr<Game> _nextRuleGame;

@@ -4,18 +4,24 @@ namespace Maivor::Core {
 
 std::string_view ToString(PlayerAction action) {
     switch (action) {
-        case PlayerAction::Click: return "Click";
-        case PlayerAction::Shake: return "Shake";
-        case PlayerAction::Sing: return "Sing";
+        case PlayerAction::Click:
+            return "Click";
+        case PlayerAction::Shake:
+            return "Shake";
+        case PlayerAction::Sing:
+            return "Sing";
     }
     return "";
 }
 
 std::string_view ToString(GameActResult result) {
     switch (result) {
-        case GameActResult::NoAction: return "NoAction";
-        case GameActResult::Success: return "Success";
-        case GameActResult::Fail: return "Fail";
+        case GameActResult::NoAction:
+            return "NoAction";
+        case GameActResult::Success:
+            return "Success";
+        case GameActResult::Fail:
+            return "Fail";
     }
     return "";
 }

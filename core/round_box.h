@@ -11,14 +11,14 @@ namespace Maivor::Core {
 class Rule;
 
 class Round : public Asset {
-public:
+  public:
     std::vector<const Rule*> PossibleRules;
     std::vector<const CardIcon*> NewIcons;
     std::string ToString() const { return WithoutClone(Name); }
 };
 
 class RoundBox : public Asset {
-public:
+  public:
     std::vector<const RoundBox*> NextRounds;
     const Core::Round* Round = nullptr;
 
@@ -31,7 +31,7 @@ public:
 // Rounds that may replace the planned round when the round index lies in [MinRoundIndex, MaxRoundIndex];
 // a MaxRoundIndex of -1 means no upper bound.
 class RandomRoundBox : public Asset {
-public:
+  public:
     int MinRoundIndex = 2;
     int MaxRoundIndex = -1;
     std::vector<const Core::Round*> Rounds;

@@ -48,7 +48,8 @@ void Rule::InitText() const {
     if (_textReady) return;
     if (!Descriptions.empty()) {
         if (_descriptionIndex < 0 || static_cast<std::size_t>(_descriptionIndex) >= Descriptions.size())
-            throw std::out_of_range("description index " + std::to_string(_descriptionIndex) + " of rule " + Name);
+            throw std::out_of_range("description index " + std::to_string(_descriptionIndex) + " of rule " +
+                                    Name);
         const Description& description = Descriptions[static_cast<std::size_t>(_descriptionIndex)];
         _descriptionTextKey = description.DescriptionKey;
         _loseTextKey = description.LoseKey;
@@ -79,16 +80,22 @@ const std::vector<SoundClipRef>& Rule::ClickSounds() const {
     return _clickSounds;
 }
 
-std::string Rule::DescriptionText() const { return Denovra::Localization::Localization::Get(DescriptionTextKey()); }
+std::string Rule::DescriptionText() const {
+    return Denovra::Localization::Localization::Get(DescriptionTextKey());
+}
 
-std::string Rule::LoseText() const { return Denovra::Localization::Localization::Get(LoseTextKey()); }
+std::string Rule::LoseText() const {
+    return Denovra::Localization::Localization::Get(LoseTextKey());
+}
 
 std::string_view Rule::VerbOf(std::string_view key) {
     const auto at = key.rfind('_');
     return at == std::string_view::npos ? key : key.substr(at + 1);
 }
 
-bool operator==(const Rule& a, const Rule& b) { return &a == &b || a.Name == b.Name; }
+bool operator==(const Rule& a, const Rule& b) {
+    return &a == &b || a.Name == b.Name;
+}
 
 bool RuleEquals(const Rule* a, const Rule* b) {
     if (!a || !b) return a == b;

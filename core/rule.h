@@ -32,7 +32,7 @@ struct ConditionFilterPair {
 };
 
 class Rule : public Asset {
-public:
+  public:
     PlayerAction Action = PlayerAction::Click;
     std::string DepartmentNoticeKey;
     bool SingleCard = false;
@@ -77,7 +77,7 @@ public:
 
     std::string ToString() const { return DescriptionText(); }
 
-private:
+  private:
     void InitText() const;
 
     std::unique_ptr<Conditions::AndCondition> _condition = std::make_unique<Conditions::AndCondition>();

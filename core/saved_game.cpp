@@ -2,18 +2,21 @@
 
 #include <stdexcept>
 
-#include "framework/storage/encrypted_player_prefs.h"
 #include "engine/runtime/log.h"
+#include "framework/storage/encrypted_player_prefs.h"
 #include "framework/utility/base64.h"
 
 namespace Maivor::Core {
 
 using Denovra::Utility::EncryptedPlayerPrefs;
 
-SavedGame* SavedGame::Current() { return dynamic_cast<SavedGame*>(Game::Current()); }
+SavedGame* SavedGame::Current() {
+    return dynamic_cast<SavedGame*>(Game::Current());
+}
 
 bool SavedGame::ProgressSaved() {
-    if (!EncryptedPlayerPrefs::HasKey(ActionsKey) || !EncryptedPlayerPrefs::HasKey(SaveVersionKey)) return false;
+    if (!EncryptedPlayerPrefs::HasKey(ActionsKey) || !EncryptedPlayerPrefs::HasKey(SaveVersionKey))
+        return false;
     const auto version = EncryptedPlayerPrefs::GetObject<std::string>(SaveVersionKey);
     return version.Value && *version.Value == CurrentSaveVersion;
 }
@@ -24,7 +27,9 @@ void SavedGame::SetGameSave(const std::string& text) {
         Engine::Log::Error("The game could not be saved");
 }
 
-void SavedGame::ClearSavedState() { (void)EncryptedPlayerPrefs::DeleteKey(ActionsKey); }
+void SavedGame::ClearSavedState() {
+    (void)EncryptedPlayerPrefs::DeleteKey(ActionsKey);
+}
 
 std::string SavedGame::GenerateGameSave() const {
     return Denovra::Utility::ToBase64(GameActionSerializer::Serialize(_actions));
@@ -52,8 +57,12 @@ void SavedGame::Replay(GameActionList& actions) {
                 TryAct(act.Action, act.CardX, act.CardY);
                 break;
             }
-            case GameAction::Type::UpdateAction: Update(static_cast<UpdateAction&>(action).DeltaTime); break;
-            case GameAction::Type::SaveMeAction: SaveMe(); break;
+            case GameAction::Type::UpdateAction:
+                Update(static_cast<UpdateAction&>(action).DeltaTime);
+                break;
+            case GameAction::Type::SaveMeAction:
+                SaveMe();
+                break;
             case GameAction::Type::GenerateTableAction: {
                 auto& generate = static_cast<GenerateTableAction&>(action);
                 // The last table of a log is generated anew: the search picks its seed again.
@@ -66,7 +75,8 @@ void SavedGame::Replay(GameActionList& actions) {
                 NextRound(next.RoundIndex, next.RuleIndex, next.DescriptionIndex, next.RandomRoundIndex);
                 break;
             }
-            case GameAction::Type::CreateAction: break;
+            case GameAction::Type::CreateAction:
+                break;
         }
     }
 }

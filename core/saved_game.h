@@ -9,7 +9,7 @@
 namespace Maivor::Core {
 
 class SavedGame : public Game {
-public:
+  public:
     static constexpr const char* ActionsKey = "Game.Actions";
     static constexpr const char* SaveVersionKey = "bnf03n92nt975bckn48xhwond8";
     static constexpr const char* CurrentSaveVersion = "1";
@@ -26,7 +26,8 @@ public:
     void SaveState() const { SetGameSave(GenerateGameSave()); }
     const GameActionList& Actions() const { return _actions; }
 
-    // Replays a stored log. Throws on a log that cannot be read (not Base64, "Unknown action type", cut short).
+    // Replays a stored log. Throws on a log that cannot be read (not Base64, "Unknown action type", cut
+    // short).
     void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
     GameActResult TryAct(PlayerAction action, int cardX, int cardY) override;
     bool Update(float deltaTime) override;
@@ -36,7 +37,7 @@ public:
     bool EndGame(int& roundIndex) override;
     using Game::NextRound;
 
-private:
+  private:
     void Replay(GameActionList& actions);
 
     GameActionList _actions;

@@ -19,7 +19,8 @@ GameActResult GreedyPlayer::Act(Game& game) {
 std::int32_t SearchSeed(Engine::Scene& scene, TableGenerator& generator, const SimulationTiming& timing) {
     generator.Restart(false);
     generator.SetUseMaximumTime(true);
-    for (float waited = 0; !generator.BestSeedFound() && waited < timing.MaxSearchTime; waited += timing.FrameTime)
+    for (float waited = 0; !generator.BestSeedFound() && waited < timing.MaxSearchTime;
+         waited += timing.FrameTime)
         scene.Frame();
     return generator.BestSeed();
 }

@@ -15,11 +15,11 @@ namespace Maivor::Core {
 // for that), and with the misclick chance taps a card that does not. Its choices come from its own
 // generator, so misclicks do not change the game's draws.
 class GreedyPlayer {
-public:
+  public:
     GreedyPlayer(std::int32_t seed, double misclick) : _random(seed), _misclick(misclick) {}
     GameActResult Act(Game& game);
 
-private:
+  private:
     SubtractiveRandom _random;
     double _misclick;
     std::vector<const Card*> _right, _wrong;

@@ -4,7 +4,8 @@
 
 namespace Maivor::Core {
 
-void StatisticsSavedGame::Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) {
+void StatisticsSavedGame::Init(const std::vector<const Core::RoundBox*>& roundBoxes,
+                               const GameConfig& config) {
     GameStatistics::StartGame();
     SavedGame::Init(roundBoxes, config);
 }

@@ -5,12 +5,12 @@
 namespace Maivor::Core {
 
 class StatisticsSavedGame : public SavedGame {
-public:
+  public:
     void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
     GameActResult TryAct(PlayerAction action, int cardX, int cardY) override;
     bool Update(float deltaTime) override;
 
-private:
+  private:
     void CheckCompletion();
 };
 

@@ -4,7 +4,9 @@
 
 namespace Maivor::Core {
 namespace {
-constexpr std::int32_t Wrap(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+constexpr std::int32_t Wrap(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
 }  // namespace
 
 void SubtractiveRandom::Seed(std::int32_t seed) {

@@ -7,7 +7,7 @@
 namespace Maivor::Core {
 
 class SubtractiveRandom {
-public:
+  public:
     explicit SubtractiveRandom(std::int32_t seed = 0) { Seed(seed); }
     void Seed(std::int32_t seed);
 
@@ -15,7 +15,8 @@ public:
     double NextDouble() { return RawDraw() * (1.0 / 2147483647.0); }
     // An index in [0, n): one raw draw, also when n is 0.
     std::int32_t Next(std::int32_t minValue, std::int32_t maxValue) {
-        return minValue + static_cast<std::int32_t>(NextDouble() * (static_cast<std::int64_t>(maxValue) - minValue));
+        return minValue +
+               static_cast<std::int32_t>(NextDouble() * (static_cast<std::int64_t>(maxValue) - minValue));
     }
     // A chance test: a fraction below the 32-bit chance taken exactly as a double.
     bool Chance(float chance) { return NextDouble() < static_cast<double>(chance); }
@@ -23,7 +24,7 @@ public:
     // Raw draws since seeding; benchmarks report draws per step with it.
     std::uint64_t DrawCount() const { return _draws; }
 
-private:
+  private:
     std::int32_t RawDraw() {
         ++_draws;
         if (++_next >= 56) _next = 1;

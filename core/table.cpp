@@ -48,8 +48,8 @@ const Table::IconState& Table::StateOf(const CardIcon* icon) {
 Table::IconState Table::IconState::For(const CardIcon* icon, int roundsPlayed) {
     IconState state{icon, roundsPlayed, false, icon->CanJump && roundsPlayed >= icon->JumpRoundsToUnlock};
     for (const auto& replacement : icon->IconReplacements)
-        state.ReplacesAtRandom =
-            state.ReplacesAtRandom || (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= roundsPlayed);
+        state.ReplacesAtRandom = state.ReplacesAtRandom ||
+                                 (replacement.ReplaceAtRandom && replacement.RoundsToUnlock <= roundsPlayed);
     return state;
 }
 
@@ -74,7 +74,9 @@ void Table::VisitCells(const std::vector<std::uint64_t>& mask, Visit visit) {
             visit(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
-Card* Table::TryGetCard(int x, int y) const { return Contains(x, y) ? _cells[static_cast<std::size_t>(x * _height + y)] : nullptr; }
+Card* Table::TryGetCard(int x, int y) const {
+    return Contains(x, y) ? _cells[static_cast<std::size_t>(x * _height + y)] : nullptr;
+}
 
 std::vector<Card*> Table::GetNearCards(const Card& card) const {
     Card* near[4];
@@ -85,7 +87,7 @@ std::vector<Card*> Table::GetNearCards(const Card& card) const {
 int Table::GetNearCards(const Card& card, Card* (&out)[4]) const {
     int count = 0;
     for (const auto& [x, y] : {std::pair{card.X - 1, card.Y}, std::pair{card.X + 1, card.Y},
-                              std::pair{card.X, card.Y - 1}, std::pair{card.X, card.Y + 1}})
+                               std::pair{card.X, card.Y - 1}, std::pair{card.X, card.Y + 1}})
         if (Card* near = TryGetCard(x, y)) out[count++] = near;
     return count;
 }
@@ -115,7 +117,8 @@ GameActResult Table::TryAct(PlayerAction action, int& removedCount, int cardX, i
                 RemoveCard(card->X, card->Y);
                 removedCount = 1;
             }
-            result = satisfied && ruleAction == PlayerAction::Click ? GameActResult::Success : GameActResult::Fail;
+            result =
+                satisfied && ruleAction == PlayerAction::Click ? GameActResult::Success : GameActResult::Fail;
             MakeRandomCardReplacements();
             MakeJumps(cardX, cardY);
         }
@@ -127,7 +130,8 @@ GameActResult Table::TryAct(PlayerAction action, int& removedCount, int cardX, i
         removedCount = static_cast<int>(_actCards.size());
         result = GameActResult::Success;
     }
-    for (const Card* card : _turnChanged) _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())] = 0;
+    for (const Card* card : _turnChanged)
+        _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())] = 0;
     _turnChanged.clear();
     return result;
 }
@@ -176,8 +180,8 @@ const CardColor* Table::GetReplacementColor(const CardIcon* prevIcon, const Card
     int count = 0;
     for (const auto& unlock : newIcon->ColorUnlocks) count += unlock.RoundsToUnlock <= rounds;
     if (count == 0)
-        throw std::out_of_range("icon " + newIcon->Name + " has no colour open after " + std::to_string(rounds) +
-                                " rounds of " + prevIcon->Name);
+        throw std::out_of_range("icon " + newIcon->Name + " has no colour open after " +
+                                std::to_string(rounds) + " rounds of " + prevIcon->Name);
     int pick = _random.Next(0, count);
     for (const auto& unlock : newIcon->ColorUnlocks)
         if (unlock.RoundsToUnlock <= rounds && pick-- == 0) return unlock.Color;
@@ -250,7 +254,8 @@ bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX
         return bits;
     };
     int freeCount = 0;
-    for (std::size_t word = 0; word < _emptyCellBits.size(); ++word) freeCount += std::popcount(freeBits(word));
+    for (std::size_t word = 0; word < _emptyCellBits.size(); ++word)
+        freeCount += std::popcount(freeBits(word));
     if (freeCount == 0) return false;
     // The free cell at a random position of the x-major list of free cells.
     int pick = _random.Next(0, freeCount);

@@ -19,7 +19,7 @@ class Rule;
 struct SingleCardSet;
 
 class Table {
-public:
+  public:
     Table() = default;
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -73,17 +73,19 @@ public:
     float JumpChance() const { return _jumpChance; }
     SubtractiveRandom& Random() { return _random; }
 
-    Engine::Event<int, int, int, int, Card*> CardMoved;                         // prevX, prevY, newX, newY
+    Engine::Event<int, int, int, int, Card*> CardMoved;  // prevX, prevY, newX, newY
     Engine::Event<int, int, Card*, const CardIcon*, const CardIcon*> CardReplaced;  // x, y, prev, new icon
-    Engine::Event<int, int, Card*> CardRemoved;                                 // x, y
+    Engine::Event<int, int, Card*> CardRemoved;                                     // x, y
 
-private:
+  private:
     int CellIndex(int x, int y) const;
     // Unchecked access for the table's own walks, which stay inside the grid.
     Card*& Cell(int x, int y) { return _cells[static_cast<std::size_t>(x * _height + y)]; }
     bool IsModified(int x, int y) const { return _modified[static_cast<std::size_t>(x * _height + y)] != 0; }
     void SetModified(int x, int y) { _modified[static_cast<std::size_t>(x * _height + y)] = 1; }
-    bool IsTurnChanged(const Card* card) const { return _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())]; }
+    bool IsTurnChanged(const Card* card) const {
+        return _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())];
+    }
     void AddTurnChanged(Card* card);
     void ChangeIcon(Card& card, const CardIcon* newIcon);
 
@@ -94,7 +96,7 @@ private:
     std::vector<std::uint8_t> _modified;
     std::vector<Card*> _turnChanged;
     std::vector<std::uint8_t> _turnChangedFlags;  // by storage index: the same set as _turnChanged
-    std::vector<Card*> _actCards;  // reused by the shake and sing acts
+    std::vector<Card*> _actCards;                 // reused by the shake and sing acts
     // Per icon: its rounds played and what its cards may do on their own. Icons a card turns into that
     // generation was not given are added with 0 rounds played.
     struct IconState {
@@ -115,7 +117,8 @@ private:
     std::vector<std::uint64_t> _randomCells;
     std::vector<std::uint64_t> _jumpCells;
     std::vector<std::uint64_t> _walkCells;
-    std::vector<std::uint64_t> _emptyCellBits;  // kept with every cell write, so a jump finds its cell by counting
+    std::vector<std::uint64_t>
+        _emptyCellBits;  // kept with every cell write, so a jump finds its cell by counting
     void SetEmptyBit(std::size_t index, bool empty);
     std::vector<std::pair<int, int>> _usedPlantCells;
     Rule* _rule = nullptr;
@@ -125,9 +128,9 @@ private:
 };
 
 class Table::CardRange {
-public:
+  public:
     class iterator {
-    public:
+      public:
         using iterator_category = std::input_iterator_tag;
         using value_type = Card*;
         using difference_type = std::ptrdiff_t;
@@ -140,7 +143,7 @@ public:
         }
         bool operator==(const iterator& other) const { return _index == other._index; }
 
-    private:
+      private:
         void Skip() {
             while (_index < _table->_cells.size() && !_table->_cells[_index]) ++_index;
         }
@@ -151,10 +154,12 @@ public:
     iterator begin() const { return {_table, 0}; }
     iterator end() const { return {_table, _table->_cells.size()}; }
 
-private:
+  private:
     const Table* _table;
 };
 
-inline Table::CardRange Table::Cards() const { return CardRange(this); }
+inline Table::CardRange Table::Cards() const {
+    return CardRange(this);
+}
 
 }  // namespace Maivor::Core

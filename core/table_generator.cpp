@@ -20,11 +20,14 @@ TableGenerator::~TableGenerator() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-TableGenerator* TableGenerator::Instance() { return g_instance; }
+TableGenerator* TableGenerator::Instance() {
+    return g_instance;
+}
 
-void TableGenerator::SetSearch(const Rule& importantRule, int width, int height, std::vector<GenerationIconInfo> icons,
-                               std::vector<std::vector<SingleCardSet>> singleCardSets, float randomReplacementChance,
-                               float jumpChance) {
+void TableGenerator::SetSearch(const Rule& importantRule, int width, int height,
+                               std::vector<GenerationIconInfo> icons,
+                               std::vector<std::vector<SingleCardSet>> singleCardSets,
+                               float randomReplacementChance, float jumpChance) {
     _importantRule = std::make_unique<Rule>(importantRule);
     _width = width;
     _height = height;
@@ -40,11 +43,12 @@ void TableGenerator::Restart(bool waitBeforeGenerating) {
     const Rule* rule = nullptr;
     if (!game->Table || !next) {
         rule = game->Rule();
-        game->GetTableGenerationData(_width, _height, _randomReplacementChance, _jumpChance, _icons, _singleCardSets);
+        game->GetTableGenerationData(_width, _height, _randomReplacementChance, _jumpChance, _icons,
+                                     _singleCardSets);
     } else {
         rule = next->NextRule();
-        next->GetTableGenerationDataForNextRound(_width, _height, _randomReplacementChance, _jumpChance, _icons,
-                                                 _singleCardSets);
+        next->GetTableGenerationDataForNextRound(_width, _height, _randomReplacementChance, _jumpChance,
+                                                 _icons, _singleCardSets);
     }
     _importantRule = rule ? std::make_unique<Rule>(*rule) : nullptr;
     StartSearch(waitBeforeGenerating);
@@ -63,10 +67,11 @@ Engine::Routine TableGenerator::Search(bool waitBeforeGenerating) {
     if (waitBeforeGenerating) co_await Seconds(1);
     for (;;) {
         if (_bestSeedFound) co_return;
-        const float slice = _useMaximumTime ? MaxUsedFrameTime
-                                            : std::clamp(NormalTotalFrameTime -
-                                                             static_cast<float>(_frameStopwatch.ElapsedSeconds()),
-                                                         MinUsedFrameTime, MaxUsedFrameTime);
+        const float slice =
+            _useMaximumTime
+                ? MaxUsedFrameTime
+                : std::clamp(NormalTotalFrameTime - static_cast<float>(_frameStopwatch.ElapsedSeconds()),
+                             MinUsedFrameTime, MaxUsedFrameTime);
         _frameStopwatch.Restart();
         while (!_bestSeedFound && _frameStopwatch.ElapsedSeconds() < slice) IterationStep();
         co_await NextFrame();
@@ -79,7 +84,8 @@ void TableGenerator::IterationStep() {
 }
 
 int TableGenerator::TrySeed(std::int32_t seed) {
-    Table::GenerateInto(_table, seed, _width, _height, _icons, _singleCardSets, _randomReplacementChance, _jumpChance);
+    Table::GenerateInto(_table, seed, _width, _height, _icons, _singleCardSets, _randomReplacementChance,
+                        _jumpChance);
     _table.SetRule(_importantRule.get());
     const int passed = GetPassedActions(_table, *_importantRule);
     if (_importantRule->SingleCard || _importantRule->FakeRule()) {
@@ -105,7 +111,8 @@ int TableGenerator::GetPassedActions(Table& table, const Rule& importantRule) {
         bool acted = false;
         for (int y = 0; y < table.Height(); ++y) {
             int removed = 0;
-            if (table.TryAct(importantRule.Action, removed, x, y, false) == GameActResult::Success && removed > 0) {
+            if (table.TryAct(importantRule.Action, removed, x, y, false) == GameActResult::Success &&
+                removed > 0) {
                 total += removed;
                 acted = true;
                 break;

@@ -15,7 +15,7 @@
 namespace Maivor::Core {
 
 class TableGenerator : public Engine::Component {
-public:
+  public:
     static constexpr float MinUsedFrameTime = 0.01f;
     static constexpr float MaxUsedFrameTime = 0.025f;
     static constexpr float NormalTotalFrameTime = 1.0f / 30.0f;
@@ -53,7 +53,7 @@ public:
                    std::vector<std::vector<SingleCardSet>> singleCardSets, float randomReplacementChance,
                    float jumpChance);
 
-private:
+  private:
     Engine::Routine Search(bool waitBeforeGenerating);
 
     std::int32_t _bestSeed = 0;

@@ -20,8 +20,8 @@ std::vector<std::string> ValidateIcon(const CardIcon& icon) {
     for (const auto& unlock : icon.ColorUnlocks)
         if (!unlock.Color) warn("Error in ColorUnlocks in icon ");
     for (const auto& replacement : icon.IconReplacements)
-        if (!replacement.Replacement ||
-            (replacement.ReplaceAfterRemove && replacement.OnlySelectedVerbs && replacement.ReplacementVerbs.empty()))
+        if (!replacement.Replacement || (replacement.ReplaceAfterRemove && replacement.OnlySelectedVerbs &&
+                                         replacement.ReplacementVerbs.empty()))
             warn("Error in IconReplacements in icon ");
     if (std::all_of(icon.ColorUnlocks.begin(), icon.ColorUnlocks.end(),
                     [](const ColorUnlock& u) { return u.RoundsToUnlock != 0; }))
@@ -32,7 +32,8 @@ std::vector<std::string> ValidateIcon(const CardIcon& icon) {
     return warnings;
 }
 
-std::vector<std::string> ValidateRule(const Rule& rule, const std::function<bool(std::string_view)>& keyExists) {
+std::vector<std::string> ValidateRule(const Rule& rule,
+                                      const std::function<bool(std::string_view)>& keyExists) {
     std::vector<std::string> warnings;
     const auto warn = [&](std::string_view text) { warnings.push_back(std::string(text) + rule.Name); };
     const auto badKey = [&](const std::string& key) { return key.empty() || !keyExists(key); };
@@ -47,7 +48,8 @@ std::vector<std::string> ValidateRule(const Rule& rule, const std::function<bool
     if (!rule.PreLevelIcon) warn("PreLevelIcon is not set for rule ");
     if (rule.AnimationColors.empty()) warn("AnimationColors is not set for rule ");
     if (badKey(rule.DepartmentNoticeKey)) warn("Something wrong with DepartmentNoticeKey at ");
-    if (rule.SingleCard && rule.SingleCardSets.empty()) warn("SingleCard && SingleCardSets.Count == 0 in rule ");
+    if (rule.SingleCard && rule.SingleCardSets.empty())
+        warn("SingleCard && SingleCardSets.Count == 0 in rule ");
     for (const auto& set : rule.SingleCardSets)
         if (set.Colors.empty() || set.Numbers.empty() || set.Icons.empty() || HoldsMissing(set.Colors) ||
             HoldsMissing(set.Icons))

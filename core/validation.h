@@ -14,6 +14,7 @@ namespace Maivor::Core {
 std::vector<std::string> ValidateIcon(const CardIcon& icon);
 
 // keyExists tells whether a text key is in the localisation table.
-std::vector<std::string> ValidateRule(const Rule& rule, const std::function<bool(std::string_view)>& keyExists);
+std::vector<std::string> ValidateRule(const Rule& rule,
+                                      const std::function<bool(std::string_view)>& keyExists);
 
 }  // namespace Maivor::Core

@@ -32,12 +32,23 @@
 namespace Maivor::Core {
 
 enum class AssetFamily {
-    Color, Category, Icon, Rule, Round, RoundBox, RandomRoundBox, GameConfig, AnimationMap, Condition, Filter, Vibration,
+    Color,
+    Category,
+    Icon,
+    Rule,
+    Round,
+    RoundBox,
+    RandomRoundBox,
+    GameConfig,
+    AnimationMap,
+    Condition,
+    Filter,
+    Vibration,
     Presentation
 };
 
-// A configuration asset of the presentation layer (sound configuration, mixer layout): kept as its JSON object
-// for the layer that reads it, which checks its own fields.
+// A configuration asset of the presentation layer (sound configuration, mixer layout): kept as its JSON
+// object for the layer that reads it, which checks its own fields.
 struct PresentationAsset {
     std::string Name;
     std::string Type;
@@ -53,8 +64,9 @@ struct AssetLoadOptions {
 };
 
 class AssetDatabase {
-public:
-    static std::unique_ptr<AssetDatabase> Load(const std::filesystem::path& folder, AssetLoadOptions options = {});
+  public:
+    static std::unique_ptr<AssetDatabase> Load(const std::filesystem::path& folder,
+                                               AssetLoadOptions options = {});
 
     const std::filesystem::path& Folder() const { return _folder; }
     const std::vector<AssetFinding>& Findings() const { return _findings; }
@@ -95,7 +107,7 @@ public:
     template <typename T>
     static constexpr AssetFamily FamilyOf();
 
-private:
+  private:
     friend class AssetLoader;
     friend class FieldReader;
     const void* FindRaw(std::string_view name, AssetFamily family) const;
@@ -122,18 +134,30 @@ private:
 
 template <typename T>
 constexpr AssetFamily AssetDatabase::FamilyOf() {
-    if constexpr (std::is_same_v<T, CardColor>) return AssetFamily::Color;
-    else if constexpr (std::is_same_v<T, CardCategory>) return AssetFamily::Category;
-    else if constexpr (std::is_same_v<T, CardIcon>) return AssetFamily::Icon;
-    else if constexpr (std::is_same_v<T, Rule>) return AssetFamily::Rule;
-    else if constexpr (std::is_same_v<T, Round>) return AssetFamily::Round;
-    else if constexpr (std::is_same_v<T, RoundBox>) return AssetFamily::RoundBox;
-    else if constexpr (std::is_same_v<T, RandomRoundBox>) return AssetFamily::RandomRoundBox;
-    else if constexpr (std::is_same_v<T, GameConfig>) return AssetFamily::GameConfig;
-    else if constexpr (std::is_same_v<T, IconActionAnimationMap>) return AssetFamily::AnimationMap;
-    else if constexpr (std::is_same_v<T, Denovra::Utility::VibrationConfig>) return AssetFamily::Vibration;
-    else if constexpr (std::is_same_v<T, PresentationAsset>) return AssetFamily::Presentation;
-    else if constexpr (std::is_base_of_v<Conditions::Condition, T>) return AssetFamily::Condition;
+    if constexpr (std::is_same_v<T, CardColor>)
+        return AssetFamily::Color;
+    else if constexpr (std::is_same_v<T, CardCategory>)
+        return AssetFamily::Category;
+    else if constexpr (std::is_same_v<T, CardIcon>)
+        return AssetFamily::Icon;
+    else if constexpr (std::is_same_v<T, Rule>)
+        return AssetFamily::Rule;
+    else if constexpr (std::is_same_v<T, Round>)
+        return AssetFamily::Round;
+    else if constexpr (std::is_same_v<T, RoundBox>)
+        return AssetFamily::RoundBox;
+    else if constexpr (std::is_same_v<T, RandomRoundBox>)
+        return AssetFamily::RandomRoundBox;
+    else if constexpr (std::is_same_v<T, GameConfig>)
+        return AssetFamily::GameConfig;
+    else if constexpr (std::is_same_v<T, IconActionAnimationMap>)
+        return AssetFamily::AnimationMap;
+    else if constexpr (std::is_same_v<T, Denovra::Utility::VibrationConfig>)
+        return AssetFamily::Vibration;
+    else if constexpr (std::is_same_v<T, PresentationAsset>)
+        return AssetFamily::Presentation;
+    else if constexpr (std::is_base_of_v<Conditions::Condition, T>)
+        return AssetFamily::Condition;
     else {
         static_assert(std::is_base_of_v<Conditions::CardFilter, T>, "not an asset type");
         return AssetFamily::Filter;
@@ -144,19 +168,32 @@ template <typename T>
 T* AssetDatabase::Own(std::unique_ptr<T> object) {
     T* raw = object.get();
     constexpr AssetFamily family = FamilyOf<T>();
-    if constexpr (family == AssetFamily::Condition) _conditions.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Filter) _filters.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Color) _colors.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Category) _categories.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Icon) _icons.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Rule) _rules.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Round) _rounds.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::RoundBox) _roundBoxes.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::RandomRoundBox) _randomRoundBoxes.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::GameConfig) _gameConfigs.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Vibration) _vibrationConfigs.push_back(std::move(object));
-    else if constexpr (family == AssetFamily::Presentation) _presentationAssets.push_back(std::move(object));
-    else _animationMaps.push_back(std::move(object));
+    if constexpr (family == AssetFamily::Condition)
+        _conditions.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Filter)
+        _filters.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Color)
+        _colors.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Category)
+        _categories.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Icon)
+        _icons.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Rule)
+        _rules.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Round)
+        _rounds.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::RoundBox)
+        _roundBoxes.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::RandomRoundBox)
+        _randomRoundBoxes.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::GameConfig)
+        _gameConfigs.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Vibration)
+        _vibrationConfigs.push_back(std::move(object));
+    else if constexpr (family == AssetFamily::Presentation)
+        _presentationAssets.push_back(std::move(object));
+    else
+        _animationMaps.push_back(std::move(object));
     return raw;
 }
 
@@ -170,7 +207,8 @@ std::vector<const T*> AssetDatabase::All() const {
             if (auto* typed = dynamic_cast<const T*>(static_cast<const Conditions::Condition*>(entry.Object)))
                 all.push_back(typed);
         } else if constexpr (FamilyOf<T>() == AssetFamily::Filter) {
-            if (auto* typed = dynamic_cast<const T*>(static_cast<const Conditions::CardFilter*>(entry.Object)))
+            if (auto* typed =
+                    dynamic_cast<const T*>(static_cast<const Conditions::CardFilter*>(entry.Object)))
                 all.push_back(typed);
         } else {
             all.push_back(static_cast<const T*>(entry.Object));

@@ -15,19 +15,32 @@ using Severity = AssetFinding::Severity;
 
 const char* FamilyName(AssetFamily family) {
     switch (family) {
-        case AssetFamily::Color: return "CardColor";
-        case AssetFamily::Category: return "CardCategory";
-        case AssetFamily::Icon: return "CardIcon";
-        case AssetFamily::Rule: return "Rule";
-        case AssetFamily::Round: return "Round";
-        case AssetFamily::RoundBox: return "RoundBox";
-        case AssetFamily::RandomRoundBox: return "RandomRoundBox";
-        case AssetFamily::GameConfig: return "GameConfig";
-        case AssetFamily::AnimationMap: return "IconActionAnimationMap";
-        case AssetFamily::Condition: return "condition";
-        case AssetFamily::Filter: return "card filter";
-        case AssetFamily::Vibration: return "VibrationConfig";
-        case AssetFamily::Presentation: return "presentation asset";
+        case AssetFamily::Color:
+            return "CardColor";
+        case AssetFamily::Category:
+            return "CardCategory";
+        case AssetFamily::Icon:
+            return "CardIcon";
+        case AssetFamily::Rule:
+            return "Rule";
+        case AssetFamily::Round:
+            return "Round";
+        case AssetFamily::RoundBox:
+            return "RoundBox";
+        case AssetFamily::RandomRoundBox:
+            return "RandomRoundBox";
+        case AssetFamily::GameConfig:
+            return "GameConfig";
+        case AssetFamily::AnimationMap:
+            return "IconActionAnimationMap";
+        case AssetFamily::Condition:
+            return "condition";
+        case AssetFamily::Filter:
+            return "card filter";
+        case AssetFamily::Vibration:
+            return "VibrationConfig";
+        case AssetFamily::Presentation:
+            return "presentation asset";
     }
     return "asset";
 }
@@ -41,20 +54,23 @@ std::string AssetFinding::ToString() const {
 
 // ---- FieldReader ----
 
-FieldReader::FieldReader(AssetLoader& loader, const json& object, const std::string& file, const std::string& asset,
-                         std::string path)
+FieldReader::FieldReader(AssetLoader& loader, const json& object, const std::string& file,
+                         const std::string& asset, std::string path)
     : _loader(loader), _object(object), _file(file), _asset(asset), _path(std::move(path)) {}
 
 FieldReader::~FieldReader() {
     for (const auto& [key, value] : _object.items())
-        if (!_taken.count(key) && key != "type" && key != "name") Error("unknown field '" + FieldPath(key) + "'");
+        if (!_taken.count(key) && key != "type" && key != "name")
+            Error("unknown field '" + FieldPath(key) + "'");
 }
 
 void FieldReader::TakeAll() {
     for (const auto& [key, value] : _object.items()) _taken.insert(key);
 }
 
-void FieldReader::Error(const std::string& text) { _loader.Report(Severity::Error, _file, _asset, text); }
+void FieldReader::Error(const std::string& text) {
+    _loader.Report(Severity::Error, _file, _asset, text);
+}
 
 const json* FieldReader::Take(const char* field, bool required) {
     _taken.insert(field);
@@ -95,9 +111,8 @@ void FieldReader::Read(const char* field, std::string& out, bool required) {
               [](const json& v) { return v.is_string(); });
 }
 void FieldReader::Read(const char* field, std::vector<int>& out, bool required) {
-    ReadPlain(*this, Take(field, required), out, FieldPath(field), "a list of 32-bit integers", [](const json& v) {
-        return v.is_array() && std::all_of(v.begin(), v.end(), IsInt);
-    });
+    ReadPlain(*this, Take(field, required), out, FieldPath(field), "a list of 32-bit integers",
+              [](const json& v) { return v.is_array() && std::all_of(v.begin(), v.end(), IsInt); });
 }
 void FieldReader::Read(const char* field, std::vector<std::string>& out, bool required) {
     ReadPlain(*this, Take(field, required), out, FieldPath(field), "a list of texts", [](const json& v) {
@@ -114,13 +129,16 @@ void FieldReader::Read(const char* field, Rgba& out, bool required) {
         const bool ok = (hex.size() == 7 || hex.size() == 9) && hex[0] == '#' &&
                         hex.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok) return Error("field '" + path + "': expected \"#RRGGBB\" or \"#RRGGBBAA\"");
-        const auto channel = [&](std::size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0f; };
+        const auto channel = [&](std::size_t at) {
+            return std::stoi(hex.substr(at, 2), nullptr, 16) / 255.0f;
+        };
         out = {channel(1), channel(3), channel(5), hex.size() == 9 ? channel(7) : 1.0f};
         return;
     }
     if (!value->is_array() || value->size() < 3 || value->size() > 4 ||
         !std::all_of(value->begin(), value->end(), [](const json& e) { return e.is_number(); }))
-        return Error("field '" + path + "': expected [r, g, b] or [r, g, b, a] in 0..1, or a \"#RRGGBB\" text");
+        return Error("field '" + path +
+                     "': expected [r, g, b] or [r, g, b, a] in 0..1, or a \"#RRGGBB\" text");
     out = {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>(),
            value->size() == 4 ? (*value)[3].get<float>() : 1.0f};
 }
@@ -140,10 +158,11 @@ void FieldReader::Read(const char* field, Conditions::CardFilterMode& out, bool 
     using Conditions::CardFilterMode;
     const json* value = Take(field, required);
     if (!value) return;
-    static const std::pair<const char*, CardFilterMode> modes[] = {{"AllOrEmpty", CardFilterMode::AllOrEmpty},
-                                                                   {"AllNoneEmpty", CardFilterMode::AllNoneEmpty},
-                                                                   {"OneOrEmpty", CardFilterMode::OneOrEmpty},
-                                                                   {"OneNotEmpty", CardFilterMode::OneNotEmpty}};
+    static const std::pair<const char*, CardFilterMode> modes[] = {
+        {"AllOrEmpty", CardFilterMode::AllOrEmpty},
+        {"AllNoneEmpty", CardFilterMode::AllNoneEmpty},
+        {"OneOrEmpty", CardFilterMode::OneOrEmpty},
+        {"OneNotEmpty", CardFilterMode::OneNotEmpty}};
     if (value->is_string())
         for (const auto& [name, mode] : modes)
             if (value->get<std::string>() == name) {
@@ -183,7 +202,8 @@ const void* FieldReader::Resolve(const json& value, AssetFamily family, const st
         return nullptr;
     }
     if (it->second.Family != family) {
-        Error("field '" + path + "': '" + name + "' is a " + it->second.Type + ", expected a " + FamilyName(family));
+        Error("field '" + path + "': '" + name + "' is a " + it->second.Type + ", expected a " +
+              FamilyName(family));
         return nullptr;
     }
     return it->second.Object;
@@ -191,7 +211,8 @@ const void* FieldReader::Resolve(const json& value, AssetFamily family, const st
 
 // ---- AssetLoader ----
 
-void AssetLoader::Report(Severity level, const std::string& file, const std::string& asset, std::string text) {
+void AssetLoader::Report(Severity level, const std::string& file, const std::string& asset,
+                         std::string text) {
     _db._findings.push_back({level, file, asset, std::move(text)});
 }
 
@@ -212,8 +233,8 @@ bool AssetLoader::ReserveName(const std::string& name, const std::string& file, 
 
 namespace {
 // The asset type an object names, or nullptr after reporting what is wrong (prefix says where it stands).
-const AssetType* TypeOf(AssetLoader& loader, const json& object, const std::string& file, const std::string& asset,
-                        const std::string& prefix) {
+const AssetType* TypeOf(AssetLoader& loader, const json& object, const std::string& file,
+                        const std::string& asset, const std::string& prefix) {
     const auto typeIt = object.find("type");
     if (typeIt == object.end() || !typeIt->is_string()) {
         loader.Report(Severity::Error, file, asset, prefix + "missing field 'type'");
@@ -221,7 +242,8 @@ const AssetType* TypeOf(AssetLoader& loader, const json& object, const std::stri
     }
     const auto type = AssetTypes().find(typeIt->get<std::string>());
     if (type == AssetTypes().end()) {
-        loader.Report(Severity::Error, file, asset, prefix + "unknown asset type '" + typeIt->get<std::string>() + "'");
+        loader.Report(Severity::Error, file, asset,
+                      prefix + "unknown asset type '" + typeIt->get<std::string>() + "'");
         return nullptr;
     }
     return &type->second;
@@ -239,8 +261,8 @@ const void* AssetLoader::CreateInline(const json& object, const std::string& fil
     if (!type) return nullptr;
     if (type->Family != family) {
         Report(Severity::Error, file, owner,
-               "field '" + field + "': a " + object["type"].get<std::string>() + " where a " + FamilyName(family) +
-                   " is expected");
+               "field '" + field + "': a " + object["type"].get<std::string>() + " where a " +
+                   FamilyName(family) + " is expected");
         return nullptr;
     }
     const std::string name = NameOf(object);
@@ -287,7 +309,8 @@ void AssetLoader::LoadFolder() {
             const AssetType* type = TypeOf(*this, object, file, name, "");
             if (!type || !ReserveName(name, file, name)) continue;
             void* created = type->Create(_db, name);
-            _db._index.emplace(name, AssetDatabase::Entry{type->Family, object["type"].get<std::string>(), created, file});
+            _db._index.emplace(
+                name, AssetDatabase::Entry{type->Family, object["type"].get<std::string>(), created, file});
             _db._order.push_back(name);
             pending.push_back({file, &object, created, type, name});
         }
@@ -323,7 +346,9 @@ void AssetLoader::LoadLanguageTables() {
 void AssetLoader::RunChecks() {
     const auto fileOf = [&](const std::string& name) { return _db._index.at(name).File; };
     for (const auto* config : _db.All<GameConfig>()) {
-        const auto fault = [&](const char* text) { Report(Severity::Error, fileOf(config->Name), config->Name, text); };
+        const auto fault = [&](const char* text) {
+            Report(Severity::Error, fileOf(config->Name), config->Name, text);
+        };
         if (config->Difficulities.empty()) fault("Difficulities is empty");
         if (config->TableSizes.empty()) fault("TableSizes is empty");
         if (config->InitialRounds.empty()) fault("InitialRounds is empty");
@@ -356,7 +381,8 @@ void AssetLoader::RunChecks() {
 
 // ---- AssetDatabase ----
 
-std::unique_ptr<AssetDatabase> AssetDatabase::Load(const std::filesystem::path& folder, AssetLoadOptions options) {
+std::unique_ptr<AssetDatabase> AssetDatabase::Load(const std::filesystem::path& folder,
+                                                   AssetLoadOptions options) {
     auto database = std::unique_ptr<AssetDatabase>(new AssetDatabase());
     database->_folder = folder;
     AssetLoader(*database, options).LoadFolder();
@@ -364,8 +390,8 @@ std::unique_ptr<AssetDatabase> AssetDatabase::Load(const std::filesystem::path& 
 }
 
 int AssetDatabase::Count(Severity level) const {
-    return static_cast<int>(
-        std::count_if(_findings.begin(), _findings.end(), [&](const AssetFinding& f) { return f.Level == level; }));
+    return static_cast<int>(std::count_if(_findings.begin(), _findings.end(),
+                                          [&](const AssetFinding& f) { return f.Level == level; }));
 }
 
 const void* AssetDatabase::FindRaw(std::string_view name, AssetFamily family) const {
@@ -373,6 +399,8 @@ const void* AssetDatabase::FindRaw(std::string_view name, AssetFamily family) co
     return it != _index.end() && it->second.Family == family ? it->second.Object : nullptr;
 }
 
-const GameConfig* AssetDatabase::Config() const { return _gameConfigs.empty() ? nullptr : _gameConfigs.front().get(); }
+const GameConfig* AssetDatabase::Config() const {
+    return _gameConfigs.empty() ? nullptr : _gameConfigs.front().get();
+}
 
 }  // namespace Maivor::Core

@@ -17,9 +17,9 @@ class AssetLoader;
 // file, the asset and the field; a faulty field keeps its default. Fields never read are reported as
 // unknown when the reader ends, so a misspelt field name does not pass silently.
 class FieldReader {
-public:
-    FieldReader(AssetLoader& loader, const nlohmann::json& object, const std::string& file, const std::string& asset,
-                std::string path = {});
+  public:
+    FieldReader(AssetLoader& loader, const nlohmann::json& object, const std::string& file,
+                const std::string& asset, std::string path = {});
     ~FieldReader();
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
@@ -52,10 +52,12 @@ public:
     void TakeAll();
     const nlohmann::json& Object() const { return _object; }
 
-private:
+  private:
     const nlohmann::json* Take(const char* field, bool required);
     const void* Resolve(const nlohmann::json& value, AssetFamily family, const std::string& field);
-    std::string FieldPath(const std::string& field) const { return _path.empty() ? field : _path + "." + field; }
+    std::string FieldPath(const std::string& field) const {
+        return _path.empty() ? field : _path + "." + field;
+    }
 
     AssetLoader& _loader;
     const nlohmann::json& _object;
@@ -75,16 +77,17 @@ struct AssetType {
 const std::map<std::string, AssetType, std::less<>>& AssetTypes();
 
 class AssetLoader {
-public:
+  public:
     AssetLoader(AssetDatabase& database, AssetLoadOptions options) : _db(database), _options(options) {}
     void LoadFolder();
-    void Report(AssetFinding::Severity level, const std::string& file, const std::string& asset, std::string text);
+    void Report(AssetFinding::Severity level, const std::string& file, const std::string& asset,
+                std::string text);
     // Creates and fills an inline asset; nullptr after reporting when it is faulty.
     const void* CreateInline(const nlohmann::json& object, const std::string& file, AssetFamily family,
                              const std::string& owner, const std::string& field);
     AssetDatabase& Database() { return _db; }
 
-private:
+  private:
     struct Pending {
         std::string File;
         const nlohmann::json* Object;

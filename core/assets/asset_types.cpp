@@ -34,7 +34,9 @@ T& As(void* object) {
         return *static_cast<T*>(object);
 }
 
-void FillColor(FieldReader& r, CardColor& color) { r.Read("Color", color.Color, true); }
+void FillColor(FieldReader& r, CardColor& color) {
+    r.Read("Color", color.Color, true);
+}
 
 void FillIcon(FieldReader& r, CardIcon& icon) {
     r.Read("Sprite", icon.Sprite);
@@ -155,15 +157,19 @@ void FillAnimationMap(FieldReader& r, IconActionAnimationMap& map) {
 }
 
 void FillVibration(FieldReader& r, Denovra::Utility::VibrationConfig& config) {
-    r.Records("VibrationLengths", config.VibrationLengths,
-              [](FieldReader& e, Denovra::Utility::VibrationConfig::VibrationTypeLength& length) {
-                  e.Read("Type", length.Type, true);
-                  e.Read("Length", length.Length, true);
-              }, true);
+    r.Records(
+        "VibrationLengths", config.VibrationLengths,
+        [](FieldReader& e, Denovra::Utility::VibrationConfig::VibrationTypeLength& length) {
+            e.Read("Type", length.Type, true);
+            e.Read("Length", length.Length, true);
+        },
+        true);
 }
 
 // Every condition may carry a filter of its own.
-void FillConditionBase(FieldReader& r, Condition& condition) { r.Ref("Filter", condition.Filter); }
+void FillConditionBase(FieldReader& r, Condition& condition) {
+    r.Ref("Filter", condition.Filter);
+}
 
 template <typename T, typename Fill>
 AssetType ConditionType(Fill fill) {
@@ -189,7 +195,8 @@ AssetType FilterType(Fill fill) {
 
 template <typename T, typename Fill>
 AssetType PlainType(Fill fill) {
-    return {AssetDatabase::FamilyOf<T>(), [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
+    return {AssetDatabase::FamilyOf<T>(),
+            [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
             [fill](FieldReader& r, void* object) { fill(r, As<T>(object)); }};
 }
 }  // namespace
@@ -203,8 +210,7 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
         t["Rule"] = PlainType<Rule>(FillRule);
         t["Round"] = PlainType<Round>(FillRound);
         t["RoundBox"] = PlainType<RoundBox>(FillRoundBox);
-        t["RandomRoundBox"] =
-            PlainType<RandomRoundBox>(FillRandomRoundBox);
+        t["RandomRoundBox"] = PlainType<RandomRoundBox>(FillRandomRoundBox);
         t["GameConfig"] = PlainType<GameConfig>(FillGameConfig);
         t["VibrationConfig"] = PlainType<Denovra::Utility::VibrationConfig>(FillVibration);
         for (const char* type : {"SoundConfig", "AudioMixer"})
@@ -213,39 +219,37 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
                 asset.Json = r.Object();
                 r.TakeAll();
             });
-        t["IconActionAnimationMap"] =
-            PlainType<IconActionAnimationMap>(FillAnimationMap);
+        t["IconActionAnimationMap"] = PlainType<IconActionAnimationMap>(FillAnimationMap);
 
-        t["AndCondition"] = ConditionType<AndCondition>([](FieldReader& r, AndCondition& c) {
-            r.RefList("Conditions", c.Conditions, true);
-        });
-        t["OrCondition"] = ConditionType<OrCondition>([](FieldReader& r, OrCondition& c) {
-            r.RefList("Conditions", c.Conditions, true);
-        });
-        t["NotCondition"] = ConditionType<NotCondition>([](FieldReader& r, NotCondition& c) {
-            r.Ref("Condition", c.Condition, true);
-        });
-        t["ColumnCondition"] = ConditionType<ColumnCondition>([](FieldReader& r, ColumnCondition& c) {
-            r.Read("Columns", c.Columns, true);
-        });
-        t["RowCondition"] = ConditionType<RowCondition>([](FieldReader& r, RowCondition& c) {
-            r.Read("Rows", c.Rows, true);
-        });
+        t["AndCondition"] = ConditionType<AndCondition>(
+            [](FieldReader& r, AndCondition& c) { r.RefList("Conditions", c.Conditions, true); });
+        t["OrCondition"] = ConditionType<OrCondition>(
+            [](FieldReader& r, OrCondition& c) { r.RefList("Conditions", c.Conditions, true); });
+        t["NotCondition"] = ConditionType<NotCondition>(
+            [](FieldReader& r, NotCondition& c) { r.Ref("Condition", c.Condition, true); });
+        t["ColumnCondition"] = ConditionType<ColumnCondition>(
+            [](FieldReader& r, ColumnCondition& c) { r.Read("Columns", c.Columns, true); });
+        t["RowCondition"] = ConditionType<RowCondition>(
+            [](FieldReader& r, RowCondition& c) { r.Read("Rows", c.Rows, true); });
         t["PositionCondition"] = ConditionType<PositionCondition>([](FieldReader& r, PositionCondition& c) {
-            r.Records("Positions", c.Positions, [](FieldReader& e, Position& p) {
-                e.Read("X", p.X, true);
-                e.Read("Y", p.Y, true);
-            }, true);
+            r.Records(
+                "Positions", c.Positions,
+                [](FieldReader& e, Position& p) {
+                    e.Read("X", p.X, true);
+                    e.Read("Y", p.Y, true);
+                },
+                true);
         });
-        t["NumberCondition"] = ConditionType<NumberCondition>([](FieldReader& r, NumberCondition& c) {
-            r.Read("Numbers", c.Numbers, true);
-        });
-        t["HigherNumberCondition"] = ConditionType<HigherNumberCondition>([](FieldReader& r, HigherNumberCondition& c) {
-            r.Read("StopOnFirstNumber", c.StopOnFirstNumber);
-        });
-        t["LowerNumberCondition"] = ConditionType<LowerNumberCondition>([](FieldReader& r, LowerNumberCondition& c) {
-            r.Read("StopOnFirstNumber", c.StopOnFirstNumber);
-        });
+        t["NumberCondition"] = ConditionType<NumberCondition>(
+            [](FieldReader& r, NumberCondition& c) { r.Read("Numbers", c.Numbers, true); });
+        t["HigherNumberCondition"] =
+            ConditionType<HigherNumberCondition>([](FieldReader& r, HigherNumberCondition& c) {
+                r.Read("StopOnFirstNumber", c.StopOnFirstNumber);
+            });
+        t["LowerNumberCondition"] =
+            ConditionType<LowerNumberCondition>([](FieldReader& r, LowerNumberCondition& c) {
+                r.Read("StopOnFirstNumber", c.StopOnFirstNumber);
+            });
         t["CompareWithMyNumberCondition"] =
             ConditionType<CompareWithMyNumberCondition>([](FieldReader& r, CompareWithMyNumberCondition& c) {
                 r.Read("MyNumberLesser", c.MyNumberLesser);
@@ -264,12 +268,12 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
             [](FieldReader& r, IncludesColorCondition& c) { r.Ref("Color", c.Color, true); });
         t["ExcludesColorCondition"] = ConditionType<ExcludesColorCondition>(
             [](FieldReader& r, ExcludesColorCondition& c) { r.Ref("Color", c.Color, true); });
-        t["NearWithSameCategoryCondition"] =
-            ConditionType<NearWithSameCategoryCondition>([](FieldReader& r, NearWithSameCategoryCondition& c) {
-                r.Ref("Category", c.Category);
-            });
+        t["NearWithSameCategoryCondition"] = ConditionType<NearWithSameCategoryCondition>(
+            [](FieldReader& r, NearWithSameCategoryCondition& c) { r.Ref("Category", c.Category); });
         t["NearWithSpecificCategoryCondition"] = ConditionType<NearWithSpecificCategoryCondition>(
-            [](FieldReader& r, NearWithSpecificCategoryCondition& c) { r.Ref("NearCategory", c.NearCategory); });
+            [](FieldReader& r, NearWithSpecificCategoryCondition& c) {
+                r.Ref("NearCategory", c.NearCategory);
+            });
 
         t["CornerCardFilter"] = FilterType<CornerCardFilter>([](FieldReader& r, CornerCardFilter& f) {
             r.Read("TopLeft", f.TopLeft);

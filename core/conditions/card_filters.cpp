@@ -23,10 +23,12 @@ void VisitCandidates(const CardFilter& filter, const Card& mainCard, const Table
 bool CornerCardFilter::Passes(const Card*, int cardX, int cardY, const Card&, const Table& table) const {
     const int right = table.Width() - 1, bottom = table.Height() - 1;
     return (TopLeft && cardX == 0 && cardY == 0) || (TopRight && cardX == right && cardY == 0) ||
-           (BottomLeft && cardX == 0 && cardY == bottom) || (BottomRight && cardX == right && cardY == bottom);
+           (BottomLeft && cardX == 0 && cardY == bottom) ||
+           (BottomRight && cardX == right && cardY == bottom);
 }
 
-void CornerCardFilter::VisitSelected(const Card& mainCard, const Table& table, SelectedCellVisitor visit) const {
+void CornerCardFilter::VisitSelected(const Card& mainCard, const Table& table,
+                                     SelectedCellVisitor visit) const {
     const int right = table.Width() - 1, bottom = table.Height() - 1;
     const std::pair<int, int> cells[] = {{0, 0}, {0, bottom}, {right, 0}, {right, bottom}};
     VisitCandidates(*this, mainCard, table, cells, visit);
@@ -39,7 +41,8 @@ bool NeighbourFiler::Passes(const Card*, int cardX, int cardY, const Card& mainC
            (Right && cardX == mainCard.X + 1 && cardY == mainCard.Y);
 }
 
-void NeighbourFiler::VisitSelected(const Card& mainCard, const Table& table, SelectedCellVisitor visit) const {
+void NeighbourFiler::VisitSelected(const Card& mainCard, const Table& table,
+                                   SelectedCellVisitor visit) const {
     const int x = mainCard.X, y = mainCard.Y;
     const std::pair<int, int> cells[] = {{x - 1, y}, {x, y - 1}, {x, y + 1}, {x + 1, y}};
     VisitCandidates(*this, mainCard, table, cells, visit);

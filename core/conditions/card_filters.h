@@ -6,31 +6,34 @@
 namespace Maivor::Core::Conditions {
 
 class CornerCardFilter : public CardFilter {
-public:
+  public:
     bool TopLeft = true;
     bool TopRight = true;
     bool BottomLeft = true;
     bool BottomRight = true;
 
-    bool Passes(const Card* card, int cardX, int cardY, const Card& mainCard, const Table& table) const override;
+    bool Passes(const Card* card, int cardX, int cardY, const Card& mainCard,
+                const Table& table) const override;
     void VisitSelected(const Card& mainCard, const Table& table, SelectedCellVisitor visit) const override;
 };
 
 class NeighbourFiler : public CardFilter {
-public:
+  public:
     bool Top = true;
     bool Bottom = true;
     bool Left = true;
     bool Right = true;
 
-    bool Passes(const Card* card, int cardX, int cardY, const Card& mainCard, const Table& table) const override;
+    bool Passes(const Card* card, int cardX, int cardY, const Card& mainCard,
+                const Table& table) const override;
     void VisitSelected(const Card& mainCard, const Table& table, SelectedCellVisitor visit) const override;
 };
 
 // Every cell that does not hold mainCard, empty cells included.
 class OthersCardFilter : public CardFilter {
-public:
-    bool Passes(const Card* card, int cardX, int cardY, const Card& mainCard, const Table& table) const override;
+  public:
+    bool Passes(const Card* card, int cardX, int cardY, const Card& mainCard,
+                const Table& table) const override;
 };
 
 }  // namespace Maivor::Core::Conditions

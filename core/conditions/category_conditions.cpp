@@ -47,8 +47,8 @@ bool NearWithSameCategoryCondition::CanPassDontFilter(const CardIcon* icon, cons
 bool NearWithSpecificCategoryCondition::IsSatisfyingDontFilter(const Card& card, const Card&) const {
     return NearCardHas(*BoundTable(), card, NearCategory);
 }
-bool NearWithSpecificCategoryCondition::CanPassDontFilter(const CardIcon*, const CardColor*, int,
-                                                          std::span<const IconColorNumberInfo> combinations) const {
+bool NearWithSpecificCategoryCondition::CanPassDontFilter(
+    const CardIcon*, const CardColor*, int, std::span<const IconColorNumberInfo> combinations) const {
     return std::any_of(combinations.begin(), combinations.end(),
                        [&](const IconColorNumberInfo& c) { return c.Icon->HasCategory(NearCategory); });
 }

@@ -6,63 +6,63 @@ namespace Maivor::Core::Conditions {
 
 // Leaves that refer to exactly one category.
 class CategoryRefCondition : public Condition {
-public:
+  public:
     std::vector<const CardIcon*> AffectedIcons() const override { return {}; }
     std::vector<const CardCategory*> AffectedCategories() const override;
     std::vector<const CardColor*> AffectedColors() const override { return {}; }
     bool IsValid(int, int, std::span<const int>) const override { return ReferredCategory() != nullptr; }
 
-protected:
+  protected:
     virtual const CardCategory* ReferredCategory() const = 0;
 };
 
 class IncludesCategoryCondition : public CategoryRefCondition {
-public:
+  public:
     const CardCategory* IncludedCategory = nullptr;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool CanPassDontFilter(const CardIcon* icon, const CardColor* color, int number,
                            std::span<const IconColorNumberInfo> combinations) const override;
     std::unique_ptr<Condition> Clone() const override { return CloneAs<IncludesCategoryCondition>(); }
 
-protected:
+  protected:
     const CardCategory* ReferredCategory() const override { return IncludedCategory; }
 };
 
 class ExcludesCategoryCondition : public CategoryRefCondition {
-public:
+  public:
     const CardCategory* ExcludedCategory = nullptr;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool CanPassDontFilter(const CardIcon* icon, const CardColor* color, int number,
                            std::span<const IconColorNumberInfo> combinations) const override;
     std::unique_ptr<Condition> Clone() const override { return CloneAs<ExcludesCategoryCondition>(); }
 
-protected:
+  protected:
     const CardCategory* ReferredCategory() const override { return ExcludedCategory; }
 };
 
 // The card has the category and so does at least one of its near cards.
 class NearWithSameCategoryCondition : public CategoryRefCondition {
-public:
+  public:
     const CardCategory* Category = nullptr;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool CanPassDontFilter(const CardIcon* icon, const CardColor* color, int number,
                            std::span<const IconColorNumberInfo> combinations) const override;
     std::unique_ptr<Condition> Clone() const override { return CloneAs<NearWithSameCategoryCondition>(); }
 
-protected:
+  protected:
     const CardCategory* ReferredCategory() const override { return Category; }
 };
 
 // At least one near card has the category, whatever the card's own.
 class NearWithSpecificCategoryCondition : public CategoryRefCondition {
-public:
+  public:
     const CardCategory* NearCategory = nullptr;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool CanPassDontFilter(const CardIcon* icon, const CardColor* color, int number,
                            std::span<const IconColorNumberInfo> combinations) const override;
     std::unique_ptr<Condition> Clone() const override { return CloneAs<NearWithSpecificCategoryCondition>(); }
 
-protected:
+  protected:
     const CardCategory* ReferredCategory() const override { return NearCategory; }
 };
 

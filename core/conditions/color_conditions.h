@@ -5,7 +5,7 @@
 namespace Maivor::Core::Conditions {
 
 class ColorRefCondition : public Condition {
-public:
+  public:
     const CardColor* Color = nullptr;
     std::vector<const CardIcon*> AffectedIcons() const override { return {}; }
     std::vector<const CardCategory*> AffectedCategories() const override { return {}; }
@@ -14,7 +14,7 @@ public:
 };
 
 class IncludesColorCondition : public ColorRefCondition {
-public:
+  public:
     bool IsSatisfyingDontFilter(const Card& card, const Card&) const override { return card.Color == Color; }
     bool CanPassDontFilter(const CardIcon*, const CardColor* color, int,
                            std::span<const IconColorNumberInfo>) const override {
@@ -24,7 +24,7 @@ public:
 };
 
 class ExcludesColorCondition : public ColorRefCondition {
-public:
+  public:
     bool IsSatisfyingDontFilter(const Card& card, const Card&) const override { return card.Color != Color; }
     bool CanPassDontFilter(const CardIcon*, const CardColor* color, int,
                            std::span<const IconColorNumberInfo>) const override {

@@ -111,11 +111,15 @@ NotCondition::NotCondition(const NotCondition& other) : Conditions::Condition(ot
     }
 }
 
-std::vector<const CardIcon*> NotCondition::AffectedIcons() const { return Condition->AffectedIcons(); }
+std::vector<const CardIcon*> NotCondition::AffectedIcons() const {
+    return Condition->AffectedIcons();
+}
 std::vector<const CardCategory*> NotCondition::AffectedCategories() const {
     return Condition->AffectedCategories();
 }
-std::vector<const CardColor*> NotCondition::AffectedColors() const { return Condition->AffectedColors(); }
+std::vector<const CardColor*> NotCondition::AffectedColors() const {
+    return Condition->AffectedColors();
+}
 
 void NotCondition::Init(Table* table, Conditions::Condition* parentCondition) {
     Conditions::Condition::Init(table, parentCondition);

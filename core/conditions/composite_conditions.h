@@ -5,7 +5,7 @@
 namespace Maivor::Core::Conditions {
 
 class AndCondition : public Condition {
-public:
+  public:
     std::vector<Condition*> Conditions;
 
     AndCondition() = default;
@@ -27,15 +27,15 @@ public:
     // Takes ownership of a child and appends it.
     Condition& Adopt(std::unique_ptr<Condition> child);
 
-protected:
+  protected:
     void SortByPriority();
 
-private:
+  private:
     std::vector<std::unique_ptr<Condition>> _owned;
 };
 
 class OrCondition : public AndCondition {
-public:
+  public:
     // Every child stands alone: none has a parent.
     void Init(Table* table, Condition* parentCondition) override;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
@@ -45,7 +45,7 @@ public:
 };
 
 class NotCondition : public Condition {
-public:
+  public:
     Conditions::Condition* Condition = nullptr;
 
     NotCondition() = default;
@@ -62,7 +62,7 @@ public:
                            std::span<const IconColorNumberInfo> combinations) const override;
     std::unique_ptr<Conditions::Condition> Clone() const override { return CloneAs<NotCondition>(); }
 
-private:
+  private:
     std::unique_ptr<Conditions::Condition> _owned;
 };
 

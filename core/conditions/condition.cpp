@@ -14,7 +14,9 @@ void CardFilter::VisitSelected(const Card& mainCard, const Table& table, Selecte
         }
 }
 
-std::string Condition::ToString() const { return RemoveAll(WithoutClone(Name), "Condition"); }
+std::string Condition::ToString() const {
+    return RemoveAll(WithoutClone(Name), "Condition");
+}
 
 void Condition::Init(Table* table, Condition* parentCondition) {
     _table = table;
@@ -29,8 +31,8 @@ bool Condition::IsSatisfyingFiltered(const Card& mainCard) const {
     assert(_table && "a filtered condition needs a bound table");
     const Table& table = *_table;
     const CardFilterMode mode = Filter->FilterMode;
-    if (mode == CardFilterMode::OneOrEmpty &&
-        (mainCard.X == 0 || mainCard.X == table.Width() - 1 || mainCard.Y == 0 || mainCard.Y == table.Height() - 1))
+    if (mode == CardFilterMode::OneOrEmpty && (mainCard.X == 0 || mainCard.X == table.Width() - 1 ||
+                                               mainCard.Y == 0 || mainCard.Y == table.Height() - 1))
         return true;
 
     bool passed = false, empty = false;
@@ -45,18 +47,33 @@ bool Condition::IsSatisfyingFiltered(const Card& mainCard) const {
             failed = true;
         }
         switch (mode) {
-            case CardFilterMode::OneNotEmpty: decided = passed; answer = true; break;
-            case CardFilterMode::OneOrEmpty: decided = passed || empty; answer = true; break;
-            case CardFilterMode::AllOrEmpty: decided = failed; answer = false; break;
-            case CardFilterMode::AllNoneEmpty: decided = failed || empty; answer = false; break;
+            case CardFilterMode::OneNotEmpty:
+                decided = passed;
+                answer = true;
+                break;
+            case CardFilterMode::OneOrEmpty:
+                decided = passed || empty;
+                answer = true;
+                break;
+            case CardFilterMode::AllOrEmpty:
+                decided = failed;
+                answer = false;
+                break;
+            case CardFilterMode::AllNoneEmpty:
+                decided = failed || empty;
+                answer = false;
+                break;
         }
         return !decided;
     });
     if (decided) return answer;
     switch (mode) {
-        case CardFilterMode::AllOrEmpty: return passed || empty;
-        case CardFilterMode::AllNoneEmpty: return true;
-        default: return false;
+        case CardFilterMode::AllOrEmpty:
+            return passed || empty;
+        case CardFilterMode::AllNoneEmpty:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -72,12 +89,15 @@ bool Condition::CanPassWithFilter(const CardIcon* icon, const CardColor* color, 
     if (!Filter) return CanPassDontFilter(icon, color, number, combinations);
     switch (Filter->FilterMode) {
         case CardFilterMode::AllOrEmpty:
-        case CardFilterMode::OneOrEmpty: return true;
+        case CardFilterMode::OneOrEmpty:
+            return true;
         case CardFilterMode::AllNoneEmpty:
-        case CardFilterMode::OneNotEmpty: break;
+        case CardFilterMode::OneNotEmpty:
+            break;
     }
     for (const auto& combination : combinations)
-        if (CanPassDontFilter(combination.Icon, combination.Color, combination.Number, combinations)) return true;
+        if (CanPassDontFilter(combination.Icon, combination.Color, combination.Number, combinations))
+            return true;
     return false;
 }
 

@@ -14,7 +14,7 @@
 namespace Maivor::Core::Conditions {
 
 class Condition : public Asset {
-public:
+  public:
     const CardFilter* Filter = nullptr;
 
     virtual ~Condition() = default;
@@ -47,7 +47,7 @@ public:
     Table* BoundTable() const { return _table; }
     Condition* ParentCondition() const { return _parent; }
 
-protected:
+  protected:
     Condition() = default;
     Condition(const Condition& other) : Asset(other), Filter(other.Filter) {}
     Condition& operator=(const Condition&) = delete;
@@ -57,7 +57,7 @@ protected:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 
-private:
+  private:
     bool IsSatisfyingFiltered(const Card& mainCard) const;
 
     Table* _table = nullptr;
@@ -66,7 +66,7 @@ private:
 
 // Leaves that refer to no icon, category or colour.
 class PlainCondition : public Condition {
-public:
+  public:
     std::vector<const CardIcon*> AffectedIcons() const override { return {}; }
     std::vector<const CardCategory*> AffectedCategories() const override { return {}; }
     std::vector<const CardColor*> AffectedColors() const override { return {}; }

@@ -27,7 +27,9 @@ void ExtremeNumberCondition::Init(Table* table, Condition* parentCondition) {
     Refresh();
 }
 
-void ExtremeNumberCondition::CardRemoved(const Card&) { Refresh(); }
+void ExtremeNumberCondition::CardRemoved(const Card&) {
+    Refresh();
+}
 
 void ExtremeNumberCondition::Refresh() {
     if (_number != 0 && StopOnFirstNumber) return;
@@ -43,7 +45,8 @@ bool ExtremeNumberCondition::IsSatisfyingDontFilter(const Card& card, const Card
 }
 
 bool CompareWithMyNumberCondition::IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const {
-    return (MyNumberGreater && card.Number < mainCard.Number) || (MyNumberLesser && mainCard.Number < card.Number) ||
+    return (MyNumberGreater && card.Number < mainCard.Number) ||
+           (MyNumberLesser && mainCard.Number < card.Number) ||
            (NumbersEquals && card.Number == mainCard.Number);
 }
 

@@ -5,7 +5,7 @@
 namespace Maivor::Core::Conditions {
 
 class NumberCondition : public PlainCondition {
-public:
+  public:
     std::vector<int> Numbers;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool IsValid(int tableWidth, int tableHeight, std::span<const int> numbers) const override;
@@ -18,7 +18,7 @@ public:
 // sorted before it in its And). The extreme is found when bound and, unless StopOnFirstNumber keeps the
 // first one found, found again after every removal.
 class ExtremeNumberCondition : public PlainCondition {
-public:
+  public:
     bool StopOnFirstNumber = false;
 
     int Priority() const override { return 1; }
@@ -26,37 +26,38 @@ public:
     void CardRemoved(const Card& card) override;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool IsValid(int, int, std::span<const int>) const override { return true; }
-    bool CanPassDontFilter(const CardIcon*, const CardColor*, int, std::span<const IconColorNumberInfo>) const override {
+    bool CanPassDontFilter(const CardIcon*, const CardColor*, int,
+                           std::span<const IconColorNumberInfo>) const override {
         return true;
     }
     int CurrentNumber() const { return _number; }
 
-protected:
+  protected:
     explicit ExtremeNumberCondition(bool highest) : _highest(highest) {}
     ExtremeNumberCondition(const ExtremeNumberCondition& other)
         : PlainCondition(other), StopOnFirstNumber(other.StopOnFirstNumber), _highest(other._highest) {}
 
-private:
+  private:
     void Refresh();
     bool _highest;
     int _number = 0;
 };
 
 class HigherNumberCondition : public ExtremeNumberCondition {
-public:
+  public:
     HigherNumberCondition() : ExtremeNumberCondition(true) {}
     std::unique_ptr<Condition> Clone() const override { return CloneAs<HigherNumberCondition>(); }
 };
 
 class LowerNumberCondition : public ExtremeNumberCondition {
-public:
+  public:
     LowerNumberCondition() : ExtremeNumberCondition(false) {}
     std::unique_ptr<Condition> Clone() const override { return CloneAs<LowerNumberCondition>(); }
 };
 
 // Compares the card under test with the card the rule is evaluated for ("my" number); meant to be filtered.
 class CompareWithMyNumberCondition : public PlainCondition {
-public:
+  public:
     bool MyNumberLesser = false;
     bool MyNumberGreater = false;
     bool NumbersEquals = false;
@@ -64,7 +65,8 @@ public:
     int Priority() const override { return 1; }
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool IsValid(int, int, std::span<const int>) const override { return true; }
-    bool CanPassDontFilter(const CardIcon*, const CardColor*, int, std::span<const IconColorNumberInfo>) const override {
+    bool CanPassDontFilter(const CardIcon*, const CardColor*, int,
+                           std::span<const IconColorNumberInfo>) const override {
         return true;
     }
     std::unique_ptr<Condition> Clone() const override { return CloneAs<CompareWithMyNumberCondition>(); }

@@ -15,10 +15,16 @@ bool AllWithin(const std::vector<int>& list, int max) {
 bool ColumnCondition::IsSatisfyingDontFilter(const Card& card, const Card&) const {
     return Contains(Columns, card.X + 1);
 }
-bool ColumnCondition::IsValid(int tableWidth, int, std::span<const int>) const { return AllWithin(Columns, tableWidth); }
+bool ColumnCondition::IsValid(int tableWidth, int, std::span<const int>) const {
+    return AllWithin(Columns, tableWidth);
+}
 
-bool RowCondition::IsSatisfyingDontFilter(const Card& card, const Card&) const { return Contains(Rows, card.Y + 1); }
-bool RowCondition::IsValid(int, int tableHeight, std::span<const int>) const { return AllWithin(Rows, tableHeight); }
+bool RowCondition::IsSatisfyingDontFilter(const Card& card, const Card&) const {
+    return Contains(Rows, card.Y + 1);
+}
+bool RowCondition::IsValid(int, int tableHeight, std::span<const int>) const {
+    return AllWithin(Rows, tableHeight);
+}
 
 bool PositionCondition::IsSatisfyingDontFilter(const Card& card, const Card&) const {
     return std::any_of(Positions.begin(), Positions.end(),

@@ -5,22 +5,24 @@
 namespace Maivor::Core::Conditions {
 
 class ColumnCondition : public PlainCondition {
-public:
+  public:
     std::vector<int> Columns;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool IsValid(int tableWidth, int tableHeight, std::span<const int> numbers) const override;
-    bool CanPassDontFilter(const CardIcon*, const CardColor*, int, std::span<const IconColorNumberInfo>) const override {
+    bool CanPassDontFilter(const CardIcon*, const CardColor*, int,
+                           std::span<const IconColorNumberInfo>) const override {
         return true;
     }
     std::unique_ptr<Condition> Clone() const override { return CloneAs<ColumnCondition>(); }
 };
 
 class RowCondition : public PlainCondition {
-public:
+  public:
     std::vector<int> Rows;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool IsValid(int tableWidth, int tableHeight, std::span<const int> numbers) const override;
-    bool CanPassDontFilter(const CardIcon*, const CardColor*, int, std::span<const IconColorNumberInfo>) const override {
+    bool CanPassDontFilter(const CardIcon*, const CardColor*, int,
+                           std::span<const IconColorNumberInfo>) const override {
         return true;
     }
     std::unique_ptr<Condition> Clone() const override { return CloneAs<RowCondition>(); }
@@ -32,11 +34,12 @@ struct Position {
 };
 
 class PositionCondition : public PlainCondition {
-public:
+  public:
     std::vector<Position> Positions;
     bool IsSatisfyingDontFilter(const Card& card, const Card& mainCard) const override;
     bool IsValid(int tableWidth, int tableHeight, std::span<const int> numbers) const override;
-    bool CanPassDontFilter(const CardIcon*, const CardColor*, int, std::span<const IconColorNumberInfo>) const override {
+    bool CanPassDontFilter(const CardIcon*, const CardColor*, int,
+                           std::span<const IconColorNumberInfo>) const override {
         return true;
     }
     std::unique_ptr<Condition> Clone() const override { return CloneAs<PositionCondition>(); }

@@ -62,9 +62,13 @@ void Clock::Install(TimeSource* source) {
     StartOver();
 }
 
-TimeSource& Clock::Source() { return *g_source; }
+TimeSource& Clock::Source() {
+    return *g_source;
+}
 
-void Clock::Reset() { StartOver(); }
+void Clock::Reset() {
+    StartOver();
+}
 
 void Clock::BeginFrame(float fixedDelta) {
     const double now = g_source->MonotonicSeconds();
@@ -79,17 +83,35 @@ void Clock::BeginFrame(float fixedDelta) {
     ++g_frame.frames;
 }
 
-float Clock::DeltaTime() { return g_frame.delta; }
-float Clock::UnscaledDeltaTime() { return g_frame.unscaledDelta; }
-double Clock::Time() { return g_frame.time; }
-double Clock::UnscaledTime() { return g_frame.unscaledTime; }
-float Clock::TimeScale() { return g_frame.scale; }
-void Clock::SetTimeScale(float scale) { g_frame.scale = std::max(0.0f, scale); }
-std::int64_t Clock::FrameCount() { return g_frame.frames; }
+float Clock::DeltaTime() {
+    return g_frame.delta;
+}
+float Clock::UnscaledDeltaTime() {
+    return g_frame.unscaledDelta;
+}
+double Clock::Time() {
+    return g_frame.time;
+}
+double Clock::UnscaledTime() {
+    return g_frame.unscaledTime;
+}
+float Clock::TimeScale() {
+    return g_frame.scale;
+}
+void Clock::SetTimeScale(float scale) {
+    g_frame.scale = std::max(0.0f, scale);
+}
+std::int64_t Clock::FrameCount() {
+    return g_frame.frames;
+}
 
-double Clock::RealTimeSinceStartup() { return g_source->MonotonicSeconds() - g_frame.startMonotonic; }
+double Clock::RealTimeSinceStartup() {
+    return g_source->MonotonicSeconds() - g_frame.startMonotonic;
+}
 
-std::int64_t Clock::UtcNowTicks() { return g_source->UtcTicks(); }
+std::int64_t Clock::UtcNowTicks() {
+    return g_source->UtcTicks();
+}
 
 std::int64_t Clock::LocalNowTicks() {
     const std::int64_t utc = g_source->UtcTicks();

@@ -13,7 +13,7 @@ constexpr std::int64_t TicksPerSecond = 10'000'000;
 constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
 class TimeSource {
-public:
+  public:
     virtual ~TimeSource() = default;
     // Seconds of a monotonic clock; only differences matter.
     virtual double MonotonicSeconds() = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class SystemTimeSource final : public TimeSource {
-public:
+  public:
     double MonotonicSeconds() override;
     std::int64_t UtcTicks() override;
     std::int64_t LocalOffsetTicks(std::int64_t utcTicks) override;
@@ -33,7 +33,7 @@ public:
 // SetAdvancePerRead() makes every monotonic read move time on by a fixed step, so work that loops
 // "until the stopwatch shows t" ends after a known number of reads.
 class ManualTimeSource final : public TimeSource {
-public:
+  public:
     explicit ManualTimeSource(std::int64_t utcTicks = UnixEpochTicks + 1'600'000'000 * TicksPerSecond)
         : _utc(utcTicks) {}
     double MonotonicSeconds() override;
@@ -41,11 +41,13 @@ public:
     std::int64_t LocalOffsetTicks(std::int64_t) override { return _localOffset; }
 
     void Advance(double seconds) { _seconds += seconds; }
-    void SetUtcTicks(std::int64_t ticks) { _utc = ticks - static_cast<std::int64_t>(_seconds * TicksPerSecond); }
+    void SetUtcTicks(std::int64_t ticks) {
+        _utc = ticks - static_cast<std::int64_t>(_seconds * TicksPerSecond);
+    }
     void SetLocalOffsetTicks(std::int64_t ticks) { _localOffset = ticks; }
     void SetAdvancePerRead(double seconds) { _advancePerRead = seconds; }
 
-private:
+  private:
     double _seconds = 0;
     double _advancePerRead = 0;
     std::int64_t _utc;
@@ -53,7 +55,7 @@ private:
 };
 
 class Clock {
-public:
+  public:
     // Frame deltas above this are cut, so a stall does not throw the game forward.
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 
@@ -66,9 +68,9 @@ public:
     // Starts a frame: measures its delta from the source, or uses fixedDelta when it is positive.
     static void BeginFrame(float fixedDelta = 0);
 
-    static float DeltaTime();          // scaled by TimeScale
+    static float DeltaTime();  // scaled by TimeScale
     static float UnscaledDeltaTime();
-    static double Time();              // scaled game time at the start of this frame
+    static double Time();  // scaled game time at the start of this frame
     static double UnscaledTime();
     static float TimeScale();
     static void SetTimeScale(float scale);
@@ -81,7 +83,7 @@ public:
 
 // A monotonic stopwatch over the clock's source.
 class Stopwatch {
-public:
+  public:
     void Start();
     void Stop();
     void Restart();  // zero and run
@@ -89,7 +91,7 @@ public:
     bool IsRunning() const { return _running; }
     double ElapsedSeconds() const;
 
-private:
+  private:
     double _started = 0;
     double _accumulated = 0;
     bool _running = false;

@@ -31,7 +31,7 @@ class Object;
 class Scene;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -61,7 +61,7 @@ public:
         return Engine::Until(std::forward<Predicate>(holds));
     }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -70,7 +70,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Object;
     friend class Scene;
 

@@ -11,19 +11,19 @@
 namespace Engine {
 
 class EventHandle {
-public:
+  public:
     EventHandle() = default;
     explicit EventHandle(std::uint64_t id) : _id(id) {}
     std::uint64_t Id() const { return _id; }
     explicit operator bool() const { return _id != 0; }
 
-private:
+  private:
     std::uint64_t _id = 0;
 };
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventHandle Add(Handler handler) {
@@ -60,7 +60,7 @@ public:
         if (--_raising == 0) Compact();
     }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Handler handler;

@@ -12,7 +12,7 @@ class FunctionRef;
 
 template <typename R, typename... Args>
 class FunctionRef<R(Args...)> {
-public:
+  public:
     template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef>>>
     FunctionRef(F&& f)  // NOLINT: implicit by design
         : _object(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
@@ -22,7 +22,7 @@ public:
 
     R operator()(Args... args) const { return _call(_object, std::forward<Args>(args)...); }
 
-private:
+  private:
     void* _object;
     R (*_call)(void*, Args...);
 };

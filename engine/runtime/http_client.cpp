@@ -76,9 +76,11 @@ void Complete(HttpTransfer& transfer, CURLcode code) {
     curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &status);
     transfer.Response.Status = status;
     if (transfer.TooLarge) {
-        Finish(transfer, "Response larger than " + std::to_string(transfer.Options.MaxResponseBytes) + " bytes");
+        Finish(transfer,
+               "Response larger than " + std::to_string(transfer.Options.MaxResponseBytes) + " bytes");
     } else if (code != CURLE_OK) {
-        Finish(transfer, transfer.ErrorBuffer[0] ? std::string(transfer.ErrorBuffer) : curl_easy_strerror(code));
+        Finish(transfer,
+               transfer.ErrorBuffer[0] ? std::string(transfer.ErrorBuffer) : curl_easy_strerror(code));
     } else if (status < 200 || status > 299) {
         Finish(transfer, "HTTP " + std::to_string(status));
     } else {
@@ -112,7 +114,9 @@ HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
     return *this;
 }
 
-HttpRequest::~HttpRequest() { Abort(); }
+HttpRequest::~HttpRequest() {
+    Abort();
+}
 
 bool HttpRequest::IsDone() const {
     if (!_transfer) return true;
@@ -181,7 +185,8 @@ bool IsHttpAddress(std::string_view url) {
 
 }  // namespace
 
-HttpRequest HttpClient::Post(std::string_view url, std::span<const std::uint8_t> body, const HttpOptions& options) {
+HttpRequest HttpClient::Post(std::string_view url, std::span<const std::uint8_t> body,
+                             const HttpOptions& options) {
     std::string error;
     auto transfer = Prepare(url, options, error);
     if (!error.empty()) return Failed(std::move(transfer), error);
@@ -192,7 +197,8 @@ HttpRequest HttpClient::Post(std::string_view url, std::span<const std::uint8_t>
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->Headers);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(transfer->RequestBody.data()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->RequestBody.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(transfer->RequestBody.size()));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     return Start(std::move(transfer));
 }
@@ -218,8 +224,9 @@ void HttpClient::Poll() {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi.Handle, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
-        const auto it = std::find_if(multi.Active.begin(), multi.Active.end(),
-                                     [&](const auto& transfer) { return transfer->Easy == message->easy_handle; });
+        const auto it = std::find_if(multi.Active.begin(), multi.Active.end(), [&](const auto& transfer) {
+            return transfer->Easy == message->easy_handle;
+        });
         if (it == multi.Active.end()) continue;
         const std::shared_ptr<HttpTransfer> transfer = *it;
         Complete(*transfer, message->data.result);
@@ -227,6 +234,8 @@ void HttpClient::Poll() {
     }
 }
 
-std::size_t HttpClient::ActiveCount() { return TheMulti().Active.size(); }
+std::size_t HttpClient::ActiveCount() {
+    return TheMulti().Active.size();
+}
 
 }  // namespace Engine

@@ -42,7 +42,7 @@ struct HttpTransfer;
 
 // One request. Move-only; the transfer ends with its last handle.
 class HttpRequest {
-public:
+  public:
     HttpRequest() = default;
     HttpRequest(HttpRequest&&) noexcept;
     HttpRequest& operator=(HttpRequest&&) noexcept;
@@ -56,20 +56,22 @@ public:
     // Ends the transfer now; Response() then reports "Aborted".
     void Abort();
 
-private:
+  private:
     friend class HttpClient;
-public:
+
+  public:
     // For the client's own use.
     static HttpRequest FromTransfer(std::shared_ptr<Detail::HttpTransfer> transfer);
 
-private:
+  private:
     explicit HttpRequest(std::shared_ptr<Detail::HttpTransfer> transfer) : _transfer(std::move(transfer)) {}
     std::shared_ptr<Detail::HttpTransfer> _transfer;
 };
 
 class HttpClient {
-public:
-    static HttpRequest Post(std::string_view url, std::span<const std::uint8_t> body, const HttpOptions& options = {});
+  public:
+    static HttpRequest Post(std::string_view url, std::span<const std::uint8_t> body,
+                            const HttpOptions& options = {});
     static HttpRequest Get(std::string_view url, const HttpOptions& options = {});
 
     // Moves every transfer on without blocking and completes the finished ones.
@@ -80,7 +82,7 @@ public:
 
 // Put one in the scene: polls HTTP once per frame.
 class HttpPoller final : public Component {
-protected:
+  protected:
     void Update() override { HttpClient::Poll(); }
 };
 

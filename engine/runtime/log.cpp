@@ -9,9 +9,12 @@ LogLevel g_consoleLevel = LogLevel::Information;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Information: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Information:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
@@ -26,11 +29,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetConsoleLevel(LogLevel level) { g_consoleLevel = level; }
+void Log::SetConsoleLevel(LogLevel level) {
+    g_consoleLevel = level;
+}
 
-LogCapture::LogCapture(bool echo) : _outer(g_capture), _echo(echo) { g_capture = this; }
+LogCapture::LogCapture(bool echo) : _outer(g_capture), _echo(echo) {
+    g_capture = this;
+}
 
-LogCapture::~LogCapture() { g_capture = _outer; }
+LogCapture::~LogCapture() {
+    g_capture = _outer;
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> texts;

@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Information, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -29,7 +29,7 @@ public:
 // Collects log lines while alive; captures nest, the innermost one receives the lines.
 // With echo on, lines also reach standard error.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> Errors() const { return Texts(LogLevel::Error); }
     void Clear() { _lines.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> _lines;
     LogCapture* _outer;

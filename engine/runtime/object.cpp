@@ -70,8 +70,8 @@ void Object::SetParent(Object& parent) {
 std::size_t Object::SiblingIndex() const {
     if (!_parent) return 0;
     const auto& siblings = _parent->_children;
-    const auto found =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [this](const auto& child) { return child.get() == this; });
     return static_cast<std::size_t>(found - siblings.begin());
 }
 

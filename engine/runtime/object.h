@@ -33,7 +33,7 @@ namespace Engine {
 class Scene;
 
 class Object {
-public:
+  public:
     static std::unique_ptr<Object> Create(std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -94,7 +94,7 @@ public:
     void Destroy();
     bool IsBeingDestroyed() const { return _destroying; }
 
-private:
+  private:
     friend class Component;
     friend class Scene;
 

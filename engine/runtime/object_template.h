@@ -16,7 +16,7 @@
 namespace Engine {
 
 class ObjectTemplate {
-public:
+  public:
     using Builder = std::function<std::unique_ptr<Object>()>;
 
     ObjectTemplate() = default;
@@ -31,7 +31,7 @@ public:
     // A new tree added as the last child of parent.
     Object& Instantiate(Object& parent) const { return parent.AddChild(Instantiate()); }
 
-private:
+  private:
     Builder _build;
 };
 

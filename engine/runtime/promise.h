@@ -68,21 +68,17 @@ class Promise {
         std::vector<std::function<void(const Shared&)>> Continuations;
     };
 
-public:
+  public:
     using ValueType = T;
 
     Promise() : _shared(std::make_shared<Shared>()) {}
 
-    static Promise Resolved(Stored value)
-        requires(!std::is_void_v<T>)
-    {
+    static Promise Resolved(Stored value) requires(!std::is_void_v<T>) {
         Promise promise;
         promise.Resolve(std::move(value));
         return promise;
     }
-    static Promise Resolved()
-        requires std::is_void_v<T>
-    {
+    static Promise Resolved() requires std::is_void_v<T> {
         Promise promise;
         promise.Resolve();
         return promise;
@@ -94,16 +90,10 @@ public:
     }
 
     // Each returns false (and changes nothing) when the promise was already settled.
-    bool Resolve(Stored value)
-        requires(!std::is_void_v<T>)
-    {
+    bool Resolve(Stored value) requires(!std::is_void_v<T>) {
         return Settle(PromiseState::Resolved, std::move(value), nullptr);
     }
-    bool Resolve()
-        requires std::is_void_v<T>
-    {
-        return Settle(PromiseState::Resolved, Stored{}, nullptr);
-    }
+    bool Resolve() requires std::is_void_v<T> { return Settle(PromiseState::Resolved, Stored{}, nullptr); }
     bool Reject(PromiseError error) {
         if (!error) error = MakePromiseError("rejected without an error");
         return Settle(PromiseState::Rejected, std::nullopt, std::move(error));
@@ -115,11 +105,7 @@ public:
     bool IsResolved() const { return _shared->State == PromiseState::Resolved; }
     bool IsRejected() const { return _shared->State == PromiseState::Rejected; }
     // Only valid once resolved.
-    const Stored& Value() const
-        requires(!std::is_void_v<T>)
-    {
-        return *_shared->Value;
-    }
+    const Stored& Value() const requires(!std::is_void_v<T>) { return *_shared->Value; }
     // Null unless rejected.
     const PromiseError& Error() const { return _shared->Error; }
 
@@ -195,7 +181,7 @@ public:
         return result;
     }
 
-private:
+  private:
     template <typename>
     friend class Promise;
 

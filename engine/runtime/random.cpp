@@ -5,7 +5,9 @@ namespace {
 RandomState g_state = {{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u}};
 std::uint64_t g_draws = 0;
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 std::uint32_t Random::Next() {
@@ -38,11 +40,17 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
 }
 
-float Random::Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777215.0f); }
+float Random::Value() {
+    return static_cast<float>(Next() >> 8) * (1.0f / 16777215.0f);
+}
 
-RandomState Random::State() { return g_state; }
+RandomState Random::State() {
+    return g_state;
+}
 
-void Random::SetState(const RandomState& state) { g_state = state; }
+void Random::SetState(const RandomState& state) {
+    g_state = state;
+}
 
 void Random::InitState(std::uint64_t seed) {
     for (auto& word : g_state.S) {
@@ -55,6 +63,8 @@ void Random::InitState(std::uint64_t seed) {
     if (g_state.S == RandomState{}.S) g_state.S[0] = 1;  // the all-zero state is a fixed point
 }
 
-std::uint64_t Random::DrawCount() { return g_draws; }
+std::uint64_t Random::DrawCount() {
+    return g_draws;
+}
 
 }  // namespace Engine

@@ -12,7 +12,7 @@ struct RandomState {
 };
 
 class Random {
-public:
+  public:
     // Uniform integer in [min, max); min when the range is empty.
     static int Range(int min, int max);
     // Uniform float in [0, 1], both ends included.
@@ -26,7 +26,7 @@ public:
     // Number of raw draws since start; lets tests and benchmarks see hidden draws.
     static std::uint64_t DrawCount();
 
-private:
+  private:
     static std::uint32_t Next();
 };
 

@@ -12,7 +12,9 @@ namespace Engine {
 
 namespace Detail {
 
-RoutineState::~RoutineState() { DestroyFrame(); }
+RoutineState::~RoutineState() {
+    DestroyFrame();
+}
 
 void RoutineState::Resume() {
     assert(Running && !Executing);

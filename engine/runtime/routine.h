@@ -82,7 +82,7 @@ void WaitForCondition(RoutineState& state, bool (*condition)(void*), void* conte
 }  // namespace Detail
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -127,7 +127,7 @@ public:
 
     InlineAwaiter operator co_await() && noexcept { return {_handle}; }
 
-private:
+  private:
     friend class Component;
     explicit Routine(Handle handle) : _handle(handle) {}
     Handle Release() { return std::exchange(_handle, {}); }
@@ -137,7 +137,7 @@ private:
 
 // A started routine. Empty (never running) when StartRoutine refused to start.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     bool IsRunning() const { return _state && _state->Running; }
     // Ends the routine now (at its next co_await when it is the one running). No effect once ended.
@@ -145,7 +145,7 @@ public:
         if (_state) _state->Stop();
     }
 
-private:
+  private:
     friend class Component;
     friend struct RoutineHandleWait;
     explicit RoutineHandle(std::shared_ptr<Detail::RoutineState> state) : _state(std::move(state)) {}
@@ -211,10 +211,18 @@ struct RoutineHandleWait {
     void await_resume() const noexcept {}
 };
 
-inline NextFrameWait NextFrame() { return {}; }
-inline EndOfFrameWait EndOfFrame() { return {}; }
-inline SecondsWait Seconds(float seconds) { return {seconds, false}; }
-inline SecondsWait RealSeconds(float seconds) { return {seconds, true}; }
+inline NextFrameWait NextFrame() {
+    return {};
+}
+inline EndOfFrameWait EndOfFrame() {
+    return {};
+}
+inline SecondsWait Seconds(float seconds) {
+    return {seconds, false};
+}
+inline SecondsWait RealSeconds(float seconds) {
+    return {seconds, true};
+}
 template <typename Predicate>
 UntilWait<std::decay_t<Predicate>> Until(Predicate&& holds) {
     return {std::forward<Predicate>(holds)};
@@ -224,6 +232,8 @@ template <typename T>
 PromiseWait<T> operator co_await(Promise<T> promise) {
     return {std::move(promise)};
 }
-inline RoutineHandleWait operator co_await(RoutineHandle handle) { return {std::move(handle)}; }
+inline RoutineHandleWait operator co_await(RoutineHandle handle) {
+    return {std::move(handle)};
+}
 
 }  // namespace Engine

@@ -20,7 +20,9 @@ constexpr int MaxDestroyRounds = 64;
 constexpr double WaitTolerance = 1e-5;
 }  // namespace
 
-Scene::Scene() : _root(Object::Create("Scene")) { _root->_scene = this; }
+Scene::Scene() : _root(Object::Create("Scene")) {
+    _root->_scene = this;
+}
 
 Scene::~Scene() {
     _root->MarkDestroying();
@@ -51,8 +53,8 @@ void Scene::Frame() {
 }
 
 std::size_t Scene::RunningRoutineCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_routines.begin(), _routines.end(), [](const auto& routine) { return routine->Running; }));
+    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(),
+                                                  [](const auto& routine) { return routine->Running; }));
 }
 
 void Scene::RunStarts() {
@@ -111,16 +113,21 @@ void Scene::ResumeRoutines(RoutinePhase phase) {
             due = routine.Wait == RoutineWait::EndOfFrame;
         } else {
             switch (routine.Wait) {
-                case RoutineWait::NextFrame: due = frame > routine.WaitFrame; break;
+                case RoutineWait::NextFrame:
+                    due = frame > routine.WaitFrame;
+                    break;
                 case RoutineWait::GameTime:
                     due = frame > routine.WaitFrame && gameTime + WaitTolerance >= routine.WaitUntil;
                     break;
                 case RoutineWait::RealTime:
                     due = frame > routine.WaitFrame && realTime + WaitTolerance >= routine.WaitUntil;
                     break;
-                case RoutineWait::Condition: due = ConditionHolds(routine); break;
+                case RoutineWait::Condition:
+                    due = ConditionHolds(routine);
+                    break;
                 case RoutineWait::EndOfFrame:
-                case RoutineWait::None: break;
+                case RoutineWait::None:
+                    break;
             }
         }
         if (due) routine.Resume();

@@ -23,7 +23,7 @@
 namespace Engine {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -43,7 +43,7 @@ public:
     // Routines currently running in this scene.
     std::size_t RunningRoutineCount() const;
 
-private:
+  private:
     friend class Component;
     friend class Object;
 
@@ -58,7 +58,9 @@ private:
     void TearDownMarked();
 
     void QueueStart(Component& component);
-    void AddRoutine(std::shared_ptr<Detail::RoutineState> routine) { _routines.push_back(std::move(routine)); }
+    void AddRoutine(std::shared_ptr<Detail::RoutineState> routine) {
+        _routines.push_back(std::move(routine));
+    }
     void StopRoutinesOf(const Component& component);
     void RequestDestroy() { _destroyRequested = true; }
 
@@ -70,8 +72,8 @@ private:
     std::vector<Component*> _starting;
     std::vector<Component*> _phaseList;
     std::vector<std::shared_ptr<Detail::RoutineState>> _routines;
-    std::vector<Object*> _markedObjects;         // topmost destroyed objects
-    std::vector<Component*> _markedComponents;   // every destroyed component, tree order
+    std::vector<Object*> _markedObjects;        // topmost destroyed objects
+    std::vector<Component*> _markedComponents;  // every destroyed component, tree order
 };
 
 }  // namespace Engine

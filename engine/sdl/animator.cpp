@@ -12,10 +12,14 @@ namespace Engine {
 float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
         case Ease::OutBack: {
             constexpr float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
@@ -24,8 +28,8 @@ float ApplyEase(Ease ease, float t) {
     return t;
 }
 
-AnimationClip& AnimationClip::Tween(float start, float duration, float from, float to, std::function<void(float)> apply,
-                                    Ease ease) {
+AnimationClip& AnimationClip::Tween(float start, float duration, float from, float to,
+                                    std::function<void(float)> apply, Ease ease) {
     _tweens.push_back({start, duration, from, to, ease, std::move(apply)});
     _length = std::max(_length, start + duration);
     return *this;
@@ -33,14 +37,16 @@ AnimationClip& AnimationClip::Tween(float start, float duration, float from, flo
 
 AnimationClip& AnimationClip::Event(float time, std::function<void()> call) {
     _events.push_back({time, std::move(call)});
-    std::stable_sort(_events.begin(), _events.end(), [](const EventMark& a, const EventMark& b) { return a.Time < b.Time; });
+    std::stable_sort(_events.begin(), _events.end(),
+                     [](const EventMark& a, const EventMark& b) { return a.Time < b.Time; });
     _length = std::max(_length, time);
     return *this;
 }
 
 void AnimationClip::Sample(float time) const {
     for (const TweenTrack& tween : _tweens) {
-        const float t = tween.Duration > 0 ? (time - tween.Start) / tween.Duration : (time >= tween.Start ? 1.0f : 0.0f);
+        const float t =
+            tween.Duration > 0 ? (time - tween.Start) / tween.Duration : (time >= tween.Start ? 1.0f : 0.0f);
         if (tween.Apply) tween.Apply(Lerp(tween.From, tween.To, ApplyEase(tween.Curve, t)));
     }
 }
@@ -160,6 +166,8 @@ void Animator::Advance(float seconds) {
     }
 }
 
-void Animator::Update() { Advance(_unscaled ? Clock::UnscaledDeltaTime() : Clock::DeltaTime()); }
+void Animator::Update() {
+    Advance(_unscaled ? Clock::UnscaledDeltaTime() : Clock::DeltaTime());
+}
 
 }  // namespace Engine

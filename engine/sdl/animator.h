@@ -6,8 +6,8 @@
 //   hide.Tween(0, 0.25f, 1, 0, [&group](float a) { group.SetAlpha(a); })     // the animated field _alpha
 //       .Event(0.25f, [&starter] { starter.ShowNewWindow = true; });         // an animation event
 //   auto& animator = window.AddComponent<Animator>();
-//   animator.AddState(std::move(idle)); animator.AddState(std::move(show)); animator.AddState(std::move(hide));
-//   animator.AddTransition("show", "show");     // from any state
+//   animator.AddState(std::move(idle)); animator.AddState(std::move(show));
+//   animator.AddState(std::move(hide)); animator.AddTransition("show", "show");     // from any state
 //   animator.AddTransition("hide", "hide");
 //   animator.SetTrigger("hide");
 //
@@ -31,7 +31,7 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutBack };
 float ApplyEase(Ease ease, float t);
 
 class AnimationClip {
-public:
+  public:
     AnimationClip() = default;
     AnimationClip(std::string name, float length, bool loop = false)
         : _name(std::move(name)), _length(length), _loop(loop) {}
@@ -56,7 +56,7 @@ public:
     // Fires the events in (from, to]; from < 0 includes events at 0.
     void FireEvents(float from, float to) const;
 
-private:
+  private:
     struct TweenTrack {
         float Start, Duration, From, To;
         Ease Curve;
@@ -75,7 +75,7 @@ private:
 };
 
 class Animator : public Component {
-public:
+  public:
     // The first state added is the default one, entered when the animator starts.
     AnimationClip& AddState(AnimationClip clip);
     // A transition on trigger into state `to`, from `from` (empty = from any state).
@@ -96,11 +96,11 @@ public:
     // Advances by seconds (what Update does with the frame's delta).
     void Advance(float seconds);
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     struct Transition {
         std::string Trigger, To, From;
     };

@@ -24,8 +24,12 @@ bool g_runInBackground = false;
 
 }  // namespace
 
-void SetRunInBackground(bool run) { g_runInBackground = run; }
-bool RunInBackground() { return g_runInBackground; }
+void SetRunInBackground(bool run) {
+    g_runInBackground = run;
+}
+bool RunInBackground() {
+    return g_runInBackground;
+}
 
 LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options) {
     LoopResult result;
@@ -33,7 +37,8 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
         std::error_code error;
         std::filesystem::create_directories(*options.ScreenshotDir, error);
         if (error) {
-            Log::Error("Cannot create the screenshot folder " + options.ScreenshotDir->string() + ": " + error.message());
+            Log::Error("Cannot create the screenshot folder " + options.ScreenshotDir->string() + ": " +
+                       error.message());
             result.Failed = true;
             return result;
         }
@@ -50,7 +55,8 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
         }
     };
     bool inBackground = false;
-    const EventHandle pauseHandler = Input::OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
+    const EventHandle pauseHandler =
+        Input::OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
     bool running = true;
     while (running && (!options.Frames || result.Frames < *options.Frames)) {
         const double frameStart = Clock::RealTimeSinceStartup();
@@ -71,7 +77,8 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
         scene.Frame();
         display.RenderFrame();
         ++result.Frames;
-        if (options.ScreenshotDir && options.ScreenshotEvery > 0 && result.Frames % options.ScreenshotEvery == 0)
+        if (options.ScreenshotDir && options.ScreenshotEvery > 0 &&
+            result.Frames % options.ScreenshotEvery == 0)
             shoot(result.Frames);
         if (paced) {
             const double spent = Clock::RealTimeSinceStartup() - frameStart;

@@ -47,7 +47,9 @@ bool Button::Click() {
     return true;
 }
 
-Button* Button::Find(Object& root, std::string_view handlerName) { return FindIn(root, handlerName); }
+Button* Button::Find(Object& root, std::string_view handlerName) {
+    return FindIn(root, handlerName);
+}
 
 bool Button::Press(Object& root, std::string_view handlerName) {
     Button* button = Find(root, handlerName);

@@ -3,8 +3,8 @@
 // ("YesNoPopup.Click"): test scripts and the automatic player press a button by that name and so run the
 // same handler a tap would.
 //
-//   panel.AddChild(MakeButton(...)).GetComponent<Button>()->OnClick("YesNoPopup.Click", [&popup] { popup.Click(true); });
-//   Button::Press(screenRoot, "YesNoPopup.Click");   // what the automatic player does
+//   panel.AddChild(MakeButton(...)).GetComponent<Button>()->OnClick("YesNoPopup.Click", [&popup] {
+//   popup.Click(true); }); Button::Press(screenRoot, "YesNoPopup.Click");   // what the automatic player does
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ namespace Engine {
 class Object;
 
 class Button : public Selectable {
-public:
+  public:
     using Handler = std::function<void()>;
 
     Button& OnClick(Handler handler) { return OnClick({}, std::move(handler)); }
@@ -35,7 +35,7 @@ public:
 
     void OnPointerClick(const PointerEvent&) override { Click(); }
 
-private:
+  private:
     struct NamedHandler {
         std::string Name;
         Handler Call;

@@ -27,17 +27,26 @@ constexpr float DragThresholdPixels = 10;
 
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Canvases();
+}
 
-PointerHandler::PointerHandler() { LiveHandlers().insert(this); }
-PointerHandler::~PointerHandler() { LiveHandlers().erase(this); }
+PointerHandler::PointerHandler() {
+    LiveHandlers().insert(this);
+}
+PointerHandler::~PointerHandler() {
+    LiveHandlers().erase(this);
+}
 
-bool Canvas::IsAlive(const PointerHandler* handler) { return handler && LiveHandlers().contains(handler); }
+bool Canvas::IsAlive(const PointerHandler* handler) {
+    return handler && LiveHandlers().contains(handler);
+}
 
 namespace {
 void SortCanvases() {
     auto& all = Canvases();
-    std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
 }
 }  // namespace
 
@@ -59,7 +68,8 @@ void Canvas::OnDisable() {
 
 float Canvas::ScaleFor(int width, int height) const {
     if (ReferenceResolution.X <= 0 || ReferenceResolution.Y <= 0) return 1;
-    return std::min(static_cast<float>(width) / ReferenceResolution.X, static_cast<float>(height) / ReferenceResolution.Y);
+    return std::min(static_cast<float>(width) / ReferenceResolution.X,
+                    static_cast<float>(height) / ReferenceResolution.Y);
 }
 
 Vector2 Canvas::OffsetFor(int width, int height) const {
@@ -94,7 +104,8 @@ Vector2 Canvas::CanvasToScreen(Vector2 units) const {
     return {offset.X + units.X * scale, offset.Y + units.Y * scale};
 }
 
-void Canvas::CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip, bool raycastable) {
+void Canvas::CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
+                           bool raycastable) {
     if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
     Placement place = parent;
     Rect ownClip;
@@ -122,7 +133,8 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
         if (auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled())
             _entries.push_back({graphic, place, alpha, clip ? *clip : Rect{}, clip != nullptr, raycastable});
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectObject(object.Child(i), place, alpha, clip, raycastable);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        CollectObject(object.Child(i), place, alpha, clip, raycastable);
 }
 
 void Canvas::Collect() {
@@ -130,10 +142,12 @@ void Canvas::Collect() {
     const Placement root{{0, 0, ReferenceResolution.X, ReferenceResolution.Y}, {1, 1}};
     Object& self = GetObject();
     for (std::size_t i = 0; i < self.ChildCount(); ++i) CollectObject(self.Child(i), root, 1, nullptr, true);
-    const bool layered = std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.Target->Layer() != 0; });
+    const bool layered =
+        std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.Target->Layer() != 0; });
     if (layered)
-        std::stable_sort(_entries.begin(), _entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.Target->Layer() < b.Target->Layer(); });
+        std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+            return a.Target->Layer() < b.Target->Layer();
+        });
 }
 
 void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
@@ -149,7 +163,8 @@ void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
         if (entry.Clipped) {
             const Rect clip = context.ToPixels(entry.Clip);
             const SDL_Rect pixels{static_cast<int>(std::floor(clip.X)), static_cast<int>(std::floor(clip.Y)),
-                                  static_cast<int>(std::ceil(clip.Width)), static_cast<int>(std::ceil(clip.Height))};
+                                  static_cast<int>(std::ceil(clip.Width)),
+                                  static_cast<int>(std::ceil(clip.Height))};
             if (pixels.w <= 0 || pixels.h <= 0) continue;
             SDL_RenderSetClipRect(renderer, &pixels);
             clipping = true;
@@ -181,11 +196,13 @@ Graphic* Canvas::RaycastCollected(Vector2 point) const {
 }
 
 PointerHandler* Canvas::HandlerFor(Graphic* hit, bool drags) const {
-    for (Object* object = hit ? &hit->GetObject() : nullptr; object && object != &GetObject(); object = object->Parent()) {
+    for (Object* object = hit ? &hit->GetObject() : nullptr; object && object != &GetObject();
+         object = object->Parent()) {
         for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
             Component& component = object->ComponentAt(i);
             auto* handler = dynamic_cast<PointerHandler*>(&component);
-            if (handler && component.IsActiveAndEnabled() && (drags ? handler->WantsDrags() : handler->WantsClicks()))
+            if (handler && component.IsActiveAndEnabled() &&
+                (drags ? handler->WantsDrags() : handler->WantsClicks()))
                 return handler;
         }
     }
@@ -213,7 +230,9 @@ void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
             _lastPosition = point;
             if (!_dragging && _dragTarget) {
                 const Vector2 moved = point - _pressPosition;
-                const float threshold = DragThresholdPixels / std::max(0.01f, ScaleFor(_lastWidth > 0 ? _lastWidth : 1, _lastHeight > 0 ? _lastHeight : 1));
+                const float threshold =
+                    DragThresholdPixels / std::max(0.01f, ScaleFor(_lastWidth > 0 ? _lastWidth : 1,
+                                                                   _lastHeight > 0 ? _lastHeight : 1));
                 if (std::hypot(moved.X, moved.Y) >= threshold) {
                     _dragging = true;
                     // A drag takes the press over: the element pressed gets no click.
@@ -237,7 +256,8 @@ void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
             } else if (_pressed) {
                 PointerHandler* pressed = _pressed;
                 pressed->OnPointerUp(event);
-                if (Canvas::IsAlive(pressed) && HandlerFor(Raycast(point), false) == pressed) pressed->OnPointerClick(event);
+                if (Canvas::IsAlive(pressed) && HandlerFor(Raycast(point), false) == pressed)
+                    pressed->OnPointerClick(event);
             }
             _pressed = _dragTarget = nullptr;
             _dragging = false;
@@ -261,13 +281,15 @@ void Canvas::Update() {
     };
     for (const PointerInput& input : Input::PointerEvents()) {
         if (input.Phase == PointerPhase::Down) pressCanvas = canvasAt(input.Position);
-        if (pressCanvas && live(pressCanvas)) pressCanvas->DispatchPointer(input.Phase, pressCanvas->ScreenToCanvas(input.Position));
+        if (pressCanvas && live(pressCanvas))
+            pressCanvas->DispatchPointer(input.Phase, pressCanvas->ScreenToCanvas(input.Position));
         if (input.Phase == PointerPhase::Up) pressCanvas = nullptr;
     }
     for (const auto& scroll : Input::ScrollEvents()) {
         Canvas* canvas = canvasAt(scroll.Position);
         if (!canvas) continue;
-        if (PointerHandler* target = canvas->HandlerFor(canvas->Raycast(canvas->ScreenToCanvas(scroll.Position)), true))
+        if (PointerHandler* target =
+                canvas->HandlerFor(canvas->Raycast(canvas->ScreenToCanvas(scroll.Position)), true))
             target->OnScroll({scroll.Amount.X * 60, -scroll.Amount.Y * 60});
     }
 }

@@ -20,7 +20,7 @@ struct SDL_Renderer;
 namespace Engine {
 
 class Canvas : public Component {
-public:
+  public:
     Vector2 ReferenceResolution{1080, 1920};
     // Canvases with higher orders draw later (in front) and take presses first.
     int SortOrder() const { return _sortOrder; }
@@ -45,12 +45,12 @@ public:
     // Whether a pointer handler is still alive (pressed elements may go away during a press).
     static bool IsAlive(const PointerHandler* handler);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     struct Entry {
         Graphic* Target;
         Placement Place;
@@ -61,7 +61,8 @@ private:
     };
     void Collect();
     Graphic* RaycastCollected(Vector2 point) const;
-    void CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip, bool raycastable);
+    void CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
+                       bool raycastable);
     void OutputSize(int& width, int& height) const;
     PointerHandler* HandlerFor(Graphic* hit, bool drags) const;
 

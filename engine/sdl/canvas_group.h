@@ -8,7 +8,7 @@
 namespace Engine {
 
 class CanvasGroup : public Component {
-public:
+  public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha; }
     bool Interactable() const { return _interactable; }
@@ -19,7 +19,7 @@ public:
     // Whether every enabled group from object up to the root lets its selectables act.
     static bool AllowsInteraction(const Object& object);
 
-private:
+  private:
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

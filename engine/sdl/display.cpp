@@ -29,15 +29,20 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
     display->_width = settings.Width;
     display->_height = settings.Height;
     if (settings.Headless) {
-        display->_surface = SDL_CreateRGBSurfaceWithFormat(0, settings.Width, settings.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+        display->_surface =
+            SDL_CreateRGBSurfaceWithFormat(0, settings.Width, settings.Height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (display->_surface) display->_renderer = SDL_CreateSoftwareRenderer(display->_surface);
     } else {
-        display->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            settings.Width, settings.Height, SDL_WINDOW_RESIZABLE);
+        display->_window =
+            SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.Width, settings.Height, SDL_WINDOW_RESIZABLE);
         if (display->_window) {
-            display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-            if (!display->_renderer) display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_SOFTWARE);
-            if (display->_renderer) SDL_GetRendererOutputSize(display->_renderer, &display->_width, &display->_height);
+            display->_renderer = SDL_CreateRenderer(display->_window, -1,
+                                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!display->_renderer)
+                display->_renderer = SDL_CreateRenderer(display->_window, -1, SDL_RENDERER_SOFTWARE);
+            if (display->_renderer)
+                SDL_GetRendererOutputSize(display->_renderer, &display->_width, &display->_height);
         }
     }
     if (!display->_renderer) {
@@ -76,7 +81,9 @@ Display::~Display() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-std::unique_ptr<Texture> Display::CreateFrameTexture() const { return Texture::CreateTarget(_renderer, _width, _height); }
+std::unique_ptr<Texture> Display::CreateFrameTexture() const {
+    return Texture::CreateTarget(_renderer, _width, _height);
+}
 
 void Display::Resize(int width, int height) {
     if (width <= 0 || height <= 0 || _headless || (width == _width && height == _height)) return;
@@ -109,7 +116,8 @@ SDL_Surface* Display::ReadFrame() {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_SetRenderTarget(_renderer, _frame->Handle());
-    const int read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
+    const int read =
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(_renderer, nullptr);
     if (read != 0) {
         SDL_FreeSurface(surface);

@@ -32,7 +32,7 @@ struct DisplaySettings {
 };
 
 class Display {
-public:
+  public:
     // Opens the display; nullptr (and error set) when SDL cannot give us one.
     static std::unique_ptr<Display> Open(const DisplaySettings& settings, std::string& error);
     static Display* Current() { return _current; }
@@ -62,7 +62,7 @@ public:
     // The window size changed (windowed runs): the frame texture follows.
     void Resize(int width, int height);
 
-private:
+  private:
     Display() = default;
     SDL_Surface* ReadFrame();
 

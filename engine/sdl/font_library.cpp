@@ -71,7 +71,9 @@ FontLibrary::SizedFont& FontLibrary::FontOf(int pixelSize) {
     return it->second;
 }
 
-const FontMetrics& FontLibrary::Metrics(int pixelSize) { return FontOf(pixelSize).Metrics; }
+const FontMetrics& FontLibrary::Metrics(int pixelSize) {
+    return FontOf(pixelSize).Metrics;
+}
 
 const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint) {
     pixelSize = std::clamp(pixelSize, MinimumPixelSize, MaximumPixelSize);
@@ -84,7 +86,8 @@ const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint) {
     if (TTF_GlyphMetrics32(font.Font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
         glyph.Advance = advance;
     if (codepoint != U' ' && codepoint != U'\t') {
-        if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(font.Font, codepoint, SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* surface =
+                TTF_RenderGlyph32_Blended(font.Font, codepoint, SDL_Color{255, 255, 255, 255})) {
             glyph.Image = Texture::FromSurface(_renderer, surface);
             SDL_FreeSurface(surface);
         }

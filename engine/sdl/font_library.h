@@ -27,7 +27,7 @@ struct FontMetrics {
 };
 
 class FontLibrary {
-public:
+  public:
     static constexpr int MinimumPixelSize = 4;
     static constexpr int MaximumPixelSize = 512;
 
@@ -47,7 +47,7 @@ public:
     // Finds a font file for the family through fontconfig; empty when none.
     static std::string LocateFont(const std::string& family);
 
-private:
+  private:
     struct SizedFont {
         TTF_Font* Font = nullptr;
         FontMetrics Metrics;

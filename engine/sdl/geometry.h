@@ -64,12 +64,14 @@ struct Color {
     }
     bool operator==(const Color&) const = default;
 
-private:
+  private:
     static constexpr std::uint8_t Mul(std::uint8_t a, std::uint8_t b) {
         return static_cast<std::uint8_t>((a * b + 127) / 255);
     }
 };
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace Engine

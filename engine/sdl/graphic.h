@@ -24,13 +24,15 @@ struct MaterialParameters {
 // What a graphic needs to draw itself: its rectangle in canvas units and the mapping to pixels.
 struct DrawContext {
     SDL_Renderer* Renderer = nullptr;
-    Rect Area;                 // canvas units
-    Vector2 Scale{1, 1};       // the element's accumulated scale
+    Rect Area;            // canvas units
+    Vector2 Scale{1, 1};  // the element's accumulated scale
     float PixelsPerUnit = 1;
-    Vector2 Offset;            // pixels of the canvas's top left (letterbox)
-    float Alpha = 1;           // canvas groups above it
+    Vector2 Offset;   // pixels of the canvas's top left (letterbox)
+    float Alpha = 1;  // canvas groups above it
 
-    Vector2 ToPixels(Vector2 p) const { return {Offset.X + p.X * PixelsPerUnit, Offset.Y + p.Y * PixelsPerUnit}; }
+    Vector2 ToPixels(Vector2 p) const {
+        return {Offset.X + p.X * PixelsPerUnit, Offset.Y + p.Y * PixelsPerUnit};
+    }
     Rect ToPixels(const Rect& r) const {
         const Vector2 p = ToPixels(Vector2{r.X, r.Y});
         return {p.X, p.Y, r.Width * PixelsPerUnit, r.Height * PixelsPerUnit};
@@ -38,7 +40,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color Tint() const { return _tint; }
     void SetTint(Color tint) { _tint = tint; }
     bool RaycastTarget() const { return _raycastTarget; }
@@ -59,7 +61,7 @@ public:
 
     virtual void Draw(const DrawContext& context) = 0;
 
-private:
+  private:
     Color _tint = Color::White();
     Color _stateTint = Color::White();
     MaterialParameters _material;

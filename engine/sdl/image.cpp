@@ -10,7 +10,9 @@
 namespace Engine {
 namespace {
 
-SDL_Color ToSdl(Color c) { return {c.R, c.G, c.B, c.A}; }
+SDL_Color ToSdl(Color c) {
+    return {c.R, c.G, c.B, c.A};
+}
 
 // The point where the ray from the centre at angle (0 = up, clockwise) leaves the unit square [0, 1]².
 SDL_FPoint SquareEdge(float angle) {
@@ -41,7 +43,8 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
         vertices[count++] = vertex({0.5f, 0.5f});
         const float end = amount * 2 * static_cast<float>(M_PI);
         const int steps = std::max(1, static_cast<int>(std::ceil(amount * Steps)));
-        for (int i = 0; i <= steps; ++i) vertices[count++] = vertex(SquareEdge(end * static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 0; i <= steps; ++i)
+            vertices[count++] = vertex(SquareEdge(end * static_cast<float>(i) / static_cast<float>(steps)));
         std::array<int, Steps * 3 + 3> indices{};
         int indexCount = 0;
         for (int i = 1; i + 1 < count; ++i) {
@@ -49,7 +52,8 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
             indices[indexCount++] = i;
             indices[indexCount++] = i + 1;
         }
-        SDL_RenderGeometry(renderer, texture ? texture->Handle() : nullptr, vertices.data(), count, indices.data(), indexCount);
+        SDL_RenderGeometry(renderer, texture ? texture->Handle() : nullptr, vertices.data(), count,
+                           indices.data(), indexCount);
         return;
     }
     SDL_FRect destination{area.X, area.Y, area.Width, area.Height};
@@ -92,11 +96,14 @@ void Image::Draw(const DrawContext& context) {
         // Rasterised at the laid-out size; an animated scale stretches that picture instead of rasterising
         // a new one every frame.
         const Rect pixels = context.ToPixels(context.Area);
-        const float scaleX = context.Scale.X > 0 ? context.Scale.X : 1, scaleY = context.Scale.Y > 0 ? context.Scale.Y : 1;
+        const float scaleX = context.Scale.X > 0 ? context.Scale.X : 1,
+                    scaleY = context.Scale.Y > 0 ? context.Scale.Y : 1;
         const int width = static_cast<int>(std::lround(pixels.Width / scaleX));
         const int height = static_cast<int>(std::lround(pixels.Height / scaleY));
-        if (grayscale < 1) texture = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor);
-        if (grayscale > 0) gray = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor, true);
+        if (grayscale < 1)
+            texture = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor);
+        if (grayscale > 0)
+            gray = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor, true);
         if (!texture && !gray) return;
     }
     if (!_texture && _sprite) {

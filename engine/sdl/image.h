@@ -12,7 +12,7 @@ namespace Engine {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     const Sprite* GetSprite() const { return _sprite; }
     // The sprite is not owned; it must outlive the image (sprites are configuration).
     void SetSprite(const Sprite* sprite) { _sprite = sprite; }
@@ -32,7 +32,7 @@ public:
 
     void Draw(const DrawContext& context) override;
 
-private:
+  private:
     void DrawLayer(const DrawContext& context, const Texture* texture, Color color);
 
     const Sprite* _sprite = nullptr;

@@ -92,10 +92,16 @@ void Input::PushPointer(PointerPhase phase, Vector2 pixels) {
     if (phase == PointerPhase::Up) _held = false;
 }
 
-void Input::PushScroll(Vector2 pixels, Vector2 amount) { _scroll.push_back({pixels, amount}); }
+void Input::PushScroll(Vector2 pixels, Vector2 amount) {
+    _scroll.push_back({pixels, amount});
+}
 
-void Input::StartTextInput() { SDL_StartTextInput(); }
-void Input::StopTextInput() { SDL_StopTextInput(); }
+void Input::StartTextInput() {
+    SDL_StartTextInput();
+}
+void Input::StopTextInput() {
+    SDL_StopTextInput();
+}
 
 bool Input::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -103,22 +109,27 @@ bool Input::HandleEvent(const SDL_Event& event) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                PushPointer(PointerPhase::Down, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                PushPointer(PointerPhase::Down,
+                            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                PushPointer(PointerPhase::Up, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                PushPointer(PointerPhase::Up,
+                            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (_held && event.motion.which != SDL_TOUCH_MOUSEID)
-                PushPointer(PointerPhase::Move, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                PushPointer(PointerPhase::Move,
+                            {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             int width = 0, height = 0;
-            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) SDL_GetWindowSize(window, &width, &height);
-            const Vector2 at{event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height)};
+            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID))
+                SDL_GetWindowSize(window, &width, &height);
+            const Vector2 at{event.tfinger.x * static_cast<float>(width),
+                             event.tfinger.y * static_cast<float>(height)};
             PushPointer(event.type == SDL_FINGERDOWN ? PointerPhase::Down
                         : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                      : PointerPhase::Move,
@@ -137,15 +148,30 @@ bool Input::HandleEvent(const SDL_Event& event) {
                 case SDLK_s:
                     if (!event.key.repeat && !SDL_IsTextInputActive()) _shakeFrames = ShakeFrames;
                     break;
-                case SDLK_BACKSPACE: PushEditKey(EditKey::Backspace); break;
-                case SDLK_DELETE: PushEditKey(EditKey::Delete); break;
-                case SDLK_LEFT: PushEditKey(EditKey::Left); break;
-                case SDLK_RIGHT: PushEditKey(EditKey::Right); break;
-                case SDLK_HOME: PushEditKey(EditKey::Home); break;
-                case SDLK_END: PushEditKey(EditKey::End); break;
+                case SDLK_BACKSPACE:
+                    PushEditKey(EditKey::Backspace);
+                    break;
+                case SDLK_DELETE:
+                    PushEditKey(EditKey::Delete);
+                    break;
+                case SDLK_LEFT:
+                    PushEditKey(EditKey::Left);
+                    break;
+                case SDLK_RIGHT:
+                    PushEditKey(EditKey::Right);
+                    break;
+                case SDLK_HOME:
+                    PushEditKey(EditKey::Home);
+                    break;
+                case SDLK_END:
+                    PushEditKey(EditKey::End);
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: PushEditKey(EditKey::Return); break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    PushEditKey(EditKey::Return);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_TEXTINPUT:

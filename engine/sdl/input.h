@@ -31,7 +31,7 @@ struct PointerInput {
 enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return };
 
 class Input {
-public:
+  public:
     static void BeginFrame();
     // Feeds one SDL event; false when the program should quit (window closed).
     static bool HandleEvent(const SDL_Event& event);
@@ -70,7 +70,7 @@ public:
     // Drops all state (tests).
     static void Reset();
 
-private:
+  private:
     static void ReadSensor();
 
     static inline std::vector<PointerInput> _pointer;

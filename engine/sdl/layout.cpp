@@ -25,8 +25,10 @@ void GridLayout::ApplyLayout() {
         if (auto* rect = self.GetComponent<RectTransform>()) {
             const int rows = (index + columns - 1) / columns;
             const int used = std::min(index, columns);
-            rect->SizeDelta = {Padding.X * 2 + static_cast<float>(used) * CellSize.X + static_cast<float>(std::max(0, used - 1)) * Spacing.X,
-                               Padding.Y * 2 + static_cast<float>(rows) * CellSize.Y + static_cast<float>(std::max(0, rows - 1)) * Spacing.Y};
+            rect->SizeDelta = {Padding.X * 2 + static_cast<float>(used) * CellSize.X +
+                                   static_cast<float>(std::max(0, used - 1)) * Spacing.X,
+                               Padding.Y * 2 + static_cast<float>(rows) * CellSize.Y +
+                                   static_cast<float>(std::max(0, rows - 1)) * Spacing.Y};
         }
     }
 }

@@ -15,7 +15,7 @@
 namespace Engine {
 
 class GridLayout : public Component, public LayoutGroup {
-public:
+  public:
     Vector2 CellSize{100, 100};
     Vector2 Spacing{0, 0};
     Vector2 Padding{0, 0};
@@ -26,7 +26,7 @@ public:
 };
 
 class HorizontalLayout : public Component, public LayoutGroup {
-public:
+  public:
     float Spacing = 0;
     float PaddingLeft = 0;
     bool FitContent = false;
@@ -35,7 +35,7 @@ public:
 };
 
 class LayoutElement : public Component {
-public:
+  public:
     float MinWidth = 0;
     float PreferredWidth = -1;
 

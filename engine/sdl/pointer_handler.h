@@ -15,7 +15,7 @@ struct PointerEvent {
 };
 
 class PointerHandler {
-public:
+  public:
     // Handlers are tracked while they live, so a press whose element goes away mid-press is dropped safely.
     PointerHandler();
     virtual ~PointerHandler();
@@ -35,7 +35,7 @@ public:
 
 // LayoutGroup: arranges its object's children; the canvas calls it before it places them.
 class LayoutGroup {
-public:
+  public:
     virtual ~LayoutGroup() = default;
     virtual void ApplyLayout() = 0;
 };

@@ -52,7 +52,9 @@ Placement WorldPlacementOf(const Object& object) {
     return parent;
 }
 
-Placement RectTransform::WorldPlacement() const { return WorldPlacementOf(GetObject()); }
+Placement RectTransform::WorldPlacement() const {
+    return WorldPlacementOf(GetObject());
+}
 
 Vector2 RectTransform::Size() const {
     const Placement world = WorldPlacement();

@@ -20,7 +20,7 @@ struct Placement {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 AnchorMin{0, 0};
     Vector2 AnchorMax{0, 0};
     Vector2 Pivot{0, 0};

@@ -72,29 +72,41 @@ RunOptions ParseRunOptions(int argc, const char* const* argv) {
         }
         if (name == "--frames") {
             std::int64_t frames = 0;
-            if (!ParseNumber(value, frames) || frames < 0) fail(name, "expects a whole number of frames, 0 or more");
-            else options.Frames = frames;
+            if (!ParseNumber(value, frames) || frames < 0)
+                fail(name, "expects a whole number of frames, 0 or more");
+            else
+                options.Frames = frames;
         } else if (name == "--fixed-dt") {
             float seconds = 0;
             if (!ParseNumber(value, seconds) || !(seconds > 0 && seconds <= 1))
                 fail(name, "expects seconds above 0, at most 1");
-            else options.FixedDeltaTime = seconds;
+            else
+                options.FixedDeltaTime = seconds;
         } else if (name == "--screenshot-dir") {
-            if (value.empty()) fail(name, "needs a folder");
-            else options.ScreenshotDir = std::filesystem::absolute(std::filesystem::path(value));
+            if (value.empty())
+                fail(name, "needs a folder");
+            else
+                options.ScreenshotDir = std::filesystem::absolute(std::filesystem::path(value));
         } else if (name == "--screenshot-every") {
             int every = 0;
-            if (!ParseNumber(value, every) || every < 1) fail(name, "expects a whole number of frames, 1 or more");
-            else options.ScreenshotEvery = every;
+            if (!ParseNumber(value, every) || every < 1)
+                fail(name, "expects a whole number of frames, 1 or more");
+            else
+                options.ScreenshotEvery = every;
         } else if (name == "--seed") {
             std::uint64_t seed = 0;
-            if (!ParseNumber(value, seed)) fail(name, "expects a whole number, 0 or more");
-            else options.Seed = seed;
+            if (!ParseNumber(value, seed))
+                fail(name, "expects a whole number, 0 or more");
+            else
+                options.Seed = seed;
         } else if (name == "--data-dir") {
-            if (value.empty()) fail(name, "needs a folder");
-            else options.DataDir = std::filesystem::absolute(std::filesystem::path(value));
+            if (value.empty())
+                fail(name, "needs a folder");
+            else
+                options.DataDir = std::filesystem::absolute(std::filesystem::path(value));
         } else if (name == "--size") {
-            if (!ParseSize(value, options.Width, options.Height)) fail(name, "expects WIDTHxHEIGHT in pixels");
+            if (!ParseSize(value, options.Width, options.Height))
+                fail(name, "expects WIDTHxHEIGHT in pixels");
         }
     }
     if (options.ScreenshotEvery > 0 && !options.ScreenshotDir)

@@ -24,7 +24,8 @@ Vector2 ScrollView::MinimumPosition() const {
     const Vector2 scale = UnitScale();
     const Vector2 view{world.Area.Width * scale.X, world.Area.Height * scale.Y};
     const Vector2 content = _content->SizeDelta;
-    return {std::min(0.0f, view.X - content.X * _content->Scale.X), std::min(0.0f, view.Y - content.Y * _content->Scale.Y)};
+    return {std::min(0.0f, view.X - content.X * _content->Scale.X),
+            std::min(0.0f, view.Y - content.Y * _content->Scale.Y)};
 }
 
 Vector2 ScrollView::NormalizedPosition() const {
@@ -37,7 +38,8 @@ Vector2 ScrollView::NormalizedPosition() const {
 void ScrollView::SetNormalizedPosition(Vector2 position) {
     if (!_content) return;
     const Vector2 minimum = MinimumPosition();
-    MoveContentTo({minimum.X * std::clamp(position.X, 0.0f, 1.0f), minimum.Y * std::clamp(position.Y, 0.0f, 1.0f)});
+    MoveContentTo(
+        {minimum.X * std::clamp(position.X, 0.0f, 1.0f), minimum.Y * std::clamp(position.Y, 0.0f, 1.0f)});
     _velocity = {0, 0};
 }
 
@@ -84,7 +86,8 @@ void ScrollView::OnScroll(Vector2 amount) {
     const Vector2 scale = UnitScale();
     // A vertical wheel scrolls a horizontal-only view sideways.
     if (!_vertical && amount.X == 0) amount = {amount.Y, 0};
-    MoveContentTo({_content->AnchoredPosition.X - amount.X * scale.X, _content->AnchoredPosition.Y - amount.Y * scale.Y});
+    MoveContentTo({_content->AnchoredPosition.X - amount.X * scale.X,
+                   _content->AnchoredPosition.Y - amount.Y * scale.Y});
     _velocity = {0, 0};
 }
 

@@ -16,7 +16,7 @@
 namespace Engine {
 
 class ScrollView : public Component, public PointerHandler {
-public:
+  public:
     RectTransform* Content() const { return _content; }
     void SetContent(RectTransform* content) { _content = content; }
     bool Horizontal() const { return _horizontal; }
@@ -50,11 +50,11 @@ public:
     void OnEndDrag(const PointerEvent& event) override;
     void OnScroll(Vector2 amount) override;
 
-protected:
+  protected:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     // How far the content can move: [min, 0] on each axis, in the viewport's units.
     Vector2 MinimumPosition() const;
     void MoveContentTo(Vector2 position);

@@ -39,7 +39,9 @@ void Selectable::OnDisable() {
 
 void Selectable::RefreshLook() {
     if (Graphic* graphic = TargetGraphic())
-        graphic->SetStateTint(!_interactable ? DisabledTint : _pressed && IsActiveAndEnabled() ? PressedTint : Color::White());
+        graphic->SetStateTint(!_interactable                     ? DisabledTint
+                              : _pressed && IsActiveAndEnabled() ? PressedTint
+                                                                 : Color::White());
 }
 
 }  // namespace Engine

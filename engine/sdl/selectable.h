@@ -9,7 +9,7 @@
 namespace Engine {
 
 class Selectable : public Component, public PointerHandler {
-public:
+  public:
     static constexpr Color PressedTint{200, 200, 200, 255};
     static constexpr Color DisabledTint{200, 200, 200, 128};
 
@@ -28,12 +28,12 @@ public:
     void OnPointerDown(const PointerEvent&) override;
     void OnPointerUp(const PointerEvent&) override;
 
-protected:
+  protected:
     void OnEnable() override { RefreshLook(); }
     void OnDisable() override;
     void RefreshLook();
 
-private:
+  private:
     Graphic* _targetGraphic = nullptr;
     bool _interactable = true;
     bool _pressed = false;

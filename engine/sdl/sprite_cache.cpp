@@ -35,7 +35,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 void MakeGray(SDL_Surface* surface) {
     if (SDL_LockSurface(surface) != 0) return;
     for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             std::uint8_t r, g, b, a;
             SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
@@ -63,12 +64,15 @@ const std::string* SpriteCache::Source(const std::string& path) {
     return it->second ? &*it->second : nullptr;
 }
 
-const Texture* SpriteCache::Get(const std::string& path, int width, int height, std::optional<Color> characterColor,
-                                bool grayscale) {
+const Texture* SpriteCache::Get(const std::string& path, int width, int height,
+                                std::optional<Color> characterColor, bool grayscale) {
     if (width <= 0 || height <= 0 || path.empty()) return nullptr;
-    const std::uint32_t character =
-        characterColor ? (static_cast<std::uint32_t>(characterColor->R) << 16 | characterColor->G << 8 | characterColor->B) + 1 : 0;
-    const std::uint64_t key = (static_cast<std::uint64_t>(width & 0xFFFF) << 48) | (static_cast<std::uint64_t>(height & 0xFFFF) << 32) |
+    const std::uint32_t character = characterColor ? (static_cast<std::uint32_t>(characterColor->R) << 16 |
+                                                      characterColor->G << 8 | characterColor->B) +
+                                                         1
+                                                   : 0;
+    const std::uint64_t key = (static_cast<std::uint64_t>(width & 0xFFFF) << 48) |
+                              (static_cast<std::uint64_t>(height & 0xFFFF) << 32) |
                               (static_cast<std::uint64_t>(character) << 1) | (grayscale ? 1u : 0u);
     auto sized = _textures.find(std::string_view(path));
     if (sized == _textures.end()) sized = _textures.try_emplace(path).first;

@@ -25,24 +25,24 @@ struct Sprite {
 };
 
 class SpriteCache {
-public:
+  public:
     static constexpr const char* CharacterKeyColor = "#ff00ff";
 
     explicit SpriteCache(SDL_Renderer* renderer) : _renderer(renderer) {}
 
     // The picture rasterised at width × height pixels; nullptr when it cannot be read (logged once).
-    const Texture* Get(const std::string& path, int width, int height, std::optional<Color> characterColor = {},
-                       bool grayscale = false);
+    const Texture* Get(const std::string& path, int width, int height,
+                       std::optional<Color> characterColor = {}, bool grayscale = false);
     std::size_t Count() const { return _count; }
 
-private:
+  private:
     struct PathHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
     // Size, character colour and grey packed into one number, per picture file.
     using SizedTextures = std::unordered_map<std::uint64_t, std::unique_ptr<Texture>>;
-        const std::string* Source(const std::string& path);
+    const std::string* Source(const std::string& path);
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, SizedTextures, PathHash, std::equal_to<>> _textures;

@@ -38,7 +38,8 @@ void Text::SetLineSpacing(float spacing) {
 }
 
 const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsPerUnit) {
-    if (_layoutValid && width == _layoutWidth && height == _layoutHeight && pixelsPerUnit == _layoutScale) return _layout;
+    if (_layoutValid && width == _layoutWidth && height == _layoutHeight && pixelsPerUnit == _layoutScale)
+        return _layout;
     Display* display = Display::Current();
     if (!display) {
         _layout.Clear();
@@ -99,7 +100,9 @@ void Text::Draw(const DrawContext& context) {
     for (const LaidGlyph& glyph : layout.Glyphs) {
         const Texture* image = glyph.Shape ? glyph.Shape->Image.get() : nullptr;
         if (!image) continue;
-        const Color tint = glyph.Tagged ? Color{glyph.Tag.R, glyph.Tag.G, glyph.Tag.B, static_cast<std::uint8_t>(glyph.Tag.A * color.A / 255)} : color;
+        const Color tint = glyph.Tagged ? Color{glyph.Tag.R, glyph.Tag.G, glyph.Tag.B,
+                                                static_cast<std::uint8_t>(glyph.Tag.A * color.A / 255)}
+                                        : color;
         SDL_SetTextureColorMod(image->Handle(), tint.R, tint.G, tint.B);
         SDL_SetTextureAlphaMod(image->Handle(), tint.A);
         const SDL_FRect destination{box.X + glyph.X, box.Y + glyph.Y, static_cast<float>(image->Width()),

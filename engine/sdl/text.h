@@ -11,7 +11,7 @@
 namespace Engine {
 
 class Text : public Graphic {
-public:
+  public:
     Text() { SetRaycastTarget(false); }
 
     const std::string& Content() const { return _text; }
@@ -39,7 +39,7 @@ public:
 
     void Draw(const DrawContext& context) override;
 
-private:
+  private:
     void Invalidate() { _layoutValid = _preferredValid = false; }
     void MeasurePreferred();
 

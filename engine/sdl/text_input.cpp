@@ -7,7 +7,9 @@
 namespace Engine {
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::size_t CharacterCount(const std::string& text) {
     std::size_t count = 0;
@@ -121,10 +123,18 @@ void TextInput::Update() {
                     changed = true;
                 }
                 break;
-            case EditKey::Left: _caret = PreviousCharacter(_value, _caret); break;
-            case EditKey::Right: _caret = NextCharacter(_value, _caret); break;
-            case EditKey::Home: _caret = 0; break;
-            case EditKey::End: _caret = _value.size(); break;
+            case EditKey::Left:
+                _caret = PreviousCharacter(_value, _caret);
+                break;
+            case EditKey::Right:
+                _caret = NextCharacter(_value, _caret);
+                break;
+            case EditKey::Home:
+                _caret = 0;
+                break;
+            case EditKey::End:
+                _caret = _value.size();
+                break;
             case EditKey::Return:
                 if (changed) _onValueChanged.Raise(_value);
                 EndEdit();

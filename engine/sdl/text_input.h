@@ -13,7 +13,7 @@
 namespace Engine {
 
 class TextInput : public Selectable {
-public:
+  public:
     ~TextInput() override;
 
     const std::string& Value() const { return _value; }
@@ -42,12 +42,12 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent&) override { Focus(); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void Refresh();
     bool Insert(const std::string& typed);
 

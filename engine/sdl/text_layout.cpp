@@ -11,7 +11,11 @@ namespace {
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char first = byte(i);
-    int length = first < 0x80 ? 1 : (first >> 5) == 6 ? 2 : (first >> 4) == 14 ? 3 : (first >> 3) == 30 ? 4 : 0;
+    int length = first < 0x80         ? 1
+                 : (first >> 5) == 6  ? 2
+                 : (first >> 4) == 14 ? 3
+                 : (first >> 3) == 30 ? 4
+                                      : 0;
     if (length == 0 || i + length > text.size()) {
         ++i;
         return U'\uFFFD';
@@ -84,7 +88,7 @@ std::size_t ApplyTag(std::string_view text, std::size_t i, float baseSize, TagSt
 }
 
 class LineBuilder {
-public:
+  public:
     LineBuilder(const TextLayoutSettings& settings, FontLibrary& fonts, TextLayoutResult& out)
         : _settings(settings), _fonts(fonts), _out(out) {}
 
@@ -124,7 +128,7 @@ public:
         Align();
     }
 
-private:
+  private:
     static constexpr std::size_t NoBlank = static_cast<std::size_t>(-1);
 
     bool HasVisibleGlyph() const {
@@ -177,7 +181,8 @@ private:
             LaidGlyph& g = _out.Glyphs[k];
             const FontMetrics& m = _fonts.Metrics(static_cast<int>(g.Y));
             g.Y = _top + static_cast<float>(ascent - m.Ascent);
-            if (g.Codepoint != U' ' && g.Codepoint != U'\t') width = g.X + static_cast<float>(g.Shape->Advance);
+            if (g.Codepoint != U' ' && g.Codepoint != U'\t')
+                width = g.X + static_cast<float>(g.Shape->Advance);
         }
         line.Width = width;
         _out.Lines.push_back(line);
@@ -196,7 +201,9 @@ private:
         dy = std::round(dy);
         for (auto& line : _out.Lines) {
             _out.Width = std::max(_out.Width, line.Width);
-            const float dx = std::round((_settings.BoxWidth - line.Width) * (column == 0 ? 0.0f : column == 1 ? 0.5f : 1.0f));
+            const float dx = std::round((_settings.BoxWidth - line.Width) * (column == 0   ? 0.0f
+                                                                             : column == 1 ? 0.5f
+                                                                                           : 1.0f));
             line.Top += dy;
             for (std::size_t k = line.First; k < line.First + line.Count; ++k) {
                 _out.Glyphs[k].X += dx;
@@ -215,11 +222,14 @@ private:
     int _lineSize = 0;
 };
 
-int PixelSize(float size, float pixelsPerUnit) { return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit))); }
+int PixelSize(float size, float pixelsPerUnit) {
+    return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+}
 
 }  // namespace
 
-void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts, TextLayoutResult& out) {
+void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts,
+                TextLayoutResult& out) {
     out.Clear();
     static TagState tags;  // main thread only, like all drawing; reused so warm layouts allocate nothing
     tags.Sizes.clear();

@@ -15,13 +15,23 @@
 
 namespace Engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextLayoutSettings {
-    float FontSize = 40;        // reference units
-    float PixelsPerUnit = 1;    // the canvas scale
-    float BoxWidth = 0;         // pixels
-    float BoxHeight = 0;        // pixels
+    float FontSize = 40;      // reference units
+    float PixelsPerUnit = 1;  // the canvas scale
+    float BoxWidth = 0;       // pixels
+    float BoxHeight = 0;      // pixels
     bool Wrap = true;
     bool RichText = true;
     TextAnchor Alignment = TextAnchor::UpperLeft;
@@ -57,7 +67,8 @@ struct TextLayoutResult {
     }
 };
 
-void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts, TextLayoutResult& out);
+void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts,
+                TextLayoutResult& out);
 
 // The text without its rich-text tags (what the player reads).
 std::string StripRichText(std::string_view text);

@@ -9,7 +9,7 @@ struct SDL_Renderer;
 namespace Engine {
 
 class Texture {
-public:
+  public:
     // Takes ownership of texture (nullptr makes an empty Texture).
     explicit Texture(SDL_Texture* texture);
     ~Texture();
@@ -26,7 +26,7 @@ public:
     int Height() const { return _height; }
     explicit operator bool() const { return _texture != nullptr; }
 
-private:
+  private:
     SDL_Texture* _texture;
     int _width = 0;
     int _height = 0;

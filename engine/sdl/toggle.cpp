@@ -21,7 +21,9 @@ Toggle* FindToggle(Object& object, std::string_view name) {
 
 }  // namespace
 
-Toggle::~Toggle() { SetGroup(nullptr); }
+Toggle::~Toggle() {
+    SetGroup(nullptr);
+}
 
 Toggle& Toggle::OnChanged(std::string name, std::function<void(bool)> handler) {
     _handlerNames.push_back(std::move(name));

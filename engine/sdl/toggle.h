@@ -16,7 +16,7 @@ class Object;
 class ToggleGroup;
 
 class Toggle : public Selectable {
-public:
+  public:
     ~Toggle() override;
     bool IsOn() const { return _isOn; }
     void SetIsOn(bool on, bool notify = true);
@@ -33,10 +33,10 @@ public:
 
     void OnPointerClick(const PointerEvent&) override;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Apply(bool on, bool notify);
 
@@ -49,14 +49,14 @@ private:
 
 // At most one toggle of a group is on; with AllowSwitchOff off, one always stays on once one was on.
 class ToggleGroup : public Component {
-public:
+  public:
     ~ToggleGroup() override;
     bool AllowSwitchOff() const { return _allowSwitchOff; }
     void SetAllowSwitchOff(bool on) { _allowSwitchOff = on; }
     Toggle* ActiveToggle() const;
     const std::vector<Toggle*>& Toggles() const { return _toggles; }
 
-private:
+  private:
     friend class Toggle;
     void TurnOthersOff(Toggle& on, bool notify);
 

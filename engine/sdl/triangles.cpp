@@ -14,7 +14,8 @@ void Triangles::AddTriangle(const TriangleVertex& a, const TriangleVertex& b, co
     _vertices.push_back(c);
 }
 
-void Triangles::AddQuad(const TriangleVertex& a, const TriangleVertex& b, const TriangleVertex& c, const TriangleVertex& d) {
+void Triangles::AddQuad(const TriangleVertex& a, const TriangleVertex& b, const TriangleVertex& c,
+                        const TriangleVertex& d) {
     AddTriangle(a, b, c);
     AddTriangle(a, c, d);
 }
@@ -30,7 +31,8 @@ void Triangles::Draw(const DrawContext& context) {
         const Color tint = v.Tint * color;
         _drawn[i] = DrawnVertex{at.X, at.Y, tint.R, tint.G, tint.B, tint.A, v.UV.X, v.UV.Y};
     }
-    SDL_RenderGeometry(context.Renderer, _texture ? _texture->Handle() : nullptr, reinterpret_cast<const SDL_Vertex*>(_drawn.data()),
+    SDL_RenderGeometry(context.Renderer, _texture ? _texture->Handle() : nullptr,
+                       reinterpret_cast<const SDL_Vertex*>(_drawn.data()),
                        static_cast<int>(_drawn.size() - _drawn.size() % 3), nullptr, 0);
 }
 

@@ -17,7 +17,7 @@ struct TriangleVertex {
 };
 
 class Triangles : public Graphic {
-public:
+  public:
     Triangles() { SetRaycastTarget(false); }
     void SetTexture(const Texture* texture) { _texture = texture; }
     const Texture* GetTexture() const { return _texture; }
@@ -27,11 +27,12 @@ public:
     void Clear() { _vertices.clear(); }
     void AddTriangle(const TriangleVertex& a, const TriangleVertex& b, const TriangleVertex& c);
     // Two triangles: top left, top right, bottom right, bottom left.
-    void AddQuad(const TriangleVertex& a, const TriangleVertex& b, const TriangleVertex& c, const TriangleVertex& d);
+    void AddQuad(const TriangleVertex& a, const TriangleVertex& b, const TriangleVertex& c,
+                 const TriangleVertex& d);
 
     void Draw(const DrawContext& context) override;
 
-private:
+  private:
     const Texture* _texture = nullptr;
     std::vector<TriangleVertex> _vertices;
     // Laid out as SDL_Vertex (checked where it is drawn), kept so drawing allocates nothing once warm.

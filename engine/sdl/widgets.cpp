@@ -22,8 +22,8 @@ std::unique_ptr<Object> MakeImage(std::string name, const Rect& rect, Color tint
     return object;
 }
 
-std::unique_ptr<Object> MakeText(std::string name, const Rect& rect, std::string text, float fontSize, Color color,
-                                 TextAnchor alignment) {
+std::unique_ptr<Object> MakeText(std::string name, const Rect& rect, std::string text, float fontSize,
+                                 Color color, TextAnchor alignment) {
     auto object = MakeRect(std::move(name), rect);
     auto& label = object->AddComponent<Text>();
     label.SetText(std::move(text));
@@ -37,8 +37,8 @@ std::unique_ptr<Object> MakeButton(std::string name, const Rect& rect, Color bac
                                    float fontSize, Color labelColor) {
     auto object = MakeImage(std::move(name), rect, background);
     object->AddComponent<Button>();
-    auto& text = object->AddChild(MakeText("Label", {0, 0, rect.Width, rect.Height}, std::move(label), fontSize,
-                                           labelColor, TextAnchor::MiddleCenter));
+    auto& text = object->AddChild(MakeText("Label", {0, 0, rect.Width, rect.Height}, std::move(label),
+                                           fontSize, labelColor, TextAnchor::MiddleCenter));
     RectTransform::Of(text).Stretch();
     return object;
 }

@@ -9,7 +9,9 @@ namespace {
 
 using Service = LocalAnalyticsService;
 
-std::string OrNull(const std::optional<std::string>& name) { return name ? *name : "null"; }
+std::string OrNull(const std::optional<std::string>& name) {
+    return name ? *name : "null";
+}
 
 }  // namespace
 
@@ -17,7 +19,9 @@ void AnalyticsHelper::GameStarted() {
     if (AnalyticsServiceLink* link = AnalyticsServiceLink::Instance()) link->LogEventStart();
 }
 
-void AnalyticsHelper::LevelFinished() { LevelFinished(_gameNames ? _gameNames() : GameNames{}); }
+void AnalyticsHelper::LevelFinished() {
+    LevelFinished(_gameNames ? _gameNames() : GameNames{});
+}
 
 void AnalyticsHelper::LevelFinished(const GameNames& names) {
     Service::LogEvent("Level Finish", {{"Failed Rule", OrNull(names.Rule)},
@@ -31,7 +35,8 @@ void AnalyticsHelper::GameFinished() {
 }
 
 void AnalyticsHelper::LogAd(std::string_view, AdShowResult showResult) {
-    Service::LogEvent("Ad Event", {{"Show Result", std::string(ToString(showResult))}, {"Screen", OrNull(_currentScreen)}});
+    Service::LogEvent(
+        "Ad Event", {{"Show Result", std::string(ToString(showResult))}, {"Screen", OrNull(_currentScreen)}});
     Service::SetCustomKey("Ad Event", "Ad Shown");
 }
 

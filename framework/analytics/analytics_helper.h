@@ -11,7 +11,7 @@
 namespace Maivor::Common {
 
 class AnalyticsHelper final : public Engine::Component {
-public:
+  public:
     // The asset names of the current game's rule and round (none when the game has none). The game
     // layer installs it; without it both are "null".
     struct GameNames {
@@ -34,7 +34,7 @@ public:
     static const std::optional<std::string>& CurrentScreen() { return _currentScreen; }
     static const std::optional<std::string>& LastButton() { return _lastButton; }
 
-private:
+  private:
     inline static std::optional<std::string> _currentScreen;
     inline static std::optional<std::string> _lastButton;
     inline static GameNamesSource _gameNames;

@@ -16,6 +16,8 @@ void AnalyticsServiceLink::OnEnable() {
     });
 }
 
-void AnalyticsServiceLink::LogEventStart() { LocalAnalyticsService::LogEvent(LocalAnalyticsService::EventLogin); }
+void AnalyticsServiceLink::LogEventStart() {
+    LocalAnalyticsService::LogEvent(LocalAnalyticsService::EventLogin);
+}
 
 }  // namespace Maivor::Common

@@ -5,7 +5,7 @@
 namespace Maivor::Common {
 
 class AnalyticsServiceLink final : public Engine::Component {
-public:
+  public:
     // The link that was created last.
     static AnalyticsServiceLink* Instance() { return _instance; }
 
@@ -16,10 +16,10 @@ public:
 
     void LogEventStart();
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     bool _enabledOnce = false;
     inline static AnalyticsServiceLink* _instance = nullptr;
 };

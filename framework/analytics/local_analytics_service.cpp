@@ -11,7 +11,9 @@ namespace Maivor::Common {
 
 namespace {
 
-std::string Now() { return Denovra::Utility::FormatRoundTrip(Denovra::Utility::Time::UtcNow()); }
+std::string Now() {
+    return Denovra::Utility::FormatRoundTrip(Denovra::Utility::Time::UtcNow());
+}
 
 std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -19,12 +21,17 @@ std::string Dump(const nlohmann::ordered_json& json) {
 
 }  // namespace
 
-void LocalAnalyticsService::SetFolder(std::filesystem::path folder) { _folder = std::move(folder); }
+void LocalAnalyticsService::SetFolder(std::filesystem::path folder) {
+    _folder = std::move(folder);
+}
 
-std::filesystem::path LocalAnalyticsService::FilePath() { return _folder.empty() ? _folder : _folder / FileName; }
+std::filesystem::path LocalAnalyticsService::FilePath() {
+    return _folder.empty() ? _folder : _folder / FileName;
+}
 
 Engine::Promise<DependencyStatus> LocalAnalyticsService::CheckAndFixDependenciesAsync() {
-    if (_folder.empty()) return Engine::Promise<DependencyStatus>::Resolved(DependencyStatus::UnavailableOther);
+    if (_folder.empty())
+        return Engine::Promise<DependencyStatus>::Resolved(DependencyStatus::UnavailableOther);
     std::error_code error;
     std::filesystem::create_directories(_folder, error);
     std::ofstream probe(FilePath(), std::ios::app);
@@ -47,7 +54,8 @@ void LocalAnalyticsService::Reset() {
     _pending.clear();
 }
 
-bool LocalAnalyticsService::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+bool LocalAnalyticsService::LogEvent(std::string_view name,
+                                     const std::vector<AnalyticsParameter>& parameters) {
     nlohmann::ordered_json line;
     line["time"] = Now();
     line["event"] = std::string(name);

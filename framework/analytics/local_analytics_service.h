@@ -24,7 +24,7 @@ struct AnalyticsParameter {
 enum class DependencyStatus { Available, UnavailableOther };
 
 class LocalAnalyticsService {
-public:
+  public:
     static constexpr const char* FileName = "analytics.jsonl";
     static constexpr const char* EventLogin = "login";
     static constexpr std::size_t MaxPendingLines = 256;
@@ -46,7 +46,7 @@ public:
     static bool LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters = {});
     static bool SetCustomKey(std::string_view name, std::string_view value);
 
-private:
+  private:
     static bool Report(std::string line);
     static bool Append(const std::vector<std::string>& lines);
 

@@ -45,7 +45,9 @@ void Vibrator::Vibrate(VibrationType type) {
     if (const auto* entry = g_config->Find(type)) g_vibrateAction(entry->Length);
 }
 
-void Vibrator::InstallPlatform(VibrationPlatform platform) { g_platform = std::move(platform); }
+void Vibrator::InstallPlatform(VibrationPlatform platform) {
+    g_platform = std::move(platform);
+}
 
 std::int64_t Vibrator::Milliseconds(float seconds) {
     const float milliseconds = seconds * 1000.0f;  // in single precision, as the length is configured

@@ -17,7 +17,7 @@ struct VibrationPlatform {
 };
 
 class Vibrator : public Engine::Component {
-public:
+  public:
     static constexpr const char* VibrationKey = "VibrationEnabled";
 
     explicit Vibrator(const VibrationConfig* config) : _config(config) {}
@@ -34,10 +34,10 @@ public:
     // Forgets the cached switch, the vibrate call and the platform (tests, a newly opened store).
     static void Reset();
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     const VibrationConfig* _config;
 };
 

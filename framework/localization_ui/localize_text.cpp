@@ -14,8 +14,9 @@ void LocalizeText::SetLocalizationKey(std::string key) {
 }
 
 void LocalizeText::Localize() {
-    const std::string text = _localizationKey.find('{') != std::string::npos ? Localization::GetFormat(_localizationKey)
-                                                                             : Localization::Get(_localizationKey);
+    const std::string text = _localizationKey.find('{') != std::string::npos
+                                 ? Localization::GetFormat(_localizationKey)
+                                 : Localization::Get(_localizationKey);
     std::vector<Engine::Text*> elements;
     GetObject().GetComponents(elements);
     for (Engine::Text* element : elements) element->SetText(text);
@@ -27,8 +28,12 @@ void LocalizeText::OnEnable() {
     Localize();
 }
 
-void LocalizeText::OnDisable() { Unsubscribe(); }
-void LocalizeText::OnDestroy() { Unsubscribe(); }
+void LocalizeText::OnDisable() {
+    Unsubscribe();
+}
+void LocalizeText::OnDestroy() {
+    Unsubscribe();
+}
 
 void LocalizeText::Unsubscribe() {
     if (_subscription) Localization::OnLocalize().Remove(_subscription);

@@ -11,7 +11,7 @@
 namespace Denovra::Localization {
 
 class LocalizeText : public Engine::Component {
-public:
+  public:
     LocalizeText() = default;
     explicit LocalizeText(std::string localizationKey) : _localizationKey(std::move(localizationKey)) {}
 
@@ -21,13 +21,13 @@ public:
 
     void Localize();
 
-protected:
+  protected:
     void OnEnable() override;
     void Start() override { Localize(); }
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Unsubscribe();
 
     std::string _localizationKey;

@@ -15,7 +15,8 @@ std::size_t FeedbackCollector::FeedbackMessage::Hash() const {
     return (subject * 397) ^ body;
 }
 
-FeedbackCollector::FeedbackMessage FeedbackCollector::MakeMessage(std::string_view issueName, std::string_view comment) {
+FeedbackCollector::FeedbackMessage FeedbackCollector::MakeMessage(std::string_view issueName,
+                                                                  std::string_view comment) {
     const DeviceDescription device = DeviceInfo::Description();
     const TimeSpan playTime = _playTime ? _playTime() : TimeSpan();
     std::string body;

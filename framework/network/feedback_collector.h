@@ -16,7 +16,7 @@
 namespace Denovra::Utility {
 
 class FeedbackCollector final : public Engine::Component {
-public:
+  public:
     struct FeedbackMessage {
         std::optional<std::string> Subject;
         std::optional<std::string> Body;
@@ -36,10 +36,10 @@ public:
     // The message SubmitFeedback keeps.
     static FeedbackMessage MakeMessage(std::string_view issueName, std::string_view comment);
 
-protected:
+  protected:
     void Start() override { StartRoutine(SendRoutine()); }
 
-private:
+  private:
     Engine::Routine SendRoutine();
     inline static std::function<TimeSpan()> _playTime;
 };

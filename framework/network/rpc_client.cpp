@@ -32,7 +32,9 @@ RpcClient::RpcClient(std::string serverUrl, std::string rpcCallsKey, std::option
       _rpcCallsKey(std::move(rpcCallsKey)),
       _serverUrl(std::move(serverUrl)) {}
 
-std::vector<RpcCall> RpcClient::ReadRepository() const { return EncryptedPlayerPrefs::GetOrCreateList<RpcCall>(_rpcCallsKey); }
+std::vector<RpcCall> RpcClient::ReadRepository() const {
+    return EncryptedPlayerPrefs::GetOrCreateList<RpcCall>(_rpcCallsKey);
+}
 
 void RpcClient::StoreRepository(const std::vector<RpcCall>& calls) const {
     (void)EncryptedPlayerPrefs::SetObject(_rpcCallsKey, calls);
@@ -42,7 +44,9 @@ void RpcClient::AddRpcCall(std::string_view rpcName, bool addToRepository, std::
                            RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls) {
     if (!_rpcMessage) _rpcMessage.emplace();
     if (weakCallback && addToRepository && !ignoreWeakCallbackError)
-        Engine::Log::Error("ServerController.AddRpcCall: callback will not be called when RpcCall extracted from repository");
+        Engine::Log::Error(
+            "ServerController.AddRpcCall: callback will not be called when RpcCall extracted from "
+            "repository");
     RpcCall call(std::string(rpcName), std::nullopt, std::move(args));
     if (addToRepository) {
         std::vector<RpcCall> repository = ReadRepository();
@@ -81,8 +85,9 @@ void RpcClient::FlushRpcBuffer() {
     message.RpcCalls = std::move(calls);
     Callbacks callbacks = std::move(_callbacks);
     _callbacks.clear();
-    SendMessage(std::move(message), [this, startIds = std::move(startIds), callbacks = std::move(callbacks)](
-                                        std::optional<RpcMessage> msg) mutable { Receive(msg, startIds, std::move(callbacks)); });
+    SendMessage(std::move(message),
+                [this, startIds = std::move(startIds), callbacks = std::move(callbacks)](
+                    std::optional<RpcMessage> msg) mutable { Receive(msg, startIds, std::move(callbacks)); });
 }
 
 void RpcClient::Receive(const std::optional<RpcMessage>& msg, const std::vector<std::string>& startIds,
@@ -166,16 +171,18 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, RpcReceiveActi
         const Engine::HttpResponse& response = request.Response();
         if (response.Error.empty() && !response.Body.empty()) {
             try {
-                RpcDecodeResult decoded =
-                    RpcMessageUtility::Deserialize(response.Body, RpcMessageUtility::Keys(), MaxInflatedAnswer);
+                RpcDecodeResult decoded = RpcMessageUtility::Deserialize(
+                    response.Body, RpcMessageUtility::Keys(), MaxInflatedAnswer);
                 if (decoded.Failed())
-                    Engine::Log::Error("ServerController.SendMessageCoroutine(): " + decoded.Error + " " + decoded.InnerError);
+                    Engine::Log::Error("ServerController.SendMessageCoroutine(): " + decoded.Error + " " +
+                                       decoded.InnerError);
                 else if (!decoded.Message)
                     Engine::Log::Error("ServerController.SendMessageCoroutine(): receivedMessage == null");
                 else
                     answer = std::move(decoded.Message);
             } catch (const std::exception& error) {
-                Engine::Log::Error(std::string("ServerController.SendMessageCoroutine(): ") + error.what() + " ");
+                Engine::Log::Error(std::string("ServerController.SendMessageCoroutine(): ") + error.what() +
+                                   " ");
             }
         } else {
             Engine::Log::Info("ServerController.SendMessageCoroutine(): " + response.Error);

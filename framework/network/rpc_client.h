@@ -23,7 +23,7 @@ using RpcCallback = std::function<void(bool success, const AnyValue& result)>;
 using RpcReceiveAction = std::function<void(std::optional<Ostrane::Messages::RpcMessage> message)>;
 
 class RpcClient {
-public:
+  public:
     // Stored calls beyond this many wait for a later message (oldest first), so that a long time offline
     // cannot make every message larger than the server takes.
     static constexpr std::size_t MaxRepositoryCallsPerMessage = 50;
@@ -49,12 +49,12 @@ public:
     std::vector<Ostrane::Messages::RpcCall> ReadRepository() const;
     bool HasPendingMessage() const { return _rpcMessage.has_value(); }
 
-private:
+  private:
     using Callbacks = std::vector<std::pair<std::string, RpcCallback>>;
 
     void StoreRepository(const std::vector<Ostrane::Messages::RpcCall>& calls) const;
-    void Receive(const std::optional<Ostrane::Messages::RpcMessage>& msg, const std::vector<std::string>& startIds,
-                 Callbacks callbacks) const;
+    void Receive(const std::optional<Ostrane::Messages::RpcMessage>& msg,
+                 const std::vector<std::string>& startIds, Callbacks callbacks) const;
     Engine::Routine SendMessageRoutine(Ostrane::Messages::RpcMessage message, RpcReceiveAction receiveAction);
 
     Engine::Component* _host = nullptr;

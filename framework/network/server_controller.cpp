@@ -25,7 +25,8 @@ AnyValue Value(T value) {
 
 std::optional<std::int32_t> Int32Of(const AnyValue& result) {
     const auto value = result.AsInteger();
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(*value);
 }
@@ -55,8 +56,10 @@ std::string ServerController::ServerAddress(ServerType type, std::int32_t index,
     switch (type) {
         case ServerType::Production:
             return "http://" + host + ":" + (index == 0 ? "7590" : index == 1 ? "7591" : "7592") + "/";
-        case ServerType::Development: return "http://" + host + ":7580/";
-        case ServerType::Local: return "http://127.0.0.1:7580/";
+        case ServerType::Development:
+            return "http://" + host + ":7580/";
+        case ServerType::Local:
+            return "http://127.0.0.1:7580/";
     }
     return configured;
 }
@@ -75,7 +78,9 @@ void ServerController::Awake() {
     PlayerIconCache::SetRoutineHost(this);
 }
 
-void ServerController::Update() { _rpcClient->FlushRpcBuffer(); }
+void ServerController::Update() {
+    _rpcClient->FlushRpcBuffer();
+}
 
 void ServerController::OnDestroy() {
     if (_instance == this) _instance = nullptr;
@@ -89,61 +94,65 @@ void ServerController::SetMyScore(std::int64_t score) {
 Engine::Promise<std::optional<ServerController::LeaderboardRows>> ServerController::GetLeaderboardSlice(
     LeaderboardType type, int startPosition, int count, int level) {
     Engine::Promise<std::optional<LeaderboardRows>> promise;
-    _rpcClient->AddRpcCall("GetLeaderboardSlice", false,
-                           {Value(type), Value(GetSocialFriends()), Value(std::int32_t{level}),
-                            Value(std::int32_t{startPosition}), Value(std::int32_t{count})},
-                           [promise](bool success, const AnyValue& result) mutable {
-                               promise.Resolve(SliceResult(success, result));
-                           },
-                           false, false);
+    _rpcClient->AddRpcCall(
+        "GetLeaderboardSlice", false,
+        {Value(type), Value(GetSocialFriends()), Value(std::int32_t{level}),
+         Value(std::int32_t{startPosition}), Value(std::int32_t{count})},
+        [promise](bool success, const AnyValue& result) mutable {
+            promise.Resolve(SliceResult(success, result));
+        },
+        false, false);
     return promise;
 }
 
 Engine::Promise<std::optional<LeaderboardPlayerData>> ServerController::GetMyLeaderboardData(
     std::int64_t bestLocalScore, LeaderboardType leaderboardType, int level) {
     Engine::Promise<std::optional<LeaderboardPlayerData>> promise;
-    _rpcClient->AddRpcCall("GetMyLeaderboardData", false,
-                           {Value(leaderboardType), Value(GetSocialFriends()), Value(std::int32_t{level}),
-                            Value(bestLocalScore)},
-                           [promise](bool, const AnyValue& result) mutable {
-                               const auto* row = result.Get<LeaderboardPlayerData>();
-                               promise.Resolve(row ? std::optional(*row) : std::nullopt);
-                           },
-                           false, false);
+    _rpcClient->AddRpcCall(
+        "GetMyLeaderboardData", false,
+        {Value(leaderboardType), Value(GetSocialFriends()), Value(std::int32_t{level}),
+         Value(bestLocalScore)},
+        [promise](bool, const AnyValue& result) mutable {
+            const auto* row = result.Get<LeaderboardPlayerData>();
+            promise.Resolve(row ? std::optional(*row) : std::nullopt);
+        },
+        false, false);
     return promise;
 }
 
 Engine::Promise<int> ServerController::GetMaxLeaderboardPlace(LeaderboardType type, int level) {
     Engine::Promise<int> promise;
-    _rpcClient->AddRpcCall("GetMaxLeaderboardPlace", false,
-                           {Value(type), Value(GetSocialFriends()), Value(std::int32_t{level})},
-                           [promise](bool success, const AnyValue& result) mutable {
-                               const auto places = success ? Int32Of(result) : std::nullopt;
-                               promise.Resolve(places.value_or(1));
-                           },
-                           false, false);
+    _rpcClient->AddRpcCall(
+        "GetMaxLeaderboardPlace", false, {Value(type), Value(GetSocialFriends()), Value(std::int32_t{level})},
+        [promise](bool success, const AnyValue& result) mutable {
+            const auto places = success ? Int32Of(result) : std::nullopt;
+            promise.Resolve(places.value_or(1));
+        },
+        false, false);
     return promise;
 }
 
 void ServerController::GetUtcTime(std::function<void(DateTime)> callback) {
     const std::int64_t requestTime = Time::Now().Ticks();
-    _rpcClient->AddRpcCall("GetUtcTimeTicks", false, {},
-                           [callback = std::move(callback), requestTime](bool success, const AnyValue& result) {
-                               const auto ticks = result.AsInteger();
-                               if (!success || !ticks) return;
-                               const std::int64_t halfTrip = (Time::Now().Ticks() - requestTime) / 2;
-                               SafeInvoke(callback, DateTime(*ticks + halfTrip, DateTimeKind::Utc));
-                           },
-                           false, false);
+    _rpcClient->AddRpcCall(
+        "GetUtcTimeTicks", false, {},
+        [callback = std::move(callback), requestTime](bool success, const AnyValue& result) {
+            const auto ticks = result.AsInteger();
+            if (!success || !ticks) return;
+            const std::int64_t halfTrip = (Time::Now().Ticks() - requestTime) / 2;
+            SafeInvoke(callback, DateTime(*ticks + halfTrip, DateTimeKind::Utc));
+        },
+        false, false);
 }
 
 void ServerController::GetFriendProgress(std::function<void(std::optional<FriendProgress>)> callback) {
-    _rpcClient->AddRpcCall("GetFriendProgress", false, {},
-                           [callback = std::move(callback)](bool, const AnyValue& result) {
-                               const auto* progress = result.Get<FriendProgress>();
-                               SafeInvoke(callback, progress ? std::optional(*progress) : std::nullopt);
-                           },
-                           false, false);
+    _rpcClient->AddRpcCall(
+        "GetFriendProgress", false, {},
+        [callback = std::move(callback)](bool, const AnyValue& result) {
+            const auto* progress = result.Get<FriendProgress>();
+            SafeInvoke(callback, progress ? std::optional(*progress) : std::nullopt);
+        },
+        false, false);
 }
 
 void ServerController::SetOneSignalID(const std::string& id) {
@@ -151,23 +160,26 @@ void ServerController::SetOneSignalID(const std::string& id) {
 }
 
 void ServerController::GetLeaderboardSliceTest(std::function<void(std::optional<LeaderboardRows>)> callback,
-                                               LeaderboardType type, int startPosition, int count, int level) {
-    _rpcClient->AddRpcCall("GetLeaderboardSliceTest", false,
-                           {Value(type), Value(GetSocialFriends()), Value(std::int32_t{level}),
-                            Value(std::int32_t{startPosition}), Value(std::int32_t{count})},
-                           [callback = std::move(callback)](bool success, const AnyValue& result) {
-                               SafeInvoke(callback, SliceResult(success, result));
-                           },
-                           false, false);
+                                               LeaderboardType type, int startPosition, int count,
+                                               int level) {
+    _rpcClient->AddRpcCall(
+        "GetLeaderboardSliceTest", false,
+        {Value(type), Value(GetSocialFriends()), Value(std::int32_t{level}),
+         Value(std::int32_t{startPosition}), Value(std::int32_t{count})},
+        [callback = std::move(callback)](bool success, const AnyValue& result) {
+            SafeInvoke(callback, SliceResult(success, result));
+        },
+        false, false);
 }
 
 void ServerController::GetAdInterval(std::function<void(int)> callback) {
-    _rpcClient->AddRpcCall("GetAdInterval", false, {},
-                           [callback = std::move(callback)](bool success, const AnyValue& result) {
-                               const auto interval = success ? Int32Of(result) : std::nullopt;
-                               SafeInvoke(callback, interval.value_or(3));
-                           },
-                           false, true);
+    _rpcClient->AddRpcCall(
+        "GetAdInterval", false, {},
+        [callback = std::move(callback)](bool success, const AnyValue& result) {
+            const auto interval = success ? Int32Of(result) : std::nullopt;
+            SafeInvoke(callback, interval.value_or(3));
+        },
+        false, true);
 }
 
 Array<std::string> ServerController::GetSocialFriends() {
@@ -176,7 +188,8 @@ Array<std::string> ServerController::GetSocialFriends() {
     return Array<std::string>(std::move(ids));
 }
 
-void ServerController::GetSocialFriends(const SocialNetwork::ISocialNetwork* network, std::vector<std::string>& friendIds) {
+void ServerController::GetSocialFriends(const SocialNetwork::ISocialNetwork* network,
+                                        std::vector<std::string>& friendIds) {
     if (!network || !network->Player()) return;
     for (const auto& player : network->Player()->Friends())
         if (player) friendIds.push_back(player->SocialNetworkId().value_or(""));
@@ -185,17 +198,21 @@ void ServerController::GetSocialFriends(const SocialNetwork::ISocialNetwork* net
 bool ServerController::InternetReachable() {
     const std::int64_t now = Engine::Clock::LocalNowTicks();
     if (_lastInternetTestTime == 0 ||
-        now - _lastInternetTestTime > static_cast<std::int64_t>(InternetTestIntervalSeconds * Engine::TicksPerSecond)) {
+        now - _lastInternetTestTime >
+            static_cast<std::int64_t>(InternetTestIntervalSeconds * Engine::TicksPerSecond)) {
         if (_probe)
             _internetReachable = _probe();
         else
-            _internetReachable = DeviceInfo::NetworkReachable() || (_instance && IsLoopbackAddress(_instance->_serverUrl));
+            _internetReachable =
+                DeviceInfo::NetworkReachable() || (_instance && IsLoopbackAddress(_instance->_serverUrl));
         _lastInternetTestTime = now;
     }
     return _internetReachable;
 }
 
-void ServerController::SetReachabilityProbe(std::function<bool()> probe) { _probe = std::move(probe); }
+void ServerController::SetReachabilityProbe(std::function<bool()> probe) {
+    _probe = std::move(probe);
+}
 
 void ServerController::ResetInternetTest() {
     _lastInternetTestTime = 0;

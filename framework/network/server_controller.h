@@ -28,7 +28,7 @@
 namespace Denovra::Utility {
 
 class ServerController final : public Engine::Component {
-public:
+  public:
     using ServerType = Denovra::Utility::ServerType;
     using LeaderboardRows = Array<Ostrane::LeaderboardPlayerData>;
     using FriendProgress = std::map<std::int32_t, Array<std::string>>;
@@ -49,7 +49,8 @@ public:
 
     void SetMyScore(std::int64_t score);
     Engine::Promise<std::optional<LeaderboardRows>> GetLeaderboardSlice(Ostrane::LeaderboardType type,
-                                                                         int startPosition, int count, int level);
+                                                                        int startPosition, int count,
+                                                                        int level);
     Engine::Promise<std::optional<Ostrane::LeaderboardPlayerData>> GetMyLeaderboardData(
         std::int64_t bestLocalScore, Ostrane::LeaderboardType leaderboardType, int level);
     Engine::Promise<int> GetMaxLeaderboardPlace(Ostrane::LeaderboardType type, int level);
@@ -67,7 +68,8 @@ public:
     void SendFeedback(const std::string&, const std::string&) {}
 
     static Array<std::string> GetSocialFriends();
-    static void GetSocialFriends(const SocialNetwork::ISocialNetwork* network, std::vector<std::string>& friendIds);
+    static void GetSocialFriends(const SocialNetwork::ISocialNetwork* network,
+                                 std::vector<std::string>& friendIds);
 
     // Tested again when more than 15 seconds have passed since the last test.
     static bool InternetReachable();
@@ -76,12 +78,12 @@ public:
     // Forgets the last test, so the next read tests again.
     static void ResetInternetTest();
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     inline static ServerController* _instance = nullptr;
     inline static std::int64_t _lastInternetTestTime = 0;  // local ticks; 0 is the minimum date
     inline static bool _internetReachable = false;

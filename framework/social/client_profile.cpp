@@ -13,7 +13,8 @@ ClientProfile& Installed() {
 }
 
 bool IsHttpAddress(const std::string& url) {
-    return (url.rfind("http://", 0) == 0 && url.size() > 7) || (url.rfind("https://", 0) == 0 && url.size() > 8);
+    return (url.rfind("http://", 0) == 0 && url.size() > 7) ||
+           (url.rfind("https://", 0) == 0 && url.size() > 8);
 }
 
 std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profile) {
@@ -21,24 +22,30 @@ std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profi
     if (!std::filesystem::exists(file, error)) return {};
     std::ifstream in(file);
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return "The settings file " + file.string() + " is not a JSON object";
+    if (json.is_discarded() || !json.is_object())
+        return "The settings file " + file.string() + " is not a JSON object";
     auto text = [&](const char* name, std::string& into) -> std::string {
         if (!json.contains(name)) return {};
         if (!json[name].is_string()) return std::string("The setting ") + name + " must be a text";
         into = json[name].get<std::string>();
         return {};
     };
-    for (auto [name, into] : {std::pair{"BundleVersion", &profile.BundleVersion},
-                              std::pair{"ServerHost", &profile.ServerHost}, std::pair{"ServerUrl", &profile.ServerUrl},
-                              std::pair{"LeaderboardId", &profile.LeaderboardId}})
+    for (auto [name, into] :
+         {std::pair{"BundleVersion", &profile.BundleVersion}, std::pair{"ServerHost", &profile.ServerHost},
+          std::pair{"ServerUrl", &profile.ServerUrl}, std::pair{"LeaderboardId", &profile.LeaderboardId}})
         if (auto fault = text(name, *into); !fault.empty()) return fault;
     if (json.contains("ServerType")) {
         const auto& type = json["ServerType"];
-        if (type == "Production") profile.Server = ServerType::Production;
-        else if (type == "Development") profile.Server = ServerType::Development;
-        else if (type == "Local") profile.Server = ServerType::Local;
-        else if (type.is_number_integer()) profile.Server = static_cast<ServerType>(type.get<std::int32_t>());
-        else return "The setting ServerType must be Production, Development, Local or a number";
+        if (type == "Production")
+            profile.Server = ServerType::Production;
+        else if (type == "Development")
+            profile.Server = ServerType::Development;
+        else if (type == "Local")
+            profile.Server = ServerType::Local;
+        else if (type.is_number_integer())
+            profile.Server = static_cast<ServerType>(type.get<std::int32_t>());
+        else
+            return "The setting ServerType must be Production, Development, Local or a number";
     }
     if (json.contains("ServerIndex")) {
         if (!json["ServerIndex"].is_number_integer()) return "The setting ServerIndex must be an integer";
@@ -49,9 +56,13 @@ std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profi
 
 }  // namespace
 
-const ClientProfile& ClientProfile::Current() { return Installed(); }
+const ClientProfile& ClientProfile::Current() {
+    return Installed();
+}
 
-void ClientProfile::Install(ClientProfile profile) { Installed() = std::move(profile); }
+void ClientProfile::Install(ClientProfile profile) {
+    Installed() = std::move(profile);
+}
 
 ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
                                          std::vector<std::string>& args) {
@@ -78,7 +89,8 @@ ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::pa
             continue;
         }
         if (!IsHttpAddress(*value)) {
-            if (result.Error.empty()) result.Error = option + " needs an http:// or https:// address, not \"" + *value + "\"";
+            if (result.Error.empty())
+                result.Error = option + " needs an http:// or https:// address, not \"" + *value + "\"";
             continue;
         }
         result.Profile.ServerUrlOverride = *value;

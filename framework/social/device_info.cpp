@@ -72,14 +72,18 @@ DeviceDescription DeviceInfo::Description() {
     return description;
 }
 
-void DeviceInfo::SetGraphicsDeviceVersion(std::string text) { Graphics() = std::move(text); }
+void DeviceInfo::SetGraphicsDeviceVersion(std::string text) {
+    Graphics() = std::move(text);
+}
 
 std::string DeviceInfo::UniqueIdentifier() {
     if (IdOverride()) return *IdOverride();
     return StoredOrNewId();
 }
 
-void DeviceInfo::SetUniqueIdentifier(std::optional<std::string> id) { IdOverride() = std::move(id); }
+void DeviceInfo::SetUniqueIdentifier(std::optional<std::string> id) {
+    IdOverride() = std::move(id);
+}
 
 bool DeviceInfo::NetworkReachable() {
     ifaddrs* list = nullptr;
@@ -95,6 +99,8 @@ bool DeviceInfo::NetworkReachable() {
     return reachable;
 }
 
-std::string DeviceInfo::NewUuid() { return Ostrane::Messages::RpcCall::NewId(); }
+std::string DeviceInfo::NewUuid() {
+    return Ostrane::Messages::RpcCall::NewId();
+}
 
 }  // namespace Denovra::Utility

@@ -18,7 +18,7 @@ struct DeviceDescription {
 };
 
 class DeviceInfo {
-public:
+  public:
     static constexpr const char* DeviceIdFileName = "device-id";
 
     static DeviceDescription Description();

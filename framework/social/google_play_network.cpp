@@ -10,7 +10,9 @@ namespace Denovra::SocialNetwork {
 using Denovra::Utility::EncryptedPlayerPrefs;
 
 GooglePlayNetwork::GooglePlayNetwork(std::unique_ptr<IPlatformGameService> service, bool simulateLogin)
-    : _service(std::move(service)), _simulate(simulateLogin), _alive(std::make_shared<GooglePlayNetwork*>(this)) {
+    : _service(std::move(service)),
+      _simulate(simulateLogin),
+      _alive(std::make_shared<GooglePlayNetwork*>(this)) {
     _service->Activate();
 }
 
@@ -80,7 +82,9 @@ Engine::Promise<bool> GooglePlayNetwork::RestoreLoginState() {
     return Engine::Promise<bool>::Resolved(false);
 }
 
-void GooglePlayNetwork::StoreLoginState(bool state) { (void)EncryptedPlayerPrefs::SetObject(LoginStateKey, state); }
+void GooglePlayNetwork::StoreLoginState(bool state) {
+    (void)EncryptedPlayerPrefs::SetObject(LoginStateKey, state);
+}
 
 Engine::Promise<bool> GooglePlayNetwork::Logout() {
     _isLoggingIn = false;
@@ -97,7 +101,9 @@ std::function<void(bool)> GooglePlayNetwork::ErrorCheck(std::string name) {
 }
 
 void GooglePlayNetwork::PublishScores(int score) {
-    if (IsLoggedIn()) _service->ReportScore(score, Denovra::Utility::ClientProfile::Current().LeaderboardId, ErrorCheck("PublishScores"));
+    if (IsLoggedIn())
+        _service->ReportScore(score, Denovra::Utility::ClientProfile::Current().LeaderboardId,
+                              ErrorCheck("PublishScores"));
 }
 
 void GooglePlayNetwork::ShowLeaderBoardUI() {

@@ -13,7 +13,7 @@
 namespace Denovra::SocialNetwork {
 
 class GooglePlayNetwork final : public ISocialNetwork {
-public:
+  public:
     static constexpr const char* LoginStateKey = "GooglePlayNetwork.LoginState";
     static constexpr float SimulatedLoginSeconds = 2.0f;
 
@@ -28,7 +28,8 @@ public:
     Engine::Promise<bool> Login(bool publishActions) override;
     Engine::Promise<bool> Logout() override;
     Engine::Promise<bool> RestoreLoginState() override;
-    Engine::Promise<bool> ShareImage(std::span<const std::uint8_t>, std::string_view, std::string_view) override {
+    Engine::Promise<bool> ShareImage(std::span<const std::uint8_t>, std::string_view,
+                                     std::string_view) override {
         return Engine::Promise<bool>::Resolved(false);
     }
     void ReportProgress(std::string_view achievementId) override;
@@ -43,7 +44,7 @@ public:
 
     IPlatformGameService& Service() { return *_service; }
 
-private:
+  private:
     void EndLogin(bool success, Engine::Promise<bool> promise);
 
     std::unique_ptr<IPlatformGameService> _service;

@@ -7,7 +7,7 @@
 namespace Denovra::SocialNetwork {
 
 class InternalSocialNetwork final : public ISocialNetwork {
-public:
+  public:
     static constexpr const char* DeviceIDKey = "InternalSocialNetwork.DeviceID";
 
     // The id stored under DeviceIDKey; on first use the device's unique identifier, stored there.
@@ -20,7 +20,8 @@ public:
     Engine::Promise<bool> Login(bool publishActions) override;
     Engine::Promise<bool> Logout() override;
     Engine::Promise<bool> RestoreLoginState() override { return Login(false); }
-    Engine::Promise<bool> ShareImage(std::span<const std::uint8_t>, std::string_view, std::string_view) override {
+    Engine::Promise<bool> ShareImage(std::span<const std::uint8_t>, std::string_view,
+                                     std::string_view) override {
         return Engine::Promise<bool>::Resolved(false);
     }
     void ReportProgress(std::string_view) override {}
@@ -28,7 +29,7 @@ public:
     void ShowLeaderBoardUI() override {}
     void ShowAchievementsUI() override {}
 
-private:
+  private:
     std::unique_ptr<InternalPlayer> _player;
     bool _stateRestored = false;
 };

@@ -8,7 +8,7 @@
 namespace Denovra::SocialNetwork {
 
 class IPlatformGameService {
-public:
+  public:
     using Answer = std::function<void(bool success)>;
 
     virtual ~IPlatformGameService() = default;
@@ -23,7 +23,7 @@ public:
 };
 
 class DesktopGameService final : public IPlatformGameService {
-public:
+  public:
     void Activate() override {}
     void Authenticate(Answer answer) override {
         if (answer) answer(false);

@@ -5,7 +5,9 @@
 
 namespace Denovra::Utility {
 
-void PlayerIconCache::SetRoutineHost(Engine::Component* host) { _host = host; }
+void PlayerIconCache::SetRoutineHost(Engine::Component* host) {
+    _host = host;
+}
 
 void PlayerIconCache::Get(const std::optional<std::string>& url, Callback callback) {
     if (!url) return;

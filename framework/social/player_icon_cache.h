@@ -23,7 +23,7 @@ struct PlayerPicture {
 };
 
 class PlayerIconCache {
-public:
+  public:
     using Callback = std::function<void(std::shared_ptr<const PlayerPicture>)>;
 
     static void Get(const std::optional<std::string>& url, Callback callback);
@@ -32,7 +32,7 @@ public:
     static Engine::Component* RoutineHost() { return _host; }
     static void Clear() { _avatarCache.clear(); }
 
-private:
+  private:
     static Engine::Routine Download(std::string url, Callback callback);
 
     inline static Engine::Component* _host = nullptr;

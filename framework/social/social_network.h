@@ -11,7 +11,7 @@
 namespace Denovra::SocialNetwork {
 
 class ISocialNetwork {
-public:
+  public:
     virtual ~ISocialNetwork() = default;
     virtual bool IsLoggedIn() const = 0;
     virtual bool IsLoggingIn() const = 0;

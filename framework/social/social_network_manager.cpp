@@ -30,7 +30,8 @@ constexpr bool SimulateSignIn = false;
 ISocialNetwork* PlatformOrNone() {
     PlatformSlot& slot = Platform();
     if (!slot.Made) {
-        slot.Network = std::make_unique<GooglePlayNetwork>(std::make_unique<DesktopGameService>(), SimulateSignIn);
+        slot.Network =
+            std::make_unique<GooglePlayNetwork>(std::make_unique<DesktopGameService>(), SimulateSignIn);
         slot.Made = true;
     }
     return slot.Network.get();
@@ -43,7 +44,9 @@ InternalSocialNetwork& SocialNetworkManager::GetInternalSocialNetwork() {
     return *Internal();
 }
 
-ISocialNetwork& SocialNetworkManager::PlatformNetwork() { return *PlatformOrNone(); }
+ISocialNetwork& SocialNetworkManager::PlatformNetwork() {
+    return *PlatformOrNone();
+}
 
 void SocialNetworkManager::SetPlatformNetwork(std::unique_ptr<ISocialNetwork> network) {
     Platform().Network = std::move(network);
@@ -56,7 +59,9 @@ void SocialNetworkManager::ResetNetworks() {
     Platform().Made = false;
 }
 
-void SocialNetworkManager::Start() { StartRoutine(StartUp()); }
+void SocialNetworkManager::Start() {
+    StartRoutine(StartUp());
+}
 
 Engine::Routine SocialNetworkManager::StartUp() {
     GetInternalSocialNetwork().Login(false);

@@ -12,7 +12,7 @@
 namespace Denovra::SocialNetwork {
 
 class SocialNetworkManager final : public Engine::Component {
-public:
+  public:
     static SocialNetworkManager* Instance() { return _instance; }
     // Made on first use.
     static InternalSocialNetwork& GetInternalSocialNetwork();
@@ -32,14 +32,14 @@ public:
     // Fills the player fields of a message; true when it may go (the platform state is restored).
     static bool GetUserIds(Ostrane::Messages::RpcMessage& message);
 
-protected:
+  protected:
     void Awake() override { _instance = this; }
     void Start() override;
     void OnDestroy() override {
         if (_instance == this) _instance = nullptr;
     }
 
-private:
+  private:
     Engine::Routine StartUp();
 
     inline static SocialNetworkManager* _instance = nullptr;

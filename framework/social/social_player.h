@@ -8,7 +8,7 @@
 namespace Denovra::SocialNetwork {
 
 class ISocialPlayer {
-public:
+  public:
     virtual ~ISocialPlayer() = default;
     virtual const std::vector<std::unique_ptr<ISocialPlayer>>& Friends() const = 0;
     virtual std::vector<std::unique_ptr<ISocialPlayer>>& Friends() = 0;
@@ -19,10 +19,12 @@ public:
 
 // The common record behind every network's player: made from (id, name, picture) with no friends.
 class SocialPlayerRecord : public ISocialPlayer {
-public:
+  public:
     SocialPlayerRecord(std::optional<std::string> socialNetworkId, std::optional<std::string> name,
                        std::optional<std::string> pictureUrl)
-        : _socialNetworkId(std::move(socialNetworkId)), _name(std::move(name)), _pictureUrl(std::move(pictureUrl)) {}
+        : _socialNetworkId(std::move(socialNetworkId)),
+          _name(std::move(name)),
+          _pictureUrl(std::move(pictureUrl)) {}
 
     const std::vector<std::unique_ptr<ISocialPlayer>>& Friends() const override { return _friends; }
     std::vector<std::unique_ptr<ISocialPlayer>>& Friends() override { return _friends; }
@@ -30,7 +32,7 @@ public:
     const std::optional<std::string>& PictureUrl() const override { return _pictureUrl; }
     const std::optional<std::string>& SocialNetworkId() const override { return _socialNetworkId; }
 
-private:
+  private:
     std::vector<std::unique_ptr<ISocialPlayer>> _friends;
     std::optional<std::string> _socialNetworkId;
     std::optional<std::string> _name;
@@ -54,7 +56,7 @@ class VkontaktePlayer final : public SocialPlayerRecord {
 };
 
 class FacebookPlayer final : public SocialPlayerRecord {
-public:
+  public:
     using SocialPlayerRecord::SocialPlayerRecord;
     bool GameInstalled = false;
     bool Invitable = false;

@@ -19,9 +19,10 @@ std::string ToBase64(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t chunk = static_cast<std::uint32_t>(bytes[i]) << 16 |
-                                    (i + 1 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0) |
-                                    (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        const std::uint32_t chunk =
+            static_cast<std::uint32_t>(bytes[i]) << 16 |
+            (i + 1 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0) |
+            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
         text += Alphabet[chunk >> 18 & 63];
         text += Alphabet[chunk >> 12 & 63];
         text += i + 1 < bytes.size() ? Alphabet[chunk >> 6 & 63] : '=';

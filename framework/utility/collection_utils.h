@@ -13,7 +13,7 @@
 namespace Denovra::Utility {
 
 class CollectionUtils {
-public:
+  public:
     template <typename List>
     static int RandomIndex(const List& list) {
         return Engine::Random::Range(0, CheckedCount(list));
@@ -25,7 +25,7 @@ public:
     }
 
     template <typename List, typename Generator>
-        requires requires(Generator& g) { g.Next(0, 1); }
+    requires requires(Generator& g) { g.Next(0, 1); }
     static const auto& Random(const List& list, Generator& generator) {
         return *std::next(std::begin(list), generator.Next(0, CheckedCount(list)));
     }
@@ -33,7 +33,7 @@ public:
     // Weighted pick: r is drawn in [0, total weight] (both ends possible); the first element whose running
     // weight reaches r is taken, the last one if rounding leaves none.
     template <typename List, typename Weight>
-        requires requires(Weight& w, const List& list) { static_cast<float>(w(*std::begin(list))); }
+    requires requires(Weight& w, const List& list) { static_cast<float>(w(*std::begin(list))); }
     static const auto& Random(const List& list, Weight weight) {
         CheckedCount(list);
         float total = 0;
@@ -49,7 +49,7 @@ public:
         return *last;
     }
 
-private:
+  private:
     template <typename List>
     static int CheckedCount(const List& list) {
         const auto count = std::distance(std::begin(list), std::end(list));

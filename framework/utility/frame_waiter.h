@@ -17,26 +17,28 @@
 namespace Denovra::Utility {
 
 class FrameWaiter : public Engine::Component {
-public:
+  public:
     static FrameWaiter* Instance() { return _instance; }
 
     static Engine::Promise<> WaitFrame() { return WaitFrames(1); }
     static Engine::Promise<> WaitFrames(int count) { return Begin(count, Step::Frame, 0); }
     static Engine::Promise<> WaitForSeconds(float time) { return Begin(1, Step::Seconds, time); }
 
-protected:
+  protected:
     void Awake() override { _instance = this; }
     void OnDestroy() override {
         if (_instance == this) _instance = nullptr;
     }
 
-private:
+  private:
     enum class Step { Frame, Seconds };
 
     // Rejects the wait's promise if the routine's frame goes before it resolved.
     struct RejectUnlessResolved {
         Engine::Promise<> Waited;
-        ~RejectUnlessResolved() { Waited.Reject("Frame wait stopped: the FrameWaiter was disabled or destroyed"); }
+        ~RejectUnlessResolved() {
+            Waited.Reject("Frame wait stopped: the FrameWaiter was disabled or destroyed");
+        }
     };
 
     static Engine::Promise<> Begin(int count, Step step, float seconds) {

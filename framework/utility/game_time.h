@@ -11,7 +11,7 @@
 namespace Denovra::Utility {
 
 class Time {
-public:
+  public:
     static TimeSpan& UnbiasedTimeOffset() {
         static TimeSpan offset;
         return offset;
@@ -25,7 +25,9 @@ public:
     static DateTime Now() {
         return DateTime(Engine::Clock::LocalNowTicks(), DateTimeKind::Local) + UnbiasedTimeOffset();
     }
-    static DateTime UtcNow() { return DateTime(Engine::Clock::UtcNowTicks(), DateTimeKind::Utc) + UnbiasedTimeOffset(); }
+    static DateTime UtcNow() {
+        return DateTime(Engine::Clock::UtcNowTicks(), DateTimeKind::Utc) + UnbiasedTimeOffset();
+    }
 
     // The start of t's day; none for the zero date.
     static std::optional<DateTime> ToNewDayTime(DateTime t) {

@@ -6,7 +6,7 @@
 namespace Denovra::Utility {
 
 class JitPrecompiler {
-public:
+  public:
     static void ForceJit(std::string_view /*module*/ = {}) {}
     static void JitMethod(std::string_view /*module*/, std::string_view /*method*/) {}
 };

@@ -12,7 +12,7 @@
 namespace Denovra::Utility {
 
 class SceneTreeUtility {
-public:
+  public:
     template <typename Sequence>
     static auto ToLinkedList(const Sequence& sequence) {
         using Element = std::decay_t<decltype(*std::begin(sequence))>;
@@ -65,7 +65,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     template <typename T>
     static void Collect(const Engine::Object& object, std::vector<T*>& found) {
         object.GetComponents(found);

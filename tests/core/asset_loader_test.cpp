@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 class AssetFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() /
-                  ("maivor-assets-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder =
+            fs::temp_directory_path() / ("maivor-assets-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_folder);
         fs::create_directories(_folder);
     }
@@ -198,7 +198,8 @@ TEST(AssetValidation, RuleWarningsInTheirOrder) {
               (std::vector<std::string>{
                   "Something wrong with Description Key at rule R", "Something wrong with Lose Key at rule R",
                   "Something wrong with Lose Key at rule R", "ClickSound is empty in R / known_tap",
-                  "Something wrong with SingleCardSets in rule R", "Something wrong with SingleCardSets in rule R"}));
+                  "Something wrong with SingleCardSets in rule R",
+                  "Something wrong with SingleCardSets in rule R"}));
     rule.SingleCardSets.clear();
     EXPECT_EQ(ValidateRule(rule, [](std::string_view) { return true; }).back(),
               "SingleCard && SingleCardSets.Count == 0 in rule R");

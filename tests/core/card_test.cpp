@@ -36,8 +36,8 @@ TEST(CardIcon, AColourFixChangesTheTintOnly) {
     Deck deck;
     deck.Red.Color = {1, 0, 0, 1};
     deck.Green.Color = {0, 1, 0, 1};
-    deck.Cat.ColorFixes = {{&deck.Green, {0.5f, 0.5f, 0.5f, 1}}, {&deck.Red, {0.9f, 0.1f, 0.1f, 1}},
-                           {&deck.Red, {0, 0, 0, 0}}};
+    deck.Cat.ColorFixes = {
+        {&deck.Green, {0.5f, 0.5f, 0.5f, 1}}, {&deck.Red, {0.9f, 0.1f, 0.1f, 1}}, {&deck.Red, {0, 0, 0, 0}}};
     EXPECT_EQ(deck.Cat.DisplayColor(deck.Red), (Rgba{0.9f, 0.1f, 0.1f, 1}));  // the first fix for the colour
     EXPECT_EQ(deck.Cat.DisplayColor(deck.Blue), deck.Blue.Color);
     EXPECT_EQ(deck.Dog.DisplayColor(deck.Red), deck.Red.Color);

@@ -19,7 +19,7 @@ using namespace Maivor::Core::Testing;
 namespace {
 
 class Leaves : public ::testing::Test {
-protected:
+  protected:
     Leaves() {
         firstColumn.Columns = {1};
         lastColumn.Columns = {3, 9};
@@ -49,7 +49,8 @@ protected:
 };
 
 TEST_F(Leaves, OwnTestsOnATable) {
-    // (0,0) red cat 1, (1,0) green dog 2, (2,0) blue owl 3, (0,1) green owl 7, (1,1) red cat 7, (2,1) blue dog 10.
+    // (0,0) red cat 1, (1,0) green dog 2, (2,0) blue owl 3, (0,1) green owl 7, (1,1) red cat 7, (2,1) blue
+    // dog 10.
     auto table = MakeTable(deck, {"R1 G2d B3o", "G7o R7 B10d"});
     struct Case {
         const char* Name;
@@ -113,13 +114,24 @@ TEST_F(Leaves, Validity) {
         bool Valid;
     };
     const Case cases[] = {
-        {"no columns", &noColumns, true},       {"column 1", &firstColumn, true}, {"column 0", &column0, false},
-        {"column 4", &column4, false},          {"no rows", &noRows, true},       {"row 2", &secondRow, true},
-        {"row 3", &row3, false},                {"no positions", &noPositions, true},
-        {"position (3, 2)", &twoPositions, true}, {"position (4, 1)", &outside, false},
-        {"position (1, 0)", &rowZero, false},   {"no numbers", &none, false},     {"9 not open", &missing, false},
-        {"2 open", &twoOrNine, true},           {"category", &bird, true},        {"no category", &unset, false},
-        {"no near category", &unsetNear, false}, {"colour", &red, true},
+        {"no columns", &noColumns, true},
+        {"column 1", &firstColumn, true},
+        {"column 0", &column0, false},
+        {"column 4", &column4, false},
+        {"no rows", &noRows, true},
+        {"row 2", &secondRow, true},
+        {"row 3", &row3, false},
+        {"no positions", &noPositions, true},
+        {"position (3, 2)", &twoPositions, true},
+        {"position (4, 1)", &outside, false},
+        {"position (1, 0)", &rowZero, false},
+        {"no numbers", &none, false},
+        {"9 not open", &missing, false},
+        {"2 open", &twoOrNine, true},
+        {"category", &bird, true},
+        {"no category", &unset, false},
+        {"no near category", &unsetNear, false},
+        {"colour", &red, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -151,13 +163,15 @@ TEST_F(Leaves, WhatACardCouldPassAndWhatIsReferredTo) {
     EXPECT_TRUE(bird.AffectedIcons().empty());
     EXPECT_EQ(notRed.AffectedColors(), (std::vector<const CardColor*>{&deck.Red}));
     EXPECT_TRUE(notRed.AffectedCategories().empty());
-    EXPECT_TRUE(seven.AffectedColors().empty() && seven.AffectedCategories().empty() && seven.AffectedIcons().empty());
+    EXPECT_TRUE(seven.AffectedColors().empty() && seven.AffectedCategories().empty() &&
+                seven.AffectedIcons().empty());
 
     HigherNumberCondition higher;
     LowerNumberCondition lower;
     CompareWithMyNumberCondition compare;
-    for (const Condition* late : {static_cast<const Condition*>(&higher), static_cast<const Condition*>(&lower),
-                                  static_cast<const Condition*>(&compare)})
+    for (const Condition* late :
+         {static_cast<const Condition*>(&higher), static_cast<const Condition*>(&lower),
+          static_cast<const Condition*>(&compare)})
         EXPECT_EQ(late->Priority(), 1);
     EXPECT_EQ(seven.Priority(), 0);
     EXPECT_EQ(AndCondition().Priority(), 0);
@@ -188,7 +202,7 @@ TEST(ConditionText, TheAssetNameWithoutCloneAndCondition) {
 }
 
 class ExtremeNumbers : public ::testing::Test {
-protected:
+  protected:
     Deck deck;
     HigherNumberCondition higher;
     LowerNumberCondition lower;
@@ -273,7 +287,7 @@ TEST_F(ExtremeNumbers, NoCandidateNamesNothing) {
 }
 
 class Composites : public ::testing::Test {
-protected:
+  protected:
     Composites() {
         red.Name = "IsRed";
         red.Color = &deck.Red;

@@ -16,10 +16,10 @@ using namespace Maivor::Core::Testing;
 namespace {
 
 constexpr std::array<CardFilterMode, 4> Modes = {CardFilterMode::AllOrEmpty, CardFilterMode::AllNoneEmpty,
-                                                CardFilterMode::OneOrEmpty, CardFilterMode::OneNotEmpty};
+                                                 CardFilterMode::OneOrEmpty, CardFilterMode::OneNotEmpty};
 
 class Filters : public ::testing::Test {
-protected:
+  protected:
     Filters() { _red.Color = &_deck.Red; }
 
     // Whether the red condition under this filter holds for the card in [x, y].
@@ -39,7 +39,7 @@ TEST_F(Filters, EveryModeOverTheSelectedCells) {
     struct Case {
         const char* Name;
         std::vector<std::string> Rows;
-        bool Selects;  // false: a neighbour filter with every side off
+        bool Selects;                  // false: a neighbour filter with every side off
         std::array<bool, 4> Expected;  // AllOrEmpty, AllNoneEmpty, OneOrEmpty, OneNotEmpty
     };
     const Case cases[] = {
@@ -70,7 +70,8 @@ TEST_F(Filters, OneOrEmptyHoldsOnTheBorderWithoutLookingAtAnyCell) {
     none.Top = none.Bottom = none.Left = none.Right = false;
     OthersCardFilter others;
     others.FilterMode = CardFilterMode::OneOrEmpty;
-    for (const CardFilter* filter : {static_cast<const CardFilter*>(&none), static_cast<const CardFilter*>(&others)})
+    for (const CardFilter* filter :
+         {static_cast<const CardFilter*>(&none), static_cast<const CardFilter*>(&others)})
         for (int x = 0; x < 4; ++x)
             for (int y = 0; y < 3; ++y) {
                 SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
@@ -127,19 +128,18 @@ TEST_F(Filters, GreaterThanEveryNeighbour) {
     NeighbourFiler around;
     around.FilterMode = CardFilterMode::AllNoneEmpty;
     smaller.Filter = &around;
-    auto table = MakeTable(_deck, {"R9 R3 R8 R1",
-                                   "R2 R5 R4 .",
-                                   "R2 R1 R2 R7"});
+    auto table = MakeTable(_deck, {"R9 R3 R8 R1", "R2 R5 R4 .", "R2 R1 R2 R7"});
     smaller.Init(table.get(), nullptr);
-    // The corner 9 beats its two neighbours, the 5 its four, the 8 its three; the 7 has an empty neighbour and
-    // the 2 in the corner below only ties with the 2 above it.
+    // The corner 9 beats its two neighbours, the 5 its four, the 8 its three; the 7 has an empty neighbour
+    // and the 2 in the corner below only ties with the 2 above it.
     EXPECT_EQ(NamedBy(*table, smaller), (Cells{{0, 0}, {1, 1}, {2, 0}}));
 }
 
 TEST_F(Filters, FilteredTestsCompareTheSelectedCardWithTheEvaluatedOne) {
     CompareWithMyNumberCondition equal;
     equal.NumbersEquals = true;
-    EXPECT_TRUE(equal.IsSatisfyingDontFilter(Card{4, nullptr, nullptr, 0, 0}, Card{4, nullptr, nullptr, 1, 0}));
+    EXPECT_TRUE(
+        equal.IsSatisfyingDontFilter(Card{4, nullptr, nullptr, 0, 0}, Card{4, nullptr, nullptr, 1, 0}));
     CompareWithMyNumberCondition lesser;
     lesser.MyNumberLesser = true;
     NeighbourFiler right;
@@ -185,7 +185,8 @@ TEST_F(Filters, NeighbourSidesFollowTheRowNumbers) {
 
 TEST_F(Filters, CanPassDependsOnTheMode) {
     const std::vector<IconColorNumberInfo> greenOnly = {{&_deck.Cat, &_deck.Green, 1}};
-    const std::vector<IconColorNumberInfo> withRed = {{&_deck.Cat, &_deck.Green, 1}, {&_deck.Dog, &_deck.Red, 2}};
+    const std::vector<IconColorNumberInfo> withRed = {{&_deck.Cat, &_deck.Green, 1},
+                                                      {&_deck.Dog, &_deck.Red, 2}};
     struct Case {
         bool Filtered;
         CardFilterMode Mode;
@@ -234,19 +235,22 @@ TEST(FilterWalk, SelectedCellsMatchAFullWalk) {
         {"R1"},
         {"R1 R2 . R4"},
         {"R1", ".", "R3", "R4"},
-        {"R1 R2 R3 R4 R5", "R1 . R3 R4 R5", "R1 R2 R3 R4 R5", "R1 R2 R3 . R5", "R1 R2 R3 R4 R5", ". R2 R3 R4 R5"},
+        {"R1 R2 R3 R4 R5", "R1 . R3 R4 R5", "R1 R2 R3 R4 R5", "R1 R2 R3 . R5", "R1 R2 R3 R4 R5",
+         ". R2 R3 R4 R5"},
     };
     for (const auto& rows : layouts) {
         auto table = MakeTable(deck, rows);
         for (std::size_t f = 0; f < filters.size(); ++f) {
             const CardFilter& filter = *filters[f];
             for (const Card* main : table->Cards()) {
-                SCOPED_TRACE(std::to_string(table->Width()) + "x" + std::to_string(table->Height()) + " filter " +
-                             std::to_string(f) + " main " + std::to_string(main->X) + "," + std::to_string(main->Y));
+                SCOPED_TRACE(std::to_string(table->Width()) + "x" + std::to_string(table->Height()) +
+                             " filter " + std::to_string(f) + " main " + std::to_string(main->X) + "," +
+                             std::to_string(main->Y));
                 std::vector<std::pair<Cell, const Card*>> walked, visited;
                 for (int x = 0; x < table->Width(); ++x)
                     for (int y = 0; y < table->Height(); ++y)
-                        if (filter.Passes((*table)(x, y), x, y, *main, *table)) walked.push_back({{x, y}, (*table)(x, y)});
+                        if (filter.Passes((*table)(x, y), x, y, *main, *table))
+                            walked.push_back({{x, y}, (*table)(x, y)});
                 filter.VisitSelected(*main, *table, [&](int x, int y, const Card* card) {
                     visited.push_back({{x, y}, card});
                     return true;
@@ -254,7 +258,8 @@ TEST(FilterWalk, SelectedCellsMatchAFullWalk) {
                 EXPECT_EQ(visited, walked);
                 for (std::size_t stopAfter = 1; stopAfter < walked.size(); ++stopAfter) {
                     std::size_t calls = 0;
-                    filter.VisitSelected(*main, *table, [&](int, int, const Card*) { return ++calls < stopAfter; });
+                    filter.VisitSelected(*main, *table,
+                                         [&](int, int, const Card*) { return ++calls < stopAfter; });
                     EXPECT_EQ(calls, stopAfter);
                 }
             }

@@ -44,12 +44,13 @@ TEST(GameActionLog, WritesEachRecordAsItsTypeCodeAndLittleEndianFields) {
     ASSERT_EQ(read.size(), 5u);
     std::vector<std::string> texts;
     for (const auto& action : read) texts.push_back(action->ToString());
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "{ NextRoundAction: RoundIndex = 2, RuleIndex = 0, DescriptionIndex = 1, RandomRoundIndex = -2 }",
-                         "{ GenerateTableAction: TableSeed = 12345 }",
-                         "{ TryActAction: Action = Shake, CardX = 3, CardY = -1 }",
-                         "{ UpdateAction: DeltaTime = 1.235 }",
-                         "{ SaveMeAction }"}));
+    EXPECT_EQ(
+        texts,
+        (std::vector<std::string>{
+            "{ NextRoundAction: RoundIndex = 2, RuleIndex = 0, DescriptionIndex = 1, RandomRoundIndex = -2 }",
+            "{ GenerateTableAction: TableSeed = 12345 }",
+            "{ TryActAction: Action = Shake, CardX = 3, CardY = -1 }", "{ UpdateAction: DeltaTime = 1.235 }",
+            "{ SaveMeAction }"}));
     EXPECT_EQ(static_cast<UpdateAction&>(*read[3]).DeltaTime, 1.2345f);  // bit for bit
 }
 

@@ -44,7 +44,9 @@ const std::array<Vision, 4> Visions{{
      {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
 }};
 
-double ToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double ToLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 // CIE L*a*b* (D65) of a linear RGB colour, clamped to the displayable range first.
 Vec3 LabOfLinear(Vec3 rgb) {
@@ -59,8 +61,12 @@ Vec3 LabOfLinear(Vec3 rgb) {
     return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
-double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double Degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 double DeltaE2000(const Vec3& lab1, const Vec3& lab2) {
     const auto [l1, a1, b1] = lab1;
@@ -82,8 +88,10 @@ double DeltaE2000(const Vec3& lab1, const Vec3& lab2) {
     double dh = 0;
     if (c1p * c2p != 0) {
         dh = h2p - h1p;
-        if (dh > 180) dh -= 360;
-        else if (dh < -180) dh += 360;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
     }
     const double dH = 2.0 * std::sqrt(c1p * c2p) * std::sin(Radians(dh / 2.0));
 
@@ -91,16 +99,20 @@ double DeltaE2000(const Vec3& lab1, const Vec3& lab2) {
     const double cBarP = (c1p + c2p) / 2.0;
     double hBarP = h1p + h2p;
     if (c1p * c2p != 0) {
-        if (std::abs(h1p - h2p) <= 180) hBarP = (h1p + h2p) / 2.0;
-        else if (h1p + h2p < 360) hBarP = (h1p + h2p + 360.0) / 2.0;
-        else hBarP = (h1p + h2p - 360.0) / 2.0;
+        if (std::abs(h1p - h2p) <= 180)
+            hBarP = (h1p + h2p) / 2.0;
+        else if (h1p + h2p < 360)
+            hBarP = (h1p + h2p + 360.0) / 2.0;
+        else
+            hBarP = (h1p + h2p - 360.0) / 2.0;
     }
     const double t = 1.0 - 0.17 * std::cos(Radians(hBarP - 30)) + 0.24 * std::cos(Radians(2 * hBarP)) +
                      0.32 * std::cos(Radians(3 * hBarP + 6)) - 0.20 * std::cos(Radians(4 * hBarP - 63));
     const double dTheta = 30.0 * std::exp(-std::pow((hBarP - 275.0) / 25.0, 2.0));
     const double cPow7 = std::pow(cBarP, 7.0);
     const double rC = 2.0 * std::sqrt(cPow7 / (cPow7 + std::pow(25.0, 7.0)));
-    const double sL = 1.0 + 0.015 * std::pow(lBarP - 50.0, 2.0) / std::sqrt(20.0 + std::pow(lBarP - 50.0, 2.0));
+    const double sL =
+        1.0 + 0.015 * std::pow(lBarP - 50.0, 2.0) / std::sqrt(20.0 + std::pow(lBarP - 50.0, 2.0));
     const double sC = 1.0 + 0.045 * cBarP;
     const double sH = 1.0 + 0.015 * cBarP * t;
     const double rT = -std::sin(Radians(2.0 * dTheta)) * rC;
@@ -113,7 +125,8 @@ Vec3 DisplayedColor(const Rgba& tint) {
     const double alpha = std::clamp(static_cast<double>(tint.A), 0.0, 1.0);
     const Vec3 rgb{tint.R, tint.G, tint.B};
     Vec3 shown{};
-    for (int i = 0; i < 3; ++i) shown[i] = alpha * std::clamp(rgb[i], 0.0, 1.0) + (1.0 - alpha) * CardBackground[i];
+    for (int i = 0; i < 3; ++i)
+        shown[i] = alpha * std::clamp(rgb[i], 0.0, 1.0) + (1.0 - alpha) * CardBackground[i];
     return shown;
 }
 
@@ -126,7 +139,7 @@ Vec3 SeenAs(const Vec3& srgb, const Vision& vision) {
 }
 
 class BundledPalette : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         Database = AssetDatabase::Load(std::string(MAIVOR_SOURCE_DIR) + "/assets").release();
     }
@@ -205,8 +218,9 @@ TEST_F(BundledPalette, EveryPairStaysApartUnderEachSimulation) {
 TEST_F(BundledPalette, EveryColourStandsOutFromTheCardBackground) {
     for (const CardColor* color : Database->All<CardColor>())
         for (const auto& vision : Visions)
-            EXPECT_GE(DeltaE2000(SeenAs(DisplayedColor(color->Color), vision), SeenAs(CardBackground, vision)),
-                      MinimumDifference)
+            EXPECT_GE(
+                DeltaE2000(SeenAs(DisplayedColor(color->Color), vision), SeenAs(CardBackground, vision)),
+                MinimumDifference)
                 << color->Name << " under " << vision.Name;
 }
 

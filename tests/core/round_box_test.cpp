@@ -14,7 +14,7 @@ using namespace Maivor::Core;
 namespace {
 
 class RoundBoxes : public ::testing::Test {
-protected:
+  protected:
     RoundBoxes() {
         a.Name = "A";
         b.Name = "B";
@@ -53,7 +53,8 @@ TEST_F(RoundBoxes, ARecordedIndexGivesTheBoxThatWasDrawn) {
 }
 
 TEST_F(RoundBoxes, NoNextBoxEndsTheStage) {
-    for (const auto& next : {std::vector<const RoundBox*>{}, std::vector<const RoundBox*>{nullptr, nullptr}}) {
+    for (const auto& next :
+         {std::vector<const RoundBox*>{}, std::vector<const RoundBox*>{nullptr, nullptr}}) {
         box.NextRounds = next;
         for (int start : {-1, 0, 5}) {
             int index = start;
@@ -118,7 +119,8 @@ TEST(GameConfig, TheTableSizeOfARoundIsTheLatestStartedEntry) {
         int RoundIndex;
         int Width, Height;
     };
-    const Case cases[] = {{0, 3, 4}, {1, 3, 4}, {2, 4, 4}, {3, 4, 4}, {4, 5, 6}, {9, 5, 6}, {10, 6, 7}, {99, 6, 7}};
+    const Case cases[] = {{0, 3, 4}, {1, 3, 4}, {2, 4, 4},  {3, 4, 4},
+                          {4, 5, 6}, {9, 5, 6}, {10, 6, 7}, {99, 6, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.RoundIndex);
         const TableSize* size = config.TableSizeFor(c.RoundIndex);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include "core/conditions/card_filters.h"
@@ -23,7 +23,7 @@ using Denovra::Localization::LocalizationConfig;
 namespace {
 
 class Rules : public ::testing::Test {
-protected:
+  protected:
     Rules() {
         red.Name = "IsRedCondition";
         red.Color = &deck.Red;
@@ -61,7 +61,12 @@ TEST_F(Rules, TheVerbOfAKeyIsWhatFollowsItsLastUnderscore) {
         const char* Verb;
     };
     const Case cases[] = {
-        {"lose_red_column_2_tap", "tap"}, {"shake", "shake"}, {"rule_red_", ""}, {"", ""}, {"_", ""}, {"a__b", "b"},
+        {"lose_red_column_2_tap", "tap"},
+        {"shake", "shake"},
+        {"rule_red_", ""},
+        {"", ""},
+        {"_", ""},
+        {"a__b", "b"},
     };
     for (const Case& c : cases) EXPECT_EQ(Rule::GetLoseActionName(c.Key), c.Verb) << c.Key;
 
@@ -223,7 +228,8 @@ TEST_F(Rules, TheDescriptionIndexIsDrawnOnlyWhenNotRecorded) {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 3);
         EXPECT_EQ(rule->DescriptionIndex(), index);
-        EXPECT_EQ(rule->DescriptionTextKey(), asset->Descriptions[static_cast<std::size_t>(index)].DescriptionKey);
+        EXPECT_EQ(rule->DescriptionTextKey(),
+                  asset->Descriptions[static_cast<std::size_t>(index)].DescriptionKey);
         drawn.push_back(index);
     }
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn.front()), 30);
@@ -234,7 +240,8 @@ TEST_F(Rules, TheDescriptionIndexIsDrawnOnlyWhenNotRecorded) {
         auto rule = asset->Instantiate(index);
         EXPECT_EQ(Engine::Random::DrawCount(), before);
         EXPECT_EQ(index, recorded);
-        EXPECT_EQ(rule->DescriptionTextKey(), asset->Descriptions[static_cast<std::size_t>(recorded)].DescriptionKey);
+        EXPECT_EQ(rule->DescriptionTextKey(),
+                  asset->Descriptions[static_cast<std::size_t>(recorded)].DescriptionKey);
     }
 
     auto unworded = MakeRule(PlayerAction::Click, {{&red, nullptr}});

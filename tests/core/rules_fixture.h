@@ -47,17 +47,23 @@ struct Deck {
 
     const CardColor* ColorOf(char letter) const {
         switch (letter) {
-            case 'R': return &Red;
-            case 'G': return &Green;
-            case 'B': return &Blue;
+            case 'R':
+                return &Red;
+            case 'G':
+                return &Green;
+            case 'B':
+                return &Blue;
         }
         throw std::invalid_argument(std::string("unknown colour letter ") + letter);
     }
     const CardIcon* IconOf(char letter) const {
         switch (letter) {
-            case 'c': return &Cat;
-            case 'd': return &Dog;
-            case 'o': return &Owl;
+            case 'c':
+                return &Cat;
+            case 'd':
+                return &Dog;
+            case 'o':
+                return &Owl;
         }
         throw std::invalid_argument(std::string("unknown icon letter ") + letter);
     }

@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 // A store in a temporary folder, the test assets, a scene with the seed search, and hand-stepped time.
 class SavedGameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() / ("maivor-saved-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _folder =
+            fs::temp_directory_path() / ("maivor-saved-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_folder);
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok()) << settings.Error;
@@ -65,7 +66,8 @@ protected:
     }
     static std::string Summary(const Game& game) {
         std::string rules;
-        for (const auto& rule : game.Rules) rules += rule->Name + "/" + std::to_string(rule->DescriptionIndex()) + " ";
+        for (const auto& rule : game.Rules)
+            rules += rule->Name + "/" + std::to_string(rule->DescriptionIndex()) + " ";
         return std::to_string(game.RoundIndex) + " " + std::to_string(game.DifficulityIndex) + " " + rules +
                std::to_string(game.Score) + " " + std::to_string(game.TotalErrorsMade) + " " +
                std::to_string(game.TotalCorrectActions) + " " + std::string(ToString(game.State));
@@ -117,8 +119,8 @@ TEST_F(SavedGameTest, TheLogOfAFirstRoundWaitsForTheFirstActAndMergesFrames) {
     game.SaveMe();  // no save-me offered in round 1: nothing recorded
     std::vector<std::string> texts;
     for (const auto& action : game.Actions()) texts.push_back(action->ToString().substr(0, 20));
-    EXPECT_EQ(texts, (std::vector<std::string>{"{ NextRoundAction: R", "{ GenerateTableActio", "{ TryActAction: Acti",
-                                               "{ UpdateAction: Delt"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"{ NextRoundAction: R", "{ GenerateTableActio",
+                                               "{ TryActAction: Acti", "{ UpdateAction: Delt"}));
     EXPECT_FLOAT_EQ(static_cast<const UpdateAction&>(*game.Actions().back()).DeltaTime, 0.3f);
 }
 
@@ -153,7 +155,8 @@ TEST_F(SavedGameTest, UnreadableOrOutdatedLogsAreRefusedOrIgnored) {
     }
     // Another save version: a new game starts.
     SavedGame::SetGameSave("BAAAAAAAAAAAAAAAAAAAAP////8=");
-    ASSERT_TRUE(EncryptedPlayerPrefs::SetObject<std::string>(SavedGame::SaveVersionKey, std::string("2")).Ok());
+    ASSERT_TRUE(
+        EncryptedPlayerPrefs::SetObject<std::string>(SavedGame::SaveVersionKey, std::string("2")).Ok());
     EXPECT_FALSE(SavedGame::ProgressSaved());
     EXPECT_EQ(NewGame<SavedGame>().RoundIndex, 0);
     // An empty log is a new game too.

@@ -23,7 +23,8 @@ TEST(SubtractiveRandom, MatchesTheReferenceDrawsOfEverySeed) {
         ASSERT_FALSE(draws.Next10.empty());
         ASSERT_FALSE(draws.DoubleTexts.empty());
         SubtractiveRandom ints(seed);
-        for (std::size_t i = 0; i < draws.Next10.size(); ++i) EXPECT_EQ(ints.Next(0, 10), draws.Next10[i]) << "draw " << i + 1;
+        for (std::size_t i = 0; i < draws.Next10.size(); ++i)
+            EXPECT_EQ(ints.Next(0, 10), draws.Next10[i]) << "draw " << i + 1;
         SubtractiveRandom doubles(seed);
         for (std::size_t i = 0; i < draws.DoubleTexts.size(); ++i) {
             const double expected = std::strtod(draws.DoubleTexts[i].c_str(), nullptr);

@@ -19,14 +19,15 @@ std::vector<std::string> Layout(const Table& table) {
     for (int x = 0; x < table.Width(); ++x)
         for (int y = 0; y < table.Height(); ++y) {
             const Card* card = table(x, y);
-            cells.push_back(card ? card->ToString() + "@" + std::to_string(card->X) + "," + std::to_string(card->Y)
+            cells.push_back(card ? card->ToString() + "@" + std::to_string(card->X) + "," +
+                                       std::to_string(card->Y)
                                  : ".");
         }
     return cells;
 }
 
 class Generation : public ::testing::Test {
-protected:
+  protected:
     Generation() {
         _icons = {
             {&_deck.Cat, {&_deck.Red, &_deck.Green}, {1, 2, 3}, 4},
@@ -50,8 +51,10 @@ TEST_F(Generation, EveryCellDrawsItsIconThenColourThenNumber) {
                 const auto& info = _icons[static_cast<std::size_t>(twin.Next(0, 3))];
                 Card card;
                 card.Icon = info.Icon;
-                card.Color = info.Colors[static_cast<std::size_t>(twin.Next(0, static_cast<int>(info.Colors.size())))];
-                card.Number = info.Numbers[static_cast<std::size_t>(twin.Next(0, static_cast<int>(info.Numbers.size())))];
+                card.Color =
+                    info.Colors[static_cast<std::size_t>(twin.Next(0, static_cast<int>(info.Colors.size())))];
+                card.Number = info.Numbers[static_cast<std::size_t>(
+                    twin.Next(0, static_cast<int>(info.Numbers.size())))];
                 expected.push_back(card.ToString() + "@" + std::to_string(x) + "," + std::to_string(y));
             }
         EXPECT_EQ(Layout(*table), expected);
@@ -73,7 +76,8 @@ TEST_F(Generation, TheTableKnowsTheRoundsPlayedOfTheIconsItWasGiven) {
 
 // Two tables from one seed, played alike with replacements and jumps on, stay alike event for event.
 TEST_F(Generation, OneSeedGivesOneTableAndOneRound) {
-    _deck.Cat.IconReplacements = {{&_deck.Dog, 0, true, false, false, {}}, {&_deck.Owl, 0, false, true, false, {}}};
+    _deck.Cat.IconReplacements = {{&_deck.Dog, 0, true, false, false, {}},
+                                  {&_deck.Owl, 0, false, true, false, {}}};
     _deck.Dog.CanJump = true;
     _deck.Owl.CanJump = true;
     const std::vector<std::vector<SingleCardSet>> singles = {{{{&_deck.Owl}, {&_deck.Red}, {10}}}};
@@ -88,8 +92,8 @@ TEST_F(Generation, OneSeedGivesOneTableAndOneRound) {
         table->SetRule(rule.get());
         auto& log = logs[copy];
         table->CardMoved.Add([&](int px, int py, int nx, int ny, Card* card) {
-            log.push_back("moved " + std::to_string(px) + std::to_string(py) + std::to_string(nx) + std::to_string(ny) +
-                          card->ToString());
+            log.push_back("moved " + std::to_string(px) + std::to_string(py) + std::to_string(nx) +
+                          std::to_string(ny) + card->ToString());
         });
         table->CardReplaced.Add([&](int x, int y, Card* card, const CardIcon*, const CardIcon*) {
             log.push_back("replaced " + std::to_string(x) + std::to_string(y) + card->ToString());
@@ -106,8 +110,10 @@ TEST_F(Generation, OneSeedGivesOneTableAndOneRound) {
     EXPECT_EQ(layouts[0], layouts[1]);
     EXPECT_EQ(logs[0], logs[1]);
     // The acts did replace and move cards, so the comparison held something.
-    EXPECT_TRUE(std::any_of(logs[0].begin(), logs[0].end(), [](const std::string& l) { return l.starts_with("moved"); }));
-    EXPECT_TRUE(std::any_of(logs[0].begin(), logs[0].end(), [](const std::string& l) { return l.starts_with("replaced"); }));
+    EXPECT_TRUE(std::any_of(logs[0].begin(), logs[0].end(),
+                            [](const std::string& l) { return l.starts_with("moved"); }));
+    EXPECT_TRUE(std::any_of(logs[0].begin(), logs[0].end(),
+                            [](const std::string& l) { return l.starts_with("replaced"); }));
     EXPECT_NE(Layout(*Table::Generate(20261223, 5, 6, _icons, singles, 0.3f, 0.4f)),
               Layout(*Table::Generate(20261224, 5, 6, _icons, singles, 0.3f, 0.4f)));
 }
@@ -156,14 +162,16 @@ TEST_F(Generation, PlantingDrawsAreFixedAndReuseTheLastCellWhenTheTableIsFull) {
     };
     for (const Size size : {Size{1, 1}, Size{2, 1}, Size{1, 3}, Size{3, 3}}) {
         for (int seed = 0; seed < 12; ++seed) {
-            SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height) + " seed " + std::to_string(seed));
+            SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height) + " seed " +
+                         std::to_string(seed));
             auto table = Table::Generate(seed, size.Width, size.Height, cats, singles, 0, 0);
             const int cellCount = size.Width * size.Height;
             SubtractiveRandom twin = GeneratorAfterLayout(seed, cellCount);
             std::vector<std::string> expected(static_cast<std::size_t>(cellCount), "(Red Cat 1)");
             std::vector<Cell> used;
             for (const auto& sets : singles) {
-                const SingleCardSet& set = sets[static_cast<std::size_t>(twin.Next(0, static_cast<int>(sets.size())))];
+                const SingleCardSet& set =
+                    sets[static_cast<std::size_t>(twin.Next(0, static_cast<int>(sets.size())))];
                 Cell cell;
                 do {
                     cell.first = twin.Next(0, size.Width);
@@ -172,9 +180,12 @@ TEST_F(Generation, PlantingDrawsAreFixedAndReuseTheLastCellWhenTheTableIsFull) {
                          static_cast<int>(used.size()) < cellCount);
                 used.push_back(cell);
                 Card card;
-                card.Icon = set.Icons[static_cast<std::size_t>(twin.Next(0, static_cast<int>(set.Icons.size())))];
-                card.Color = set.Colors[static_cast<std::size_t>(twin.Next(0, static_cast<int>(set.Colors.size())))];
-                card.Number = set.Numbers[static_cast<std::size_t>(twin.Next(0, static_cast<int>(set.Numbers.size())))];
+                card.Icon =
+                    set.Icons[static_cast<std::size_t>(twin.Next(0, static_cast<int>(set.Icons.size())))];
+                card.Color =
+                    set.Colors[static_cast<std::size_t>(twin.Next(0, static_cast<int>(set.Colors.size())))];
+                card.Number =
+                    set.Numbers[static_cast<std::size_t>(twin.Next(0, static_cast<int>(set.Numbers.size())))];
                 expected[static_cast<std::size_t>(cell.first * size.Height + cell.second)] = card.ToString();
             }
             std::vector<std::string> actual;
@@ -234,7 +245,8 @@ TEST_F(Generation, ReusingATableGivesWhatAFreshOneGives) {
 TEST_F(Generation, ImpossibleInputsFail) {
     const GenerationIconInfo cat{&_deck.Cat, {&_deck.Red}, {1}, 0};
     const SingleCardSet set{{&_deck.Dog}, {&_deck.Blue}, {5}};
-    EXPECT_THROW(Table::Generate(1, 2, 2, {cat, {&_deck.Dog, {&_deck.Red}, {1}, 0}, cat}, {}, 0, 0), std::invalid_argument);
+    EXPECT_THROW(Table::Generate(1, 2, 2, {cat, {&_deck.Dog, {&_deck.Red}, {1}, 0}, cat}, {}, 0, 0),
+                 std::invalid_argument);
     struct Case {
         const char* Name;
         std::vector<GenerationIconInfo> Icons;

@@ -16,14 +16,15 @@ using namespace Maivor::Core::Conditions;
 namespace {
 // Two icons, three colours, numbers 1-10; rules are built per test.
 class SeedSearch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Clock::Install(&_time);
         Engine::Random::InitState(99);
         red.Name = "Red", blue.Name = "Blue", green.Name = "Green";
         cat.Name = "Cat", dog.Name = "Dog";
         for (CardIcon* icon : {&cat, &dog}) icon->ColorUnlocks = {{0, &red}, {0, &blue}, {0, &green}};
-        for (CardIcon* icon : {&cat, &dog}) icons.push_back({icon, {&red, &blue, &green}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0});
+        for (CardIcon* icon : {&cat, &dog})
+            icons.push_back({icon, {&red, &blue, &green}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0});
         isRed.Name = "IsRed";
         isRed.Color = &red;
         corners.Name = "Corners";
@@ -163,8 +164,8 @@ TEST_F(SeedSearch, RestartSearchesTheGamesNextRoundWithACopyOfItsRule) {
     game.GenerateTable(generator.BestSeed());
     Table replay;
     const auto data = game.GetTableGenerationData();
-    Table::GenerateInto(replay, generator.BestSeed(), data.Width, data.Height, data.Icons, data.SingleCardSets,
-                        data.RandomReplacementChance, data.JumpChance);
+    Table::GenerateInto(replay, generator.BestSeed(), data.Width, data.Height, data.Icons,
+                        data.SingleCardSets, data.RandomReplacementChance, data.JumpChance);
     Rule copy(*game.Rules.back());
     replay.SetRule(&copy);
     if (!copy.SingleCard && !copy.FakeRule()) {

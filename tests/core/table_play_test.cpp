@@ -23,11 +23,16 @@ struct ModelCard {
 };
 
 class TableModel {
-public:
+  public:
     TableModel(const Table& table, SubtractiveRandom random, std::map<const CardIcon*, int> roundsPlayed,
                const CardColor* ruleColor, std::string verb)
-        : _width(table.Width()), _height(table.Height()), _random(random), _rounds(std::move(roundsPlayed)),
-          _ruleColor(ruleColor), _verb(std::move(verb)), _replaceChance(table.RandomReplacementChance()),
+        : _width(table.Width()),
+          _height(table.Height()),
+          _random(random),
+          _rounds(std::move(roundsPlayed)),
+          _ruleColor(ruleColor),
+          _verb(std::move(verb)),
+          _replaceChance(table.RandomReplacementChance()),
           _jumpChance(table.JumpChance()) {
         for (int x = 0; x < _width; ++x)
             for (int y = 0; y < _height; ++y) {
@@ -62,7 +67,7 @@ public:
     const std::vector<std::string>& Events() const { return _events; }
     SubtractiveRandom& Random() { return _random; }
 
-private:
+  private:
     std::size_t Index(int x, int y) const { return std::size_t(x * _height + y); }
     static std::string Text(const ModelCard& card) {
         return "(" + card.Color->Name + " " + card.Icon->Name + " " + std::to_string(card.Number) + ")";
@@ -91,8 +96,8 @@ private:
         std::vector<const CardIcon*> candidates;
         for (const auto& r : card.Icon->IconReplacements)
             if (r.ReplaceAfterRemove && r.RoundsToUnlock <= Rounds(card.Icon) &&
-                (!r.OnlySelectedVerbs ||
-                 std::find(r.ReplacementVerbs.begin(), r.ReplacementVerbs.end(), _verb) != r.ReplacementVerbs.end()))
+                (!r.OnlySelectedVerbs || std::find(r.ReplacementVerbs.begin(), r.ReplacementVerbs.end(),
+                                                   _verb) != r.ReplacementVerbs.end()))
                 candidates.push_back(r.Replacement);
         const std::string at = std::to_string(x) + "," + std::to_string(y) + " ";
         if (candidates.empty()) {
@@ -123,8 +128,8 @@ private:
                 Turn(id, chosen);
                 _changed.push_back(id);
                 _modified[Index(x, y)] = true;
-                _events.push_back("replaced " + std::to_string(x) + "," + std::to_string(y) + " " + Text(card) + " " +
-                                  prev->Name);
+                _events.push_back("replaced " + std::to_string(x) + "," + std::to_string(y) + " " +
+                                  Text(card) + " " + prev->Name);
             }
     }
 
@@ -147,8 +152,9 @@ private:
                 _cells[Index(fx, fy)] = id;
                 _changed.push_back(id);
                 _modified[Index(x, y)] = true;
-                _events.push_back("moved " + std::to_string(x) + "," + std::to_string(y) + "->" + std::to_string(fx) +
-                                  "," + std::to_string(fy) + " " + Text(_cards[std::size_t(id)]));
+                _events.push_back("moved " + std::to_string(x) + "," + std::to_string(y) + "->" +
+                                  std::to_string(fx) + "," + std::to_string(fy) + " " +
+                                  Text(_cards[std::size_t(id)]));
             }
     }
 
@@ -170,7 +176,8 @@ std::vector<std::string> Layout(const Table& table) {
     for (int x = 0; x < table.Width(); ++x)
         for (int y = 0; y < table.Height(); ++y) {
             const Card* card = table(x, y);
-            if (card && (card->X != x || card->Y != y)) ADD_FAILURE() << "card in " << x << "," << y << " thinks otherwise";
+            if (card && (card->X != x || card->Y != y))
+                ADD_FAILURE() << "card in " << x << "," << y << " thinks otherwise";
             cells.push_back(card ? card->ToString() : ".");
         }
     return cells;
@@ -184,8 +191,10 @@ TEST(TablePlay, LargeTablesPlayAsTheActRulesSay) {
     fox.JumpRoundsToUnlock = 1;
     fox.ColorUnlocks = {{0, &deck.Red}, {1, &deck.Blue}, {2, &deck.Green}};
     fox.IconReplacements = {{&deck.Cat, 0, false, true, true, {"tap"}}};
-    deck.Cat.IconReplacements = {{&deck.Dog, 0, true, false, false, {}}, {&deck.Owl, 1, true, false, false, {}}};
-    deck.Dog.IconReplacements = {{&deck.Cat, 0, false, true, false, {}}, {&fox, 0, true, false, false, {}},
+    deck.Cat.IconReplacements = {{&deck.Dog, 0, true, false, false, {}},
+                                 {&deck.Owl, 1, true, false, false, {}}};
+    deck.Dog.IconReplacements = {{&deck.Cat, 0, false, true, false, {}},
+                                 {&fox, 0, true, false, false, {}},
                                  {&deck.Owl, 0, false, true, true, {"shake"}}};
     deck.Dog.CanJump = true;
     deck.Dog.JumpRoundsToUnlock = 2;
@@ -211,21 +220,23 @@ TEST(TablePlay, LargeTablesPlayAsTheActRulesSay) {
     int events = 0;
     for (const Size size : {Size{9, 8}, Size{13, 11}, Size{1, 70}, Size{65, 1}, Size{4, 4}}) {
         for (int seed : {3, 1234}) {
-            SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height) + " seed " + std::to_string(seed));
+            SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height) + " seed " +
+                         std::to_string(seed));
             auto table = Table::Generate(seed, size.Width, size.Height, icons, {}, 0.2f, 0.3f);
             table->SetRule(rule.get());
             TableModel model(*table, table->Random(), rounds, &deck.Red, "tap");
             std::vector<std::string> tableEvents;
             table->CardMoved.Add([&](int px, int py, int nx, int ny, Card* card) {
-                tableEvents.push_back("moved " + std::to_string(px) + "," + std::to_string(py) + "->" + std::to_string(nx) +
-                                      "," + std::to_string(ny) + " " + card->ToString());
+                tableEvents.push_back("moved " + std::to_string(px) + "," + std::to_string(py) + "->" +
+                                      std::to_string(nx) + "," + std::to_string(ny) + " " + card->ToString());
             });
             table->CardReplaced.Add([&](int x, int y, Card* card, const CardIcon* prev, const CardIcon*) {
-                tableEvents.push_back("replaced " + std::to_string(x) + "," + std::to_string(y) + " " + card->ToString() +
-                                      " " + prev->Name);
+                tableEvents.push_back("replaced " + std::to_string(x) + "," + std::to_string(y) + " " +
+                                      card->ToString() + " " + prev->Name);
             });
             table->CardRemoved.Add([&](int x, int y, Card* card) {
-                tableEvents.push_back("removed " + std::to_string(x) + "," + std::to_string(y) + " " + card->ToString());
+                tableEvents.push_back("removed " + std::to_string(x) + "," + std::to_string(y) + " " +
+                                      card->ToString());
             });
 
             SubtractiveRandom clicks(seed + 1);

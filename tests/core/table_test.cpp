@@ -15,7 +15,9 @@ using Maivor::Core::Conditions::IncludesColorCondition;
 
 namespace {
 
-std::string CellText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string CellText(int x, int y) {
+    return std::to_string(x) + "," + std::to_string(y);
+}
 
 // Every event of a table as one line, in the order raised, with the card as it is when raised.
 struct EventLog {
@@ -25,10 +27,11 @@ struct EventLog {
             Lines.push_back("moved " + CellText(px, py) + "->" + CellText(nx, ny) + " " + card->ToString() +
                             (table(nx, ny) == card && card->X == nx && card->Y == ny ? "" : " misplaced"));
         });
-        table.CardReplaced.Add([this, &table](int x, int y, Card* card, const CardIcon* prev, const CardIcon* next) {
-            Lines.push_back("replaced " + CellText(x, y) + " " + card->ToString() + " " + prev->Name + "->" +
-                            next->Name + (table(x, y) == card ? "" : " not in its cell"));
-        });
+        table.CardReplaced.Add(
+            [this, &table](int x, int y, Card* card, const CardIcon* prev, const CardIcon* next) {
+                Lines.push_back("replaced " + CellText(x, y) + " " + card->ToString() + " " + prev->Name +
+                                "->" + next->Name + (table(x, y) == card ? "" : " not in its cell"));
+            });
         table.CardRemoved.Add([this, &table](int x, int y, Card* card) {
             Lines.push_back("removed " + CellText(x, y) + " " + card->ToString() +
                             (table(x, y) == nullptr ? "" : " still in its cell"));
@@ -38,7 +41,7 @@ struct EventLog {
 
 // A red-card click rule, bound to the table; "rule_red_tap" makes "tap" its click verb.
 class TableActs : public ::testing::Test {
-protected:
+  protected:
     TableActs() {
         _red.Name = "IsRedCondition";
         _red.Color = &_deck.Red;
@@ -190,7 +193,8 @@ TEST_F(TableActs, AnAfterRemoveReplacementKeepsTheCardInItsCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        _deck.Cat.IconReplacements = {{&_deck.Dog, c.RoundsToUnlock, false, true, c.OnlySelectedVerbs, c.Verbs}};
+        _deck.Cat.IconReplacements = {
+            {&_deck.Dog, c.RoundsToUnlock, false, true, c.OnlySelectedVerbs, c.Verbs}};
         auto table = MakeTable(_deck, {"R1 B2"});
         table->SetRule(_clickRed.get());
         EventLog events(*table);
@@ -256,12 +260,13 @@ TEST_F(TableActs, ACardChangedInAnActIsNotTouchedAgainInIt) {
         EventLog events(*table);
         int removed = -1;
         table->TryAct(PlayerAction::Click, removed, 3, 0, false);
-        EXPECT_EQ(events.Lines, (std::vector<std::string>{"moved 0,0->1,0 (Green Dog 1)",
-                                                          "moved 2,0->0,0 (Green Dog 3)"}));
+        EXPECT_EQ(events.Lines,
+                  (std::vector<std::string>{"moved 0,0->1,0 (Green Dog 1)", "moved 2,0->0,0 (Green Dog 3)"}));
     }
     {
         SCOPED_TRACE("a card replaced after its removal is neither replaced at random nor moved");
-        _deck.Cat.IconReplacements = {{&_deck.Dog, 0, false, true, false, {}}, {&_deck.Owl, 0, true, false, false, {}}};
+        _deck.Cat.IconReplacements = {{&_deck.Dog, 0, false, true, false, {}},
+                                      {&_deck.Owl, 0, true, false, false, {}}};
         auto table = MakeTable(_deck, {"R1 . ."}, always);
         table->SetRule(_clickRed.get());
         EventLog events(*table);
@@ -297,8 +302,10 @@ TEST_F(TableActs, WithoutAFreeCellNoCardJumpsButEveryEligibleCardDrawsItsFractio
 // colour, every random-replacement fraction and the colour of the chosen one, the jump fraction and the
 // landing cell.
 TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
-    _deck.Cat.IconReplacements = {{&_deck.Dog, 0, false, true, false, {}}, {&_deck.Owl, 0, false, true, false, {}}};
-    _deck.Dog.IconReplacements = {{&_deck.Owl, 0, true, false, false, {}}, {&_deck.Cat, 0, true, false, false, {}}};
+    _deck.Cat.IconReplacements = {{&_deck.Dog, 0, false, true, false, {}},
+                                  {&_deck.Owl, 0, false, true, false, {}}};
+    _deck.Dog.IconReplacements = {{&_deck.Owl, 0, true, false, false, {}},
+                                  {&_deck.Cat, 0, true, false, false, {}}};
     // Colours of a replacement are those open after max(1, rounds played of the old icon) = 1 round.
     _deck.Dog.ColorUnlocks = {{0, &_deck.Red}, {1, &_deck.Green}, {2, &_deck.Blue}};
     _deck.Owl.ColorUnlocks = {{0, &_deck.Blue}};
@@ -310,14 +317,16 @@ TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
     constexpr int Seeds = 40;
     for (int seed = 1; seed <= Seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        auto table = MakeTable(_deck, {"R1 G2d B3o ."}, {.Seed = seed, .RandomReplacementChance = 0.5f, .JumpChance = 0.5f});
+        auto table = MakeTable(_deck, {"R1 G2d B3o ."},
+                               {.Seed = seed, .RandomReplacementChance = 0.5f, .JumpChance = 0.5f});
         table->SetRule(_clickRed.get());
         EventLog events(*table);
 
         SubtractiveRandom twin = GeneratorAfterLayout(seed, 4);
         std::vector<std::string> expected;
         if (twin.Next(0, 2) == 0) {
-            expected.push_back("replaced 0,0 (" + dogColors[static_cast<std::size_t>(twin.Next(0, 2))]->Name + " Dog 1) Cat->Dog");
+            expected.push_back("replaced 0,0 (" + dogColors[static_cast<std::size_t>(twin.Next(0, 2))]->Name +
+                               " Dog 1) Cat->Dog");
         } else {
             twin.Next(0, 1);
             expected.push_back("replaced 0,0 (Blue Owl 1) Cat->Owl");
@@ -329,7 +338,8 @@ TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
             twin.Next(0, 1);
             expected.push_back("replaced 1,0 (Blue Owl 2) Dog->Owl");
         } else if (toCat) {
-            expected.push_back("replaced 1,0 (" + catColors[static_cast<std::size_t>(twin.Next(0, 3))]->Name + " Cat 2) Dog->Cat");
+            expected.push_back("replaced 1,0 (" + catColors[static_cast<std::size_t>(twin.Next(0, 3))]->Name +
+                               " Cat 2) Dog->Cat");
         }
         dogTurned += toOwl || toCat;
         dogToCat += !toOwl && toCat;
@@ -373,10 +383,10 @@ TEST(Table, CellsNearACardInGridOrder) {
         for (const Card* card : table->GetNearCards(*(*table)(x, y))) numbers.push_back(card->Number);
         return numbers;
     };
-    EXPECT_EQ(numbersNear(0, 0), (std::vector<int>{2, 4}));     // right, below
-    EXPECT_EQ(numbersNear(2, 2), (std::vector<int>{8, 6}));     // left, above
-    EXPECT_EQ(numbersNear(1, 0), (std::vector<int>{1, 3}));     // the empty cell below is skipped
-    EXPECT_EQ(numbersNear(0, 1), (std::vector<int>{1, 7}));     // left of the grid and the empty cell skipped
+    EXPECT_EQ(numbersNear(0, 0), (std::vector<int>{2, 4}));  // right, below
+    EXPECT_EQ(numbersNear(2, 2), (std::vector<int>{8, 6}));  // left, above
+    EXPECT_EQ(numbersNear(1, 0), (std::vector<int>{1, 3}));  // the empty cell below is skipped
+    EXPECT_EQ(numbersNear(0, 1), (std::vector<int>{1, 7}));  // left of the grid and the empty cell skipped
     EXPECT_EQ(numbersNear(1, 2), (std::vector<int>{7, 9}));
 }
 

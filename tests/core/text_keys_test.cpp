@@ -21,13 +21,38 @@ namespace fs = std::filesystem;
 
 // Keys the screens look up by name.
 const std::vector<std::string> ScreenKeys = {
-    "good_localization", "key_not_found", "language_name",
-    "rule", "follow_rule", "generating", "seconds_short", "results_stage", "correct_moves", "mistakes",
-    "popup_win", "difficulity_increased", "continue_previous_game", "really_quit", "incorrect_name",
-    "options_on", "options_off", "leaderboard_you", "leaderboard_player", "shared_successfully",
+    "good_localization",
+    "key_not_found",
+    "language_name",
+    "rule",
+    "follow_rule",
+    "generating",
+    "seconds_short",
+    "results_stage",
+    "correct_moves",
+    "mistakes",
+    "popup_win",
+    "difficulity_increased",
+    "continue_previous_game",
+    "really_quit",
+    "incorrect_name",
+    "options_on",
+    "options_off",
+    "leaderboard_you",
+    "leaderboard_player",
+    "shared_successfully",
     "sharing_failed",
-    "issue_crashes", "issue_freezes", "issue_performance", "issue_gameplay", "issue_ui", "issue_visual_bugs",
-    "issue_sound", "issue_text", "issue_other", "issue_not_selected", "thank_you_for_feedback",
+    "issue_crashes",
+    "issue_freezes",
+    "issue_performance",
+    "issue_gameplay",
+    "issue_ui",
+    "issue_visual_bugs",
+    "issue_sound",
+    "issue_text",
+    "issue_other",
+    "issue_not_selected",
+    "thank_you_for_feedback",
 };
 constexpr int MinHelpPages = 4;
 constexpr int MinTickerLines = 12;
@@ -35,7 +60,7 @@ constexpr int MinTickerLines = 12;
 using KeySet = std::set<std::string, std::less<>>;
 
 class BundledTexts : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         AssetLoadOptions options;
         options.RunValidation = true;
@@ -60,7 +85,8 @@ protected:
         std::vector<std::string> missing;
         for (const auto& [language, keys] : KeysByLanguage())
             for (const auto& [key, source] : needed)
-                if (!keys.contains(key)) missing.push_back(language + " lacks '" + key + "' (" + source + ")");
+                if (!keys.contains(key))
+                    missing.push_back(language + " lacks '" + key + "' (" + source + ")");
         return missing;
     }
 
@@ -140,7 +166,8 @@ TEST_F(BundledTexts, EveryScreenKeyExistsInEveryLanguage) {
         int pages = 0;
         while (keys.contains("how_to_play_content_" + std::to_string(pages + 1))) ++pages;
         for (int page = 1; page <= pages; ++page)
-            EXPECT_TRUE(keys.contains("how_to_play_header_" + std::to_string(page))) << language << " page " << page;
+            EXPECT_TRUE(keys.contains("how_to_play_header_" + std::to_string(page)))
+                << language << " page " << page;
         int tickers = 0;
         for (const auto& key : keys) tickers += key.starts_with("ticker_") ? 1 : 0;
         EXPECT_GE(tickers, MinTickerLines) << language;

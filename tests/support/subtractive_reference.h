@@ -34,7 +34,8 @@ inline std::map<std::int32_t, ReferenceDraws> LoadSubtractiveReference() {
         std::getline(fields, value, '\t');
         auto& entry = seeds[static_cast<std::int32_t>(std::stoll(seed))];
         const std::size_t drawn = kind == "Next(0,10)" ? entry.Next10.size() : entry.DoubleTexts.size();
-        if (static_cast<std::size_t>(std::stoi(draw)) != drawn + 1) throw std::runtime_error("draw out of order: " + line);
+        if (static_cast<std::size_t>(std::stoi(draw)) != drawn + 1)
+            throw std::runtime_error("draw out of order: " + line);
         if (kind == "Next(0,10)")
             entry.Next10.push_back(std::stoi(value));
         else if (kind == "NextDouble")

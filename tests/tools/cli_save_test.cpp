@@ -23,14 +23,15 @@ std::vector<Round> SimulatedRounds(const std::string& out) {
         std::istringstream fields(line);
         std::string index, stage, size, state;
         Round round;
-        fields >> index >> stage >> round.Rule >> size >> round.Seed >> round.Correct >> round.Errors >> round.Score >> state;
+        fields >> index >> stage >> round.Rule >> size >> round.Seed >> round.Correct >> round.Errors >>
+            round.Score >> state;
         rounds.push_back(round);
     }
     return rounds;
 }
 
 class CliSave : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _data = std::filesystem::temp_directory_path() / ("maivor-cli-save-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_data);
@@ -41,13 +42,14 @@ protected:
 }  // namespace
 
 TEST_F(CliSave, AStoredGameIsRebuiltInAnotherProcessRoundByRound) {
-    const auto played = RunProgram({Cli, "simulate", "--assets", TestAssets, "--seed", "6", "--misclick", "0.03",
-                                    "--rounds", "5", "--data-dir", _data.string()});
+    const auto played = RunProgram({Cli, "simulate", "--assets", TestAssets, "--seed", "6", "--misclick",
+                                    "0.03", "--rounds", "5", "--data-dir", _data.string()});
     ASSERT_EQ(played.Status, 0) << played.Err;
     const auto rounds = SimulatedRounds(played.Out);
     ASSERT_EQ(rounds.size(), 5u);
 
-    const auto replay = RunProgram({Cli, "save", "replay", "--assets", TestAssets, "--data-dir", _data.string()});
+    const auto replay =
+        RunProgram({Cli, "save", "replay", "--assets", TestAssets, "--data-dir", _data.string()});
     ASSERT_EQ(replay.Status, 0) << replay.Err;
     const auto lines = Lines(replay.Out);
     ASSERT_GE(lines.size(), 6u + 5u) << replay.Out;
@@ -58,7 +60,9 @@ TEST_F(CliSave, AStoredGameIsRebuiltInAnotherProcessRoundByRound) {
     for (std::size_t i = 0; i < rounds.size(); ++i) {
         SCOPED_TRACE("round " + std::to_string(i + 1));
         const std::string& line = lines[6 + i];
-        EXPECT_NE(line.find("correct " + rounds[i].Correct + ", errors " + rounds[i].Errors + ","), std::string::npos) << line;
+        EXPECT_NE(line.find("correct " + rounds[i].Correct + ", errors " + rounds[i].Errors + ","),
+                  std::string::npos)
+            << line;
         totalErrors += std::stoi(rounds[i].Errors);
     }
     EXPECT_EQ(lines[4], "errors: " + std::to_string(totalErrors));
@@ -72,7 +76,8 @@ TEST_F(CliSave, AStoredGameIsRebuiltInAnotherProcessRoundByRound) {
     ASSERT_EQ(decoded.Status, 0) << decoded.Err;
     std::vector<std::string> seeds;
     for (const auto& line : Lines(decoded.Out))
-        if (line.rfind("{ GenerateTableAction: TableSeed = ", 0) == 0) seeds.push_back(line.substr(35, line.size() - 37));
+        if (line.rfind("{ GenerateTableAction: TableSeed = ", 0) == 0)
+            seeds.push_back(line.substr(35, line.size() - 37));
     ASSERT_EQ(seeds.size(), rounds.size());
     for (std::size_t i = 0; i < rounds.size(); ++i) EXPECT_EQ(seeds[i], rounds[i].Seed);
 
@@ -88,7 +93,8 @@ TEST_F(CliSave, UnreadableLogsGetTheirErrorAndStatusTwo) {
     const struct {
         std::string Input;
         std::string Error;
-    } cases[] = {{"not base64", "not Base64"}, {"AAAAAA==", "Unknown action type"},
+    } cases[] = {{"not base64", "not Base64"},
+                 {"AAAAAA==", "Unknown action type"},
                  {"BQAAAA==", "Unable to read beyond the end of the stream."}};
     for (const auto& c : cases) {
         for (const char* action : {"decode", "replay"}) {

@@ -24,27 +24,32 @@ TEST(CliSimulate, ACarefulPlayerWinsEveryStageAndACarelessOneLoses) {
             std::istringstream fields(line);
             int round, stage, seedValue, correct, errors, score;
             std::string rule, size, state;
-            ASSERT_TRUE(fields >> round >> stage >> rule >> size >> seedValue >> correct >> errors >> score >> state) << line;
+            ASSERT_TRUE(fields >> round >> stage >> rule >> size >> seedValue >> correct >> errors >> score >>
+                        state)
+                << line;
             EXPECT_EQ(errors, 0) << line;
         }
-        const auto careless = RunProgram({Cli, "simulate", "--assets", TestAssets, "--seed", seed, "--misclick", "0.5"});
+        const auto careless =
+            RunProgram({Cli, "simulate", "--assets", TestAssets, "--seed", seed, "--misclick", "0.5"});
         const std::string lost = LastState(careless.Out);
         EXPECT_TRUE(lost == "LostByAction" || lost == "LostByTime") << careless.Out;
     }
 }
 
 TEST(CliSimulate, TheSameSeedPrintsTheSameLines) {
-    const std::vector<std::string> command{Cli, "simulate", "--assets", TestAssets, "--seed", "11", "--misclick", "0.05"};
+    const std::vector<std::string> command{Cli,      "simulate", "--assets",   TestAssets,
+                                           "--seed", "11",       "--misclick", "0.05"};
     const auto first = RunProgram(command), second = RunProgram(command);
     EXPECT_EQ(first.Out, second.Out);
     EXPECT_FALSE(first.Out.empty());
-    const auto limited = RunProgram({Cli, "simulate", "--assets", TestAssets, "--seed", "11", "--rounds", "2"});
+    const auto limited =
+        RunProgram({Cli, "simulate", "--assets", TestAssets, "--seed", "11", "--rounds", "2"});
     EXPECT_EQ(Lines(limited.Out).size(), 2u);
 }
 
 TEST(CliSimulate, BadArgumentsGetStatusTwo) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--misclick", "2"}, {"--seed", "x"},
-                                                                   {"--rounds", "0"}, {"--assets", "/nowhere"}, {"extra"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--misclick", "2"}, {"--seed", "x"}, {"--rounds", "0"}, {"--assets", "/nowhere"}, {"extra"}}) {
         std::vector<std::string> command{Cli, "simulate"};
         command.insert(command.end(), args.begin(), args.end());
         const auto result = RunProgram(command);

@@ -15,13 +15,16 @@ TEST(CliValidate, TestAssetsAreCleanAndSummarised) {
     const auto lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 1u) << result.Out;
     EXPECT_EQ(lines[0].rfind("icons: 4, colours: 4, categories: 3, rules: ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(", stages: 2, languages: 2, warnings: 0, errors: 0"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(", stages: 2, languages: 2, warnings: 0, errors: 0"), std::string::npos)
+        << lines[0];
 }
 
 TEST(CliValidate, PrintsFindingsAndFailsOnErrors) {
-    const auto folder = std::filesystem::temp_directory_path() / ("maivor-validate-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("maivor-validate-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "icons.json") << R"([{"type": "CardIcon", "name": "Ghost", "Categories": ["Nope"]}])";
+    std::ofstream(folder / "icons.json")
+        << R"([{"type": "CardIcon", "name": "Ghost", "Categories": ["Nope"]}])";
     const auto result = RunProgram({Cli, "validate", folder.string()});
     std::filesystem::remove_all(folder);
     EXPECT_EQ(result.Status, 1);
@@ -29,8 +32,9 @@ TEST(CliValidate, PrintsFindingsAndFailsOnErrors) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "error: icons.json: Ghost: field 'Categories[0]': unknown reference 'Nope'");
     EXPECT_EQ(lines[1], "warning: icons.json: Ghost: Null category in icon Ghost");
-    EXPECT_EQ(lines.back(),
-              "icons: 1, colours: 0, categories: 0, rules: 0, rounds: 0, round boxes: 0, stages: 0, languages: 0, "
-              "warnings: 4, errors: 1");
+    EXPECT_EQ(
+        lines.back(),
+        "icons: 1, colours: 0, categories: 0, rules: 0, rounds: 0, round boxes: 0, stages: 0, languages: 0, "
+        "warnings: 4, errors: 1");
     EXPECT_EQ(RunProgram({Cli, "validate", "/no/such/folder"}).Status, 2);
 }

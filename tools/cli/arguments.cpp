@@ -43,7 +43,8 @@ std::optional<std::filesystem::path> BundledAssets() {
 
 std::filesystem::path AssetFolderArgument(const std::string& text) {
     std::error_code error;
-    if (!std::filesystem::is_directory(text, error)) throw UsageError("asset folder '" + text + "' does not exist");
+    if (!std::filesystem::is_directory(text, error))
+        throw UsageError("asset folder '" + text + "' does not exist");
     return text;
 }
 

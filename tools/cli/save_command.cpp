@@ -18,7 +18,8 @@ using Denovra::Utility::EncryptedPlayerPrefs;
 
 std::string ReadStandardInput() {
     std::string text(std::istreambuf_iterator<char>(std::cin), {});
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
@@ -33,7 +34,8 @@ GameActionList DecodeLog(const std::string& text) {
 }
 
 int Decode(Args& args) {
-    if (!args.empty()) throw UsageError("save decode reads the log from standard input and takes no arguments");
+    if (!args.empty())
+        throw UsageError("save decode reads the log from standard input and takes no arguments");
     for (const auto& action : DecodeLog(ReadStandardInput())) std::printf("%s\n", action->ToString().c_str());
     return 0;
 }
@@ -41,7 +43,7 @@ int Decode(Args& args) {
 // The replay runs in a scratch store: rebuilding a game reports its rounds to the statistics and may clear
 // the saved log, which a support tool must not do to the player's data.
 class ScratchStore {
-public:
+  public:
     ScratchStore()
         : _folder(std::filesystem::temp_directory_path() / ("maivor-replay-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(_folder);
@@ -53,7 +55,7 @@ public:
         std::filesystem::remove_all(_folder, error);
     }
 
-private:
+  private:
     std::filesystem::path _folder;
 };
 
@@ -85,13 +87,15 @@ int Replay(Args& args) {
     Game& game = Game::Create<NextRoundStatisticsSavedGame>(db->Config()->InitialRounds, *db->Config());
     std::string rules;
     for (const auto& rule : game.Rules) rules += (rules.empty() ? "" : " ") + rule->Name;
-    std::printf("round: %d\nstage: %d\nrules: %s\nscore: %d\nerrors: %d\nstate: %s\n", static_cast<int>(game.RoundIndex),
-                static_cast<int>(game.DifficulityIndex), rules.c_str(), static_cast<int>(game.Score),
-                static_cast<int>(game.TotalErrorsMade), std::string(ToString(game.State)).c_str());
+    std::printf("round: %d\nstage: %d\nrules: %s\nscore: %d\nerrors: %d\nstate: %s\n",
+                static_cast<int>(game.RoundIndex), static_cast<int>(game.DifficulityIndex), rules.c_str(),
+                static_cast<int>(game.Score), static_cast<int>(game.TotalErrorsMade),
+                std::string(ToString(game.State)).c_str());
     int round = 0;
     for (const auto& info : GameStatistics::CurrentGameRoundInfos())
         std::printf("round %d: score %lld, correct %d, errors %d, rule %s\n", ++round,
-                    static_cast<long long>(info.Score), info.CorrectActions, info.Errors, info.RuleKey.c_str());
+                    static_cast<long long>(info.Score), info.CorrectActions, info.Errors,
+                    info.RuleKey.c_str());
     game.Destroy();
     return 0;
 }
@@ -99,7 +103,8 @@ int Replay(Args& args) {
 
 int SaveCommand(const Args& arguments) {
     Args args = arguments;
-    if (args.empty()) throw UsageError("usage: maivor-cli save decode | save replay [--assets DIR] [--data-dir DIR]");
+    if (args.empty())
+        throw UsageError("usage: maivor-cli save decode | save replay [--assets DIR] [--data-dir DIR]");
     const std::string action = args.front();
     args.erase(args.begin());
     if (action == "decode") return Decode(args);

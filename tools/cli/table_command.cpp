@@ -21,7 +21,7 @@ using namespace Maivor::Core;
 
 // Resolves names to assets of the folder, or to plain stand-ins made on first use.
 class NameResolver {
-public:
+  public:
     explicit NameResolver(const AssetDatabase* db) : _db(db) {}
 
     const CardIcon* Icon(const std::string& name) {
@@ -35,7 +35,7 @@ public:
         return Plain(_colors, name);
     }
 
-private:
+  private:
     template <typename T>
     static const T* Plain(std::deque<T>& made, const std::string& name) {
         for (const auto& item : made)
@@ -56,7 +56,8 @@ const json& Field(const json& object, const std::string& path, const char* name)
 
 std::int64_t Integer(const json& value, const std::string& what, std::int64_t min, std::int64_t max) {
     if (!value.is_number_integer() || value.get<std::int64_t>() < min || value.get<std::int64_t>() > max)
-        throw UsageError("'" + what + "' must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
+        throw UsageError("'" + what + "' must be an integer from " + std::to_string(min) + " to " +
+                         std::to_string(max));
     return value.get<std::int64_t>();
 }
 
@@ -66,15 +67,16 @@ const json& NonEmptyList(const json& value, const std::string& what) {
 }
 
 std::string Name(const json& value, const std::string& what) {
-    if (!value.is_string() || value.get<std::string>().empty()) throw UsageError("'" + what + "' must be a name");
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw UsageError("'" + what + "' must be a name");
     return value.get<std::string>();
 }
 
 std::vector<int> Numbers(const json& value, const std::string& what) {
     std::vector<int> numbers;
     for (std::size_t i = 0; i < NonEmptyList(value, what).size(); ++i)
-        numbers.push_back(static_cast<int>(
-            Integer(value[i], what + "[" + std::to_string(i) + "]", INT32_MIN, INT32_MAX)));
+        numbers.push_back(
+            static_cast<int>(Integer(value[i], what + "[" + std::to_string(i) + "]", INT32_MIN, INT32_MAX)));
     return numbers;
 }
 
@@ -108,15 +110,18 @@ int TableCommand(const Args& arguments) {
         else if (auto bundled = BundledAssets())
             db = AssetDatabase::Load(*bundled);
         if (db && db->ErrorCount() > 0)
-            throw UsageError("asset folder '" + db->Folder().string() + "' has errors (run maivor-cli validate)");
+            throw UsageError("asset folder '" + db->Folder().string() +
+                             "' has errors (run maivor-cli validate)");
     }
     NameResolver names(db.get());
 
     const std::string text(std::istreambuf_iterator<char>(std::cin), {});
     const json request = json::parse(text, nullptr, false);
-    if (request.is_discarded() || !request.is_object()) throw UsageError("standard input is not a JSON object");
+    if (request.is_discarded() || !request.is_object())
+        throw UsageError("standard input is not a JSON object");
 
-    const auto seed = static_cast<std::int32_t>(Integer(Field(request, "", "seed"), "seed", INT32_MIN, INT32_MAX));
+    const auto seed =
+        static_cast<std::int32_t>(Integer(Field(request, "", "seed"), "seed", INT32_MIN, INT32_MAX));
     const int width = static_cast<int>(Integer(Field(request, "", "width"), "width", 1, 1000));
     const int height = static_cast<int>(Integer(Field(request, "", "height"), "height", 1, 1000));
 
@@ -129,13 +134,15 @@ int TableCommand(const Args& arguments) {
         GenerationIconInfo info;
         info.Icon = names.Icon(Name(Field(entry, path + ".", "icon"), path + ".icon"));
         for (const auto& known : icons)
-            if (known.Icon == info.Icon) throw UsageError("'" + path + ".icon' repeats icon " + info.Icon->Name);
+            if (known.Icon == info.Icon)
+                throw UsageError("'" + path + ".icon' repeats icon " + info.Icon->Name);
         info.Colors = Names(Field(entry, path + ".", "colors"), path + ".colors",
                             [&](const std::string& n) { return names.Color(n); });
         info.Numbers = Numbers(Field(entry, path + ".", "numbers"), path + ".numbers");
         const auto rounds = entry.find("roundsPlayed");
-        info.RoundsPlayed =
-            rounds == entry.end() ? 0 : static_cast<int>(Integer(*rounds, path + ".roundsPlayed", 0, INT32_MAX));
+        info.RoundsPlayed = rounds == entry.end()
+                                ? 0
+                                : static_cast<int>(Integer(*rounds, path + ".roundsPlayed", 0, INT32_MAX));
         icons.push_back(std::move(info));
     }
 
@@ -160,8 +167,9 @@ int TableCommand(const Args& arguments) {
         }
     }
 
-    const auto table = Table::Generate(seed, width, height, icons, singleCardSets,
-                                       Chance(request, "randomReplacementChance"), Chance(request, "jumpChance"));
+    const auto table =
+        Table::Generate(seed, width, height, icons, singleCardSets,
+                        Chance(request, "randomReplacementChance"), Chance(request, "jumpChance"));
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y) std::printf("%d %d %s\n", x, y, (*table)(x, y)->ToString().c_str());
     return 0;

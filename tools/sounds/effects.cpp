@@ -22,16 +22,19 @@ Sound Pop(double hertz) {
 // A small bell: a few inharmonic partials, the high ones dying first.
 Sound Bell(double hertz, double seconds = 0.6) {
     auto sound = Partials(seconds, Constant(hertz),
-                          {{1, 1, 0.002, seconds * 0.35}, {2.0, 0.35, 0.002, seconds * 0.2},
-                           {2.76, 0.18, 0.001, seconds * 0.1}, {5.4, 0.06, 0.001, 0.03}});
+                          {{1, 1, 0.002, seconds * 0.35},
+                           {2.0, 0.35, 0.002, seconds * 0.2},
+                           {2.76, 0.18, 0.001, seconds * 0.1},
+                           {5.4, 0.06, 0.001, 0.03}});
     sound.FadeEdges(0.001, 0.02);
     return sound;
 }
 
 // A wooden bar: a clear fundamental and a quick knock of upper partials.
 Sound Marimba(double hertz, double seconds = 0.35) {
-    auto sound = Partials(seconds, Constant(hertz),
-                          {{1, 1, 0.003, seconds * 0.3}, {3.93, 0.25, 0.001, 0.025}, {9.2, 0.05, 0.0005, 0.008}});
+    auto sound =
+        Partials(seconds, Constant(hertz),
+                 {{1, 1, 0.003, seconds * 0.3}, {3.93, 0.25, 0.001, 0.025}, {9.2, 0.05, 0.0005, 0.008}});
     sound.FadeEdges(0.001, 0.02);
     return sound;
 }
@@ -48,8 +51,9 @@ Sound Crunch(int variant) {
     const double grains[] = {0, 0.028, 0.05, 0.085, 0.11};
     for (int g = 0; g < 5; ++g) {
         const double centre = 1400 + 500 * ((g * 7 + variant * 3) % 4);
-        auto grain = FilteredNoise(0.03, Constant(centre), 1.4,
-                                   [](double t) { return AttackDecay(t, 0.001, 0.007); }, 17u * g + variant);
+        auto grain = FilteredNoise(
+            0.03, Constant(centre), 1.4, [](double t) { return AttackDecay(t, 0.001, 0.007); },
+            17u * g + variant);
         sound.Mix(grain, grains[g], g == 0 ? 1.0f : 0.75f);
     }
     sound.FadeEdges(0.001, 0.01);
@@ -59,15 +63,18 @@ Sound Crunch(int variant) {
 Sound Purr(int variant) {
     const double seconds = 0.45;
     const double rate = 22 + 3 * variant;  // purrs per second
-    Sound sound = Partials(seconds, Constant(70 + 8 * variant), {{1, 1, 0.01, 10}, {2, 0.6, 0.01, 10}, {3, 0.3, 0.01, 10}},
-                           [=](double t) {
+    Sound sound = Partials(seconds, Constant(70 + 8 * variant),
+                           {{1, 1, 0.01, 10}, {2, 0.6, 0.01, 10}, {3, 0.3, 0.01, 10}}, [=](double t) {
                                const double flutter = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * rate * t);
                                return Bump(t, seconds) * flutter * flutter;
                            });
-    auto breath = FilteredNoise(seconds, Constant(400), 0.8, [=](double t) {
-        const double flutter = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * rate * t);
-        return 0.5 * Bump(t, seconds) * flutter;
-    }, 90u + variant);
+    auto breath = FilteredNoise(
+        seconds, Constant(400), 0.8,
+        [=](double t) {
+            const double flutter = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * rate * t);
+            return 0.5 * Bump(t, seconds) * flutter;
+        },
+        90u + variant);
     sound.Mix(breath, 0);
     return sound;
 }
@@ -76,8 +83,9 @@ Sound Rattle(int variant) {
     Sound sound = Sound::Silence(0.3);
     for (int i = 0; i < 9; ++i) {
         const double at = i * 0.028 + 0.004 * ((i * 5 + variant) % 3);
-        auto click = FilteredNoise(0.02, Constant(2600 + 300 * ((i + variant) % 3)), 2.5,
-                                   [](double t) { return AttackDecay(t, 0.0005, 0.004); }, 31u * i + variant);
+        auto click = FilteredNoise(
+            0.02, Constant(2600 + 300 * ((i + variant) % 3)), 2.5,
+            [](double t) { return AttackDecay(t, 0.0005, 0.004); }, 31u * i + variant);
         sound.Mix(click, at, static_cast<float>(1.0 - i * 0.07));
     }
     sound.FadeEdges(0.001, 0.02);
@@ -85,8 +93,9 @@ Sound Rattle(int variant) {
 }
 
 Sound Whoosh(double seconds, double low, double high, double volume, std::uint32_t seed) {
-    auto sound = FilteredNoise(seconds, Line({{0, low}, {seconds * 0.45, high}, {seconds, low * 0.8}}), 1.2,
-                               [=](double t) { return volume * Bump(t, seconds); }, seed);
+    auto sound = FilteredNoise(
+        seconds, Line({{0, low}, {seconds * 0.45, high}, {seconds, low * 0.8}}), 1.2,
+        [=](double t) { return volume * Bump(t, seconds); }, seed);
     return sound;
 }
 
@@ -109,9 +118,10 @@ Sound SoftSigh(std::initializer_list<int> notes, double step) {
     for (int note : notes) {
         const double hertz = NoteHertz(note);
         const double length = step * 1.6 + (i + 1 == static_cast<int>(notes.size()) ? 0.4 : 0);
-        auto tone = Partials(length, [=](double t) { return hertz * (1 + 0.006 * std::sin(2 * std::numbers::pi * 5 * t)); },
-                             {{1, 1, 0.03, 10}, {2, 0.3, 0.03, 10}, {3, 0.1, 0.03, 10}},
-                             [=](double t) { return Bump(t, length); });
+        auto tone = Partials(
+            length, [=](double t) { return hertz * (1 + 0.006 * std::sin(2 * std::numbers::pi * 5 * t)); },
+            {{1, 1, 0.03, 10}, {2, 0.3, 0.03, 10}, {3, 0.1, 0.03, 10}},
+            [=](double t) { return Bump(t, length); });
         sound.Mix(tone, step * i, static_cast<float>(1.0 - 0.1 * i));
         ++i;
     }
@@ -135,10 +145,11 @@ std::pair<std::string, int> FamilyAndVariant(std::string_view name) {
 }  // namespace
 
 std::vector<std::string> StandardEffects() {
-    return {"pop1",   "pop2",   "pop3",   "pop4",    "chime1",  "chime2",  "note1",  "note2",
-            "note3",  "note4",  "crunch1", "crunch2", "purr1",  "rattle1", "whoosh1", "whoosh2",
-            "next_screen_1", "next_screen_2", "close_1", "close_2", "timer_warning", "game_lost",
-            "rule_changed", "window_hidden", "game_won"};
+    return {"pop1",          "pop2",          "pop3",          "pop4",          "chime1",
+            "chime2",        "note1",         "note2",         "note3",         "note4",
+            "crunch1",       "crunch2",       "purr1",         "rattle1",       "whoosh1",
+            "whoosh2",       "next_screen_1", "next_screen_2", "close_1",       "close_2",
+            "timer_warning", "game_lost",     "rule_changed",  "window_hidden", "game_won"};
 }
 
 std::optional<Sound> MakeEffect(std::string_view name) {
@@ -149,13 +160,20 @@ std::optional<Sound> MakeEffect(std::string_view name) {
     auto step = [&](int offset) { return Run[(v + offset) % 6] + 12 * ((v + offset) / 6 % 2); };
 
     Sound sound;
-    if (family == "pop") sound = Pop(NoteHertz(step(0) - 12)), sound.Normalize(0.55f);
-    else if (family == "chime") sound = Bell(NoteHertz(step(2) + 12), 0.5), sound.Normalize(0.4f);
-    else if (family == "note") sound = Marimba(NoteHertz(step(0))), sound.Normalize(0.5f);
-    else if (family == "crunch") sound = Crunch(v), sound.Normalize(0.45f);
-    else if (family == "purr") sound = Purr(v), sound.Normalize(0.45f);
-    else if (family == "rattle") sound = Rattle(v), sound.Normalize(0.4f);
-    else if (family == "whoosh") sound = Whoosh(0.32, 500 + 100 * v, 2600 + 300 * v, 1, 50u + v), sound.Normalize(0.4f);
+    if (family == "pop")
+        sound = Pop(NoteHertz(step(0) - 12)), sound.Normalize(0.55f);
+    else if (family == "chime")
+        sound = Bell(NoteHertz(step(2) + 12), 0.5), sound.Normalize(0.4f);
+    else if (family == "note")
+        sound = Marimba(NoteHertz(step(0))), sound.Normalize(0.5f);
+    else if (family == "crunch")
+        sound = Crunch(v), sound.Normalize(0.45f);
+    else if (family == "purr")
+        sound = Purr(v), sound.Normalize(0.45f);
+    else if (family == "rattle")
+        sound = Rattle(v), sound.Normalize(0.4f);
+    else if (family == "whoosh")
+        sound = Whoosh(0.32, 500 + 100 * v, 2600 + 300 * v, 1, 50u + v), sound.Normalize(0.4f);
     else if (family == "next_screen") {
         const int first = v % 2 == 0 ? E5 : G5;
         sound = Phrase([](double hz) { return Marimba(hz, 0.3); }, {first, first + 7}, 0.07, 0.3);

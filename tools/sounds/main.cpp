@@ -36,7 +36,8 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 bool OnBarLine(double seconds, const Music& music) {
     const double bars = seconds / music.BarSeconds;
-    return seconds >= 0 && seconds < music.Clip.Seconds() && std::abs(bars - std::round(bars)) * music.BarSeconds < 0.002;
+    return seconds >= 0 && seconds < music.Clip.Seconds() &&
+           std::abs(bars - std::round(bars)) * music.BarSeconds < 0.002;
 }
 
 }  // namespace
@@ -47,8 +48,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--out" && hasValue) out = argv[++i];
-        else if (arg == "--assets" && hasValue) assets = argv[++i];
+        if (arg == "--out" && hasValue)
+            out = argv[++i];
+        else if (arg == "--assets" && hasValue)
+            assets = argv[++i];
         else if (arg == "--voices" && hasValue) {
             for (auto& name : SplitList(argv[++i])) extraVoices.push_back(name);
         } else {
@@ -87,7 +90,8 @@ int main(int argc, char** argv) {
     for (const auto& name : list.Effects) {
         auto sound = MakeEffect(name);
         if (!sound) {
-            std::fprintf(stderr, "maivor-sounds: warning: no recipe for \"%s\"; it is made as a pop\n", name.c_str());
+            std::fprintf(stderr, "maivor-sounds: warning: no recipe for \"%s\"; it is made as a pop\n",
+                         name.c_str());
             sound = MakeEffect("pop" + std::to_string(std::hash<std::string>{}(name) % 4 + 1));
         }
         write(name, *sound);
@@ -110,11 +114,13 @@ int main(int argc, char** argv) {
         for (double point : list.GameMusicStartPoints) pointsFit = pointsFit && OnBarLine(point, game);
         if (!pointsFit) {
             std::string points;
-            for (double point : game.StartPoints) points += (points.empty() ? "" : ", ") + std::to_string(point);
-            std::fprintf(stderr,
-                         "maivor-sounds: error: the game music points of sounds/sound_config.json are not on its bar "
-                         "lines; start points could be [%s], restart point %f\n",
-                         points.c_str(), game.RestartPoint);
+            for (double point : game.StartPoints)
+                points += (points.empty() ? "" : ", ") + std::to_string(point);
+            std::fprintf(
+                stderr,
+                "maivor-sounds: error: the game music points of sounds/sound_config.json are not on its bar "
+                "lines; start points could be [%s], restart point %f\n",
+                points.c_str(), game.RestartPoint);
             ++failures;
         }
     }

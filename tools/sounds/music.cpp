@@ -16,7 +16,7 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 
 struct Chord {
-    int Root;                 // bass note
+    int Root;                  // bass note
     std::array<int, 3> Tones;  // a voicing around middle C
 };
 
@@ -31,7 +31,8 @@ Contour Held(double seconds, double attack, double release) {
 
 Sound PadNote(int note, double seconds, double detune) {
     const double hertz = NoteHertz(note) * detune;
-    return Partials(seconds, Constant(hertz), {{1, 1, 0.001, 100}, {2, 0.22, 0.001, 100}, {3, 0.1, 0.001, 100}, {4, 0.04, 0.001, 100}},
+    return Partials(seconds, Constant(hertz),
+                    {{1, 1, 0.001, 100}, {2, 0.22, 0.001, 100}, {3, 0.1, 0.001, 100}, {4, 0.04, 0.001, 100}},
                     Held(seconds, std::min(0.35, seconds / 3), std::min(0.3, seconds / 3)));
 }
 
@@ -43,33 +44,39 @@ void AddPad(Sound& music, const Chord& chord, double at, double seconds, float g
 }
 
 Sound BassNote(int note, double seconds) {
-    return Partials(seconds, Constant(NoteHertz(note)), {{1, 1, 0.006, 0.6}, {2, 0.35, 0.004, 0.15}, {3, 0.1, 0.003, 0.05}},
+    return Partials(seconds, Constant(NoteHertz(note)),
+                    {{1, 1, 0.006, 0.6}, {2, 0.35, 0.004, 0.15}, {3, 0.1, 0.003, 0.05}},
                     Held(seconds, 0.004, 0.05));
 }
 
 Sound PluckNote(int note, double seconds, double brightness, std::uint32_t seed) {
     auto sound = Pluck(NoteHertz(note), seconds, brightness, seed);
     const Contour envelope = Held(seconds, 0.002, std::min(0.15, seconds / 2));
-    for (int i = 0; i < sound.Frames(); ++i) sound.Samples[i] *= static_cast<float>(envelope(double(i) / SampleRate));
+    for (int i = 0; i < sound.Frames(); ++i)
+        sound.Samples[i] *= static_cast<float>(envelope(double(i) / SampleRate));
     return sound;
 }
 
 Sound BellNote(int note, double seconds) {
-    return Partials(seconds, Constant(NoteHertz(note)),
-                    {{1, 1, 0.003, seconds * 0.4}, {2, 0.25, 0.002, seconds * 0.2}, {3.01, 0.08, 0.002, seconds * 0.1}},
-                    Held(seconds, 0.001, 0.1));
+    return Partials(
+        seconds, Constant(NoteHertz(note)),
+        {{1, 1, 0.003, seconds * 0.4}, {2, 0.25, 0.002, seconds * 0.2}, {3.01, 0.08, 0.002, seconds * 0.1}},
+        Held(seconds, 0.001, 0.1));
 }
 
 Sound Kick() {
-    return Partials(0.3, Line({{0, 120}, {0.07, 52}, {0.3, 45}}), {{1, 1, 0.002, 0.1}}, Held(0.3, 0.001, 0.05));
+    return Partials(0.3, Line({{0, 120}, {0.07, 52}, {0.3, 45}}), {{1, 1, 0.002, 0.1}},
+                    Held(0.3, 0.001, 0.05));
 }
 
 Sound Hat(std::uint32_t seed) {
-    return FilteredNoise(0.06, Constant(8500), 0.8, [](double t) { return AttackDecay(t, 0.0005, 0.012); }, seed);
+    return FilteredNoise(
+        0.06, Constant(8500), 0.8, [](double t) { return AttackDecay(t, 0.0005, 0.012); }, seed);
 }
 
 Sound Snare(std::uint32_t seed) {
-    auto sound = FilteredNoise(0.18, Constant(1900), 0.7, [](double t) { return AttackDecay(t, 0.001, 0.045); }, seed);
+    auto sound = FilteredNoise(
+        0.18, Constant(1900), 0.7, [](double t) { return AttackDecay(t, 0.001, 0.045); }, seed);
     sound.Mix(Partials(0.12, Line({{0, 220}, {0.05, 180}}), {{1, 0.6, 0.001, 0.03}}), 0);
     return sound;
 }
@@ -80,17 +87,25 @@ Music MakeMenuMusic() {
     constexpr double Bpm = 92;
     constexpr int Bars = 8;
     const double beat = 60 / Bpm, bar = 4 * beat;
-    const std::array<Chord, Bars> chords = {{{36, {60, 64, 67}},   // C
-                                             {45, {57, 60, 64}},   // Am
-                                             {41, {57, 60, 65}},   // F
-                                             {43, {55, 59, 62}},   // G
-                                             {36, {60, 64, 67}},   // C
-                                             {45, {57, 60, 64}},   // Am
-                                             {38, {57, 62, 65}},   // Dm
+    const std::array<Chord, Bars> chords = {{{36, {60, 64, 67}},    // C
+                                             {45, {57, 60, 64}},    // Am
+                                             {41, {57, 60, 65}},    // F
+                                             {43, {55, 59, 62}},    // G
+                                             {36, {60, 64, 67}},    // C
+                                             {45, {57, 60, 64}},    // Am
+                                             {38, {57, 62, 65}},    // Dm
                                              {43, {55, 59, 62}}}};  // G
     // A bell answers every other bar: (bar, beat, note).
-    const std::array<std::array<double, 3>, 10> bells = {{{0, 0, 76}, {0, 2, 79}, {2, 0, 81}, {2, 2.5, 79}, {2, 3, 76},
-                                                          {4, 0, 76}, {4, 2, 79}, {6, 0, 77}, {6, 2, 74}, {6, 3, 71}}};
+    const std::array<std::array<double, 3>, 10> bells = {{{0, 0, 76},
+                                                          {0, 2, 79},
+                                                          {2, 0, 81},
+                                                          {2, 2.5, 79},
+                                                          {2, 3, 76},
+                                                          {4, 0, 76},
+                                                          {4, 2, 79},
+                                                          {6, 0, 77},
+                                                          {6, 2, 74},
+                                                          {6, 3, 71}}};
     Music music{Sound::Silence(bar * Bars, 2), bar, {0}, 0};
     Sound& out = music.Clip;
     for (int b = 0; b < Bars; ++b) {
@@ -118,13 +133,13 @@ Music MakeGameMusic() {
     constexpr int Bars = 8;
     constexpr int IntroBars = 2;
     const double beat = 60 / Bpm, bar = 4 * beat, eighth = beat / 2;
-    const std::array<Chord, Bars> chords = {{{45, {57, 60, 64}},   // Am  (intro)
-                                             {40, {56, 59, 64}},   // E   (intro)
-                                             {45, {57, 60, 64}},   // Am
-                                             {41, {57, 60, 65}},   // F
-                                             {48, {55, 60, 64}},   // C
-                                             {43, {55, 59, 62}},   // G
-                                             {41, {57, 60, 65}},   // F
+    const std::array<Chord, Bars> chords = {{{45, {57, 60, 64}},    // Am  (intro)
+                                             {40, {56, 59, 64}},    // E   (intro)
+                                             {45, {57, 60, 64}},    // Am
+                                             {41, {57, 60, 65}},    // F
+                                             {48, {55, 60, 64}},    // C
+                                             {43, {55, 59, 62}},    // G
+                                             {41, {57, 60, 65}},    // F
                                              {40, {56, 59, 64}}}};  // E, back to Am at the restart point
     // The tune over bars 2..7 in eighths: a note, Tie to hold the one before, Rest for silence.
     constexpr int Tie = -1, Rest = 0;
@@ -162,15 +177,15 @@ Music MakeGameMusic() {
                 if (line[e] == Tie || line[e] == Rest) continue;
                 int length = 1;
                 while (e + length < 8 && line[e + length] == Tie) ++length;
-                out.Mix(PluckNote(line[e], eighth * length + 0.25, 0.55, 4000u + 8u * b + e), start + e * eighth,
-                        0.3f, 0.2f);
+                out.Mix(PluckNote(line[e], eighth * length + 0.25, 0.55, 4000u + 8u * b + e),
+                        start + e * eighth, 0.3f, 0.2f);
                 out.Mix(BellNote(line[e] + 12, eighth * length + 0.2), start + e * eighth, 0.035f, 0.2f);
             }
         } else {
             // The intro hints at the tune with the chord's top note on the off-beats.
             for (int e = 1; e < 8; e += 2)
-                out.Mix(PluckNote(chord.Tones[2] + 12, eighth * 1.5, 0.3, 5000u + 8u * b + e), start + e * eighth,
-                        0.1f, -0.25f);
+                out.Mix(PluckNote(chord.Tones[2] + 12, eighth * 1.5, 0.3, 5000u + 8u * b + e),
+                        start + e * eighth, 0.1f, -0.25f);
         }
     }
     out.Normalize(0.6f);

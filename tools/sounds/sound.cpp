@@ -6,7 +6,9 @@
 
 namespace Maivor::Sounds {
 
-int FramesOf(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * SampleRate))); }
+int FramesOf(double seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds * SampleRate)));
+}
 
 Sound Sound::Silence(double seconds, int channels) {
     return Sound{channels, std::vector<float>(static_cast<std::size_t>(FramesOf(seconds)) * channels, 0.0f)};
@@ -54,7 +56,8 @@ void Sound::FadeEdges(double inSeconds, double outSeconds) {
     for (int i = 0; i < in; ++i)
         for (int c = 0; c < Channels; ++c) Samples[i * Channels + c] *= static_cast<float>(i) / in;
     for (int i = 0; i < out; ++i)
-        for (int c = 0; c < Channels; ++c) Samples[(frames - 1 - i) * Channels + c] *= static_cast<float>(i) / out;
+        for (int c = 0; c < Channels; ++c)
+            Samples[(frames - 1 - i) * Channels + c] *= static_cast<float>(i) / out;
 }
 
 }  // namespace Maivor::Sounds

@@ -57,7 +57,8 @@ std::vector<fs::path> JsonFiles(const fs::path& folder) {
 VoiceName ParseVoiceName(const std::string& name) {
     const auto separator = name.rfind('_');
     if (separator != std::string::npos && separator + 1 < name.size() &&
-        std::all_of(name.begin() + separator + 1, name.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        std::all_of(name.begin() + separator + 1, name.end(),
+                    [](unsigned char c) { return std::isdigit(c); })) {
         std::string character = name.substr(0, separator);
         std::transform(character.begin(), character.end(), character.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

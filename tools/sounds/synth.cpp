@@ -29,7 +29,9 @@ Contour Line(std::initializer_list<std::array<double, 2>> points) {
     };
 }
 
-double NoteHertz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
+double NoteHertz(int midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
 
 double AttackDecay(double t, double attack, double decay) {
     if (t < 0) return 0;
@@ -55,9 +57,15 @@ void Biquad::Tune(double hertz, double q) {
     const double c = std::cos(w);
     double b0 = 0, b1 = 0, b2 = 0;
     switch (_kind) {
-        case Kind::LowPass: b0 = b2 = (1 - c) / 2, b1 = 1 - c; break;
-        case Kind::HighPass: b0 = b2 = (1 + c) / 2, b1 = -(1 + c); break;
-        case Kind::BandPass: b0 = alpha, b1 = 0, b2 = -alpha; break;
+        case Kind::LowPass:
+            b0 = b2 = (1 - c) / 2, b1 = 1 - c;
+            break;
+        case Kind::HighPass:
+            b0 = b2 = (1 + c) / 2, b1 = -(1 + c);
+            break;
+        case Kind::BandPass:
+            b0 = alpha, b1 = 0, b2 = -alpha;
+            break;
     }
     const double a0 = 1 + alpha;
     _b0 = b0 / a0, _b1 = b1 / a0, _b2 = b2 / a0, _a1 = -2 * c / a0, _a2 = (1 - alpha) / a0;
@@ -81,7 +89,8 @@ Sound Partials(double seconds, const Contour& hertz, std::initializer_list<Parti
     };
     Sound sound = Sound::Silence(seconds);
     std::vector<State> states;
-    for (const auto& partial : partials) states.push_back({partial, std::exp(-1 / (partial.Decay * SampleRate))});
+    for (const auto& partial : partials)
+        states.push_back({partial, std::exp(-1 / (partial.Decay * SampleRate))});
     for (int i = 0; i < sound.Frames(); ++i) {
         const double t = static_cast<double>(i) / SampleRate;
         const double f = hertz(t);
@@ -138,7 +147,8 @@ Sound Pluck(double hertz, double seconds, double brightness, std::uint32_t seed)
     return sound;
 }
 
-Sound FilteredNoise(double seconds, const Contour& hertz, double q, const Contour& amplitude, std::uint32_t seed) {
+Sound FilteredNoise(double seconds, const Contour& hertz, double q, const Contour& amplitude,
+                    std::uint32_t seed) {
     Sound sound = Sound::Silence(seconds);
     Noise noise(seed);
     Biquad filter(Biquad::Kind::BandPass, hertz(0), q);
@@ -159,8 +169,8 @@ VowelContour Glide(Vowel from, Vowel to, double start, double end) {
     };
 }
 
-Sound Voice(double seconds, const Contour& f0, const VowelContour& vowel, const Contour& amplitude, double bandwidth,
-            double vibrato) {
+Sound Voice(double seconds, const Contour& f0, const VowelContour& vowel, const Contour& amplitude,
+            double bandwidth, double vibrato) {
     constexpr int MaxHarmonics = 48;
     constexpr int WeightStep = 64;  // the vowel's shape is recomputed every this many samples
     Sound sound = Sound::Silence(seconds);

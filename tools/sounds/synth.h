@@ -24,30 +24,30 @@ double AttackDecay(double t, double attack, double decay);
 double Bump(double t, double length);
 
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : _state(seed * 2654435761u + 1) {}
     float Next();  // uniform in [-1, 1]
 
-private:
+  private:
     std::uint32_t _state;
 };
 
 // A second-order filter (the usual audio cookbook forms); the centre may move while it runs.
 class Biquad {
-public:
+  public:
     enum class Kind { LowPass, HighPass, BandPass };
     Biquad(Kind kind, double hertz, double q) : _kind(kind) { Tune(hertz, q); }
     void Tune(double hertz, double q);
     float Process(float x);
 
-private:
+  private:
     Kind _kind;
     double _b0 = 0, _b1 = 0, _b2 = 0, _a1 = 0, _a2 = 0;
     double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
 };
 
 struct Partial {
-    double Ratio;   // of the fundamental
+    double Ratio;  // of the fundamental
     double Weight;
     double Attack;  // seconds
     double Decay;   // seconds (time constant)
@@ -61,7 +61,8 @@ Sound Partials(double seconds, const Contour& hertz, std::initializer_list<Parti
 Sound Pluck(double hertz, double seconds, double brightness, std::uint32_t seed);
 
 // Noise through a band-pass whose centre follows hertz.
-Sound FilteredNoise(double seconds, const Contour& hertz, double q, const Contour& amplitude, std::uint32_t seed);
+Sound FilteredNoise(double seconds, const Contour& hertz, double q, const Contour& amplitude,
+                    std::uint32_t seed);
 
 // A formant voice: a buzzing source at pitch f0 shaped by three resonances (a vowel), which may glide.
 struct Vowel {

@@ -39,16 +39,16 @@ Sound Cat(int v) {  // "meow" / a shorter "mew"
 Sound Cow(int v) {  // a low, warm "moo"
     const double s = v == 1 ? 0.8 : 0.55;
     const double f = v == 1 ? 120 : 150;
-    return Voice(s, Line({{0, f * 0.9}, {s * 0.3, f * 1.1}, {s, f * 0.85}}), Glide(Nasal, VowelU, 0.05, s * 0.4),
-                 Envelope(s, 0.12, 0.25), 90, 0.015);
+    return Voice(s, Line({{0, f * 0.9}, {s * 0.3, f * 1.1}, {s, f * 0.85}}),
+                 Glide(Nasal, VowelU, 0.05, s * 0.4), Envelope(s, 0.12, 0.25), 90, 0.015);
 }
 
 Sound Duck(int v) {  // "quack", once or twice
     auto quack = [](int i) {
         const double s = 0.16;
         const double f = 300 - 20 * i;
-        return Voice(s, Line({{0, f * 1.1}, {s, f * 0.8}}), Glide(VowelE, VowelA, 0, s * 0.5), Envelope(s, 0.01, 0.09),
-                     70, 0.0);
+        return Voice(s, Line({{0, f * 1.1}, {s, f * 0.8}}), Glide(VowelE, VowelA, 0, s * 0.5),
+                     Envelope(s, 0.01, 0.09), 70, 0.0);
     };
     return Calls(quack, v == 1 ? 1 : 2, 0.18, 0.18);
 }
@@ -78,10 +78,13 @@ Sound Frog(int v) {  // "rib-bit": low croaks with a rough, pulsing throat
     auto croak = [v](int i) {
         const double s = v == 1 ? 0.12 : 0.2;
         const double f = (v == 1 ? 150 : 110) * (i == 1 ? 1.15 : 1);
-        auto sound = Voice(s, Constant(f), Glide(VowelO, VowelE, 0, s), [=](double t) {
-            const double pulse = 0.55 + 0.45 * std::sin(2 * Pi * 38 * t);
-            return Envelope(s, 0.01, 0.05)(t) * pulse;
-        }, 100, 0.0);
+        auto sound = Voice(
+            s, Constant(f), Glide(VowelO, VowelE, 0, s),
+            [=](double t) {
+                const double pulse = 0.55 + 0.45 * std::sin(2 * Pi * 38 * t);
+                return Envelope(s, 0.01, 0.05)(t) * pulse;
+            },
+            100, 0.0);
         return sound;
     };
     return Calls(croak, 2, v == 1 ? 0.15 : 0.24, 0.22);
@@ -99,8 +102,9 @@ Sound Bat(int v) {  // quick, gentle chirps
 Sound Bee(int v) {  // a buzz flying past
     const double s = v == 1 ? 0.6 : 0.4;
     const double f = v == 1 ? 210 : 240;
-    return Voice(s, [=](double t) { return f * (1 + 0.04 * std::sin(2 * Pi * 3 * t)) * (1 + 0.1 * t / s); },
-                 Glide(VowelE, VowelI, 0, s), Envelope(s, 0.12, 0.2), 260, 0.03);
+    return Voice(
+        s, [=](double t) { return f * (1 + 0.04 * std::sin(2 * Pi * 3 * t)) * (1 + 0.1 * t / s); },
+        Glide(VowelE, VowelI, 0, s), Envelope(s, 0.12, 0.2), 260, 0.03);
 }
 
 Sound Fish(int v) {  // "blub": little bubbles rising
@@ -125,7 +129,8 @@ Sound Fox(int v) {  // a bright "yip"
 Sound Hedgehog(int v) {  // sniffs and a tiny squeak
     Sound sound = Sound::Silence(0.45);
     for (int i = 0; i < (v == 1 ? 3 : 2); ++i) {
-        auto sniff = FilteredNoise(0.06, Constant(2800 + 300 * i), 1.5, Envelope(0.06, 0.01, 0.04), 300u + i + 7u * v);
+        auto sniff =
+            FilteredNoise(0.06, Constant(2800 + 300 * i), 1.5, Envelope(0.06, 0.01, 0.04), 300u + i + 7u * v);
         sound.Mix(sniff, 0.07 * i, 0.5f);
     }
     const double f = v == 1 ? 900 : 1050;
@@ -139,7 +144,8 @@ Sound Turtle(int v) {  // a slow, content "hmm" ("mm-hm" in the second)
     auto hum = [v](int i) {
         const double s = v == 1 ? 0.6 : 0.26;
         const double f = v == 1 ? 150 : (i == 0 ? 140 : 175);
-        return Voice(s, Line({{0, f}, {s, f * 0.92}}), Glide(Nasal, Nasal, 0, 1), Envelope(s, 0.08, 0.2), 80, 0.01);
+        return Voice(s, Line({{0, f}, {s, f * 0.92}}), Glide(Nasal, Nasal, 0, 1), Envelope(s, 0.08, 0.2), 80,
+                     0.01);
     };
     return v == 1 ? hum(0) : Calls(hum, 2, 0.3, 0.28);
 }
@@ -162,16 +168,18 @@ Sound FromName(std::string_view name, int v) {
 
 const std::map<std::string, Sound (*)(int), std::less<>>& Recipes() {
     static const std::map<std::string, Sound (*)(int), std::less<>> recipes = {
-        {"bat", Bat},   {"bee", Bee}, {"cat", Cat}, {"cow", Cow},           {"duck", Duck},
-        {"fish", Fish}, {"fox", Fox}, {"frog", Frog}, {"hedgehog", Hedgehog}, {"hen", Hen},
-        {"owl", Owl},   {"turtle", Turtle},
+        {"bat", Bat},           {"bee", Bee},   {"cat", Cat}, {"cow", Cow},
+        {"duck", Duck},         {"fish", Fish}, {"fox", Fox}, {"frog", Frog},
+        {"hedgehog", Hedgehog}, {"hen", Hen},   {"owl", Owl}, {"turtle", Turtle},
     };
     return recipes;
 }
 
 }  // namespace
 
-bool HasVoiceRecipe(std::string_view character) { return Recipes().contains(character); }
+bool HasVoiceRecipe(std::string_view character) {
+    return Recipes().contains(character);
+}
 
 Sound MakeVoice(std::string_view character, int variant) {
     const auto& recipes = Recipes();

@@ -23,6 +23,8 @@ AudioClip AudioClip::FromMono(std::string name, std::span<const float> samples) 
     return AudioClip(std::move(name), std::move(stereo));
 }
 
-double AudioClip::Length() const { return static_cast<double>(Frames()) / AudioFormat::SampleRate; }
+double AudioClip::Length() const {
+    return static_cast<double>(Frames()) / AudioFormat::SampleRate;
+}
 
 }  // namespace Engine

@@ -10,7 +10,7 @@
 namespace Engine {
 
 class AudioClip {
-public:
+  public:
     // samples: interleaved stereo frames in the mixing format.
     AudioClip(std::string name, std::vector<std::int16_t> samples);
     // A clip from mono samples in [-1, 1] at the mixing rate (used by tests and generated sounds).
@@ -21,7 +21,7 @@ public:
     double Length() const;  // seconds
     const std::int16_t* Data() const { return _samples.data(); }
 
-private:
+  private:
     std::string _name;
     std::vector<std::int16_t> _samples;
 };

@@ -14,7 +14,8 @@ int AudioClipLibrary::LoadFolder(const AudioDevice& device, const std::string& f
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const auto extension = entry.path().extension();
-        if (entry.is_regular_file() && (extension == ".wav" || extension == ".ogg")) files.push_back(entry.path());
+        if (entry.is_regular_file() && (extension == ".wav" || extension == ".ogg"))
+            files.push_back(entry.path());
     }
     if (error) {
         Log::Error("Audio: cannot read the sound folder \"" + folder + "\": " + error.message());

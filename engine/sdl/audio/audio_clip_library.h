@@ -12,7 +12,7 @@ namespace Engine {
 class AudioDevice;
 
 class AudioClipLibrary {
-public:
+  public:
     // Loads the folder's clips; files that cannot be read are logged and left out. Returns how many loaded.
     int LoadFolder(const AudioDevice& device, const std::string& folder);
     void Add(std::unique_ptr<AudioClip> clip);
@@ -21,7 +21,7 @@ public:
     const AudioClip* Find(std::string_view name) const;
     int Count() const { return static_cast<int>(_clips.size()); }
 
-private:
+  private:
     std::vector<std::unique_ptr<AudioClip>> _clips;
 };
 

@@ -35,16 +35,18 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceSettings& settin
     if (!settings.Driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, settings.Driver.c_str());
     const int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (!settings.Driver.empty()) {
-        if (previous != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, previousDriver.c_str());
-        else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (previous != nullptr)
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, previousDriver.c_str());
+        else
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (started != 0) {
         Log::Error(std::string("Audio: cannot start SDL audio: ") + SDL_GetError());
         return nullptr;
     }
     // No format changes allowed: SDL converts to the device's own format behind the scenes.
-    if (Mix_OpenAudioDevice(AudioFormat::SampleRate, AUDIO_S16SYS, AudioFormat::Channels, settings.BufferFrames,
-                            nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(AudioFormat::SampleRate, AUDIO_S16SYS, AudioFormat::Channels,
+                            settings.BufferFrames, nullptr, 0) != 0) {
         Log::Error(std::string("Audio: cannot open the audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -24,7 +24,7 @@ struct AudioDeviceSettings {
 };
 
 class AudioDevice {
-public:
+  public:
     // The open device, or nullptr after logging why it could not be opened.
     static std::unique_ptr<AudioDevice> Open(const AudioDeviceSettings& settings = {});
     ~AudioDevice();
@@ -47,7 +47,7 @@ public:
 
     void Update();
 
-private:
+  private:
     AudioDevice() = default;
 
     std::string _driver;

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-void AudioMixSnapshot::TransitionTo(float seconds) const { _mixer->TransitionTo(*this, seconds); }
+void AudioMixSnapshot::TransitionTo(float seconds) const {
+    _mixer->TransitionTo(*this, seconds);
+}
 
 }  // namespace Engine

@@ -9,7 +9,7 @@ namespace Engine {
 class AudioMixer;
 
 class AudioMixSnapshot {
-public:
+  public:
     struct GroupVolume {
         int Group;
         float Decibels;
@@ -22,7 +22,7 @@ public:
     const std::vector<GroupVolume>& Volumes() const { return _volumes; }
     void TransitionTo(float seconds) const;
 
-private:
+  private:
     AudioMixer* _mixer;
     std::string _name;
     std::vector<GroupVolume> _volumes;

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-AudioMixer::AudioMixer() { _groups.emplace_back("Master", -1); }
+AudioMixer::AudioMixer() {
+    _groups.emplace_back("Master", -1);
+}
 
 int AudioMixer::AddGroup(std::string name, std::string_view parent) {
     if (FindGroup(name) >= 0) {
@@ -34,7 +36,8 @@ int AudioMixer::FindGroup(std::string_view name) const {
 bool AudioMixer::ExposeVolume(std::string parameter, std::string_view group) {
     const int index = FindGroup(group);
     if (index < 0 || ParameterGroup(parameter) >= 0) {
-        Log::Error("Audio mixer: cannot expose \"" + parameter + "\" for group \"" + std::string(group) + "\"");
+        Log::Error("Audio mixer: cannot expose \"" + parameter + "\" for group \"" + std::string(group) +
+                   "\"");
         return false;
     }
     _parameters.emplace_back(std::move(parameter), index);
@@ -73,7 +76,8 @@ std::optional<float> AudioMixer::GetFloat(std::string_view parameter) const {
     return GroupVolume(group);
 }
 
-AudioMixSnapshot& AudioMixer::AddSnapshot(std::string name, std::vector<std::pair<std::string, float>> volumes) {
+AudioMixSnapshot& AudioMixer::AddSnapshot(std::string name,
+                                          std::vector<std::pair<std::string, float>> volumes) {
     std::vector<AudioMixSnapshot::GroupVolume> known;
     for (const auto& [group, decibels] : volumes) {
         const int index = FindGroup(group);

@@ -18,7 +18,7 @@
 namespace Engine {
 
 class AudioMixer {
-public:
+  public:
     static constexpr int MasterGroup = 0;
     static constexpr int MaximumGroups = 16;
 
@@ -60,14 +60,14 @@ public:
     // GroupGain of every group, by index, into gains (at least GroupCount() long).
     void Gains(std::span<float> gains) const;
 
-private:
+  private:
     struct Group {
         Group(std::string name, int parent) : Name(std::move(name)), Parent(parent) {}
         std::string Name;
         int Parent;
-        float Mixed = 0;       // dB, where the blend stands
-        float BlendFrom = 0;   // dB
-        float BlendTo = 0;     // dB
+        float Mixed = 0;      // dB, where the blend stands
+        float BlendFrom = 0;  // dB
+        float BlendTo = 0;    // dB
         std::optional<float> Pinned;
     };
 

@@ -29,7 +29,9 @@ void AudioRenderer::SetGroupGains(std::span<const float> gains) {
     std::copy_n(gains.begin(), count, _targetGains.begin());
 }
 
-double AudioRenderer::Time() const { return static_cast<double>(RenderedFrames()) / AudioFormat::SampleRate; }
+double AudioRenderer::Time() const {
+    return static_cast<double>(RenderedFrames()) / AudioFormat::SampleRate;
+}
 
 AudioVoice& AudioRenderer::FreeOneShotVoice() {
     AudioVoice* oldest = &_oneShots[0];

@@ -21,7 +21,7 @@ namespace Engine {
 class AudioSource;
 
 class AudioRenderer {
-public:
+  public:
     static constexpr int OneShotVoices = 24;
 
     AudioRenderer();
@@ -43,7 +43,7 @@ public:
     double Time() const;
     std::int64_t RenderedFrames() const { return _renderedFrames.load(std::memory_order_acquire); }
 
-private:
+  private:
     friend class AudioSource;
     static constexpr int BlockFrames = 512;
 

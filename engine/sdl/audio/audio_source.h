@@ -17,7 +17,7 @@ class AudioClip;
 class AudioRenderer;
 
 class AudioSource {
-public:
+  public:
     AudioSource(AudioRenderer& renderer, std::string name, int group);
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
@@ -49,7 +49,7 @@ public:
     // Seeks the clip (clamped to [0, length]); on a stopped source, the next Play starts there.
     void SetTime(double seconds);
 
-private:
+  private:
     friend class AudioRenderer;
 
     AudioRenderer& _renderer;

@@ -40,7 +40,8 @@ void WriteToneWav(const fs::path& path, int sampleRate, double seconds, double h
     WriteLittleEndian(out, frames * 2, 4);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const double value = level * std::sin(2 * M_PI * hertz * i / sampleRate);
-        WriteLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value * 32767))), 2);
+        WriteLittleEndian(
+            out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value * 32767))), 2);
     }
 }
 
@@ -58,7 +59,7 @@ bool WaitFor(Condition condition) {
 }  // namespace
 
 class AudioDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("maivor_audio_" + std::to_string(::getpid()));
         fs::create_directories(folder);
@@ -100,7 +101,9 @@ TEST_F(AudioDeviceTest, ClipsLoadFromFilesConvertedToTheMixingFormat) {
     LogCapture log;
     EXPECT_EQ(clips.LoadFolder(*device, folder.string()), 2);
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind("Audio: cannot load clip \"" + (folder / "broken.wav").string() + "\": ", 0), 0u);
+    EXPECT_EQ(
+        log.Errors()[0].rfind("Audio: cannot load clip \"" + (folder / "broken.wav").string() + "\": ", 0),
+        0u);
 
     const AudioClip* pop = clips.Find("pop1");
     ASSERT_NE(pop, nullptr);

@@ -15,11 +15,18 @@ TEST(AudioGainTest, DecibelsToGain) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {-80, 0, 0},          {-200, 0, 0},          {nan, 0, 0},         {0, 1, 1e-6f},
-        {-6, 0.501f, 0.001f}, {-20, 0.1f, 1e-6f},    {-79.9f, 1.01e-4f, 1e-6f},
-        {6, 1.995f, 0.001f},  {40, 10.0f, 1e-4f},  // capped at +20 dB
+        {-80, 0, 0},
+        {-200, 0, 0},
+        {nan, 0, 0},
+        {0, 1, 1e-6f},
+        {-6, 0.501f, 0.001f},
+        {-20, 0.1f, 1e-6f},
+        {-79.9f, 1.01e-4f, 1e-6f},
+        {6, 1.995f, 0.001f},
+        {40, 10.0f, 1e-4f},  // capped at +20 dB
     };
-    for (const auto& c : cases) EXPECT_NEAR(DecibelsToGain(c.Decibels), c.Gain, c.Tolerance) << c.Decibels << " dB";
+    for (const auto& c : cases)
+        EXPECT_NEAR(DecibelsToGain(c.Decibels), c.Gain, c.Tolerance) << c.Decibels << " dB";
 }
 
 TEST(AudioGainTest, GainToDecibelsInvertsAboveSilence) {

@@ -12,7 +12,7 @@ using namespace Engine;
 
 // The game's layout: two music groups under Music, effects and voices, three preset mixes.
 class AudioMixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Clock::Install(&time);
         Clock::BeginFrame();  // the first frame has no delta

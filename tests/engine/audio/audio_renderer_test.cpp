@@ -26,12 +26,14 @@ AudioClip LevelClip(int frames, float level) {
     return AudioClip::FromMono("level", std::vector<float>(frames, level));
 }
 
-std::int16_t Sample(float level) { return static_cast<std::int16_t>(std::lround(level * 32767)); }
+std::int16_t Sample(float level) {
+    return static_cast<std::int16_t>(std::lround(level * 32767));
+}
 
 }  // namespace
 
 class AudioRendererTest : public ::testing::Test {
-protected:
+  protected:
     // Renders the next frames into silence; returns the left channel.
     std::vector<int> Render(int frames) {
         std::vector<std::int16_t> out(2 * frames, 0);

@@ -5,7 +5,7 @@
 using namespace Engine;
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clock::Install(&source); }
     void TearDown() override { Clock::Install(nullptr); }
     ManualTimeSource source;

@@ -13,7 +13,7 @@ using Denovra::Utility::FrameWaiter;
 namespace {
 
 class FrameWaiterTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         waiter = &scene->Root().AddChild("FrameWaiter").AddComponent<FrameWaiter>();
@@ -79,7 +79,8 @@ TEST_F(FrameWaiterTest, WaitsThatCannotRunOrAreCutOffAreRejected) {
     Promise<> pending = FrameWaiter::WaitFrames(5);
     waiter->GetObject().SetActive(false);
     EXPECT_TRUE(pending.IsRejected());
-    EXPECT_EQ(PromiseErrorMessage(pending.Error()), "Frame wait stopped: the FrameWaiter was disabled or destroyed");
+    EXPECT_EQ(PromiseErrorMessage(pending.Error()),
+              "Frame wait stopped: the FrameWaiter was disabled or destroyed");
 
     LogCapture log;
     EXPECT_TRUE(FrameWaiter::WaitFrame().IsRejected());
@@ -89,8 +90,9 @@ TEST_F(FrameWaiterTest, WaitsThatCannotRunOrAreCutOffAreRejected) {
     Promise<> none = FrameWaiter::WaitFrame();
     EXPECT_EQ(PromiseErrorMessage(none.Error()), "No FrameWaiter in the scene");
     EXPECT_EQ(log.Errors(),
-              (std::vector<std::string>{"Routine not started: a component of \"FrameWaiter\" is not active and enabled",
-                                        "Frame wait without a FrameWaiter in the scene"}));
+              (std::vector<std::string>{
+                  "Routine not started: a component of \"FrameWaiter\" is not active and enabled",
+                  "Frame wait without a FrameWaiter in the scene"}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 using namespace Denovra::Utility;
 
 class GameTime : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Clock::Install(&source); }
     void TearDown() override {
         Engine::Clock::Install(nullptr);

@@ -13,7 +13,8 @@ TEST(Log, CaptureKeepsLevelsAndOrderAndNests) {
         EXPECT_EQ(inner.Lines(), (std::vector<LogLine>{{LogLevel::Warning, "two"}}));
     }
     Log::Error("three");
-    EXPECT_EQ(outer.Lines(), (std::vector<LogLine>{{LogLevel::Information, "one"}, {LogLevel::Error, "three"}}));
+    EXPECT_EQ(outer.Lines(),
+              (std::vector<LogLine>{{LogLevel::Information, "one"}, {LogLevel::Error, "three"}}));
     EXPECT_EQ(outer.Errors(), std::vector<std::string>{"three"});
     EXPECT_TRUE(outer.Warnings().empty());
 }

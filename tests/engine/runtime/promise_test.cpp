@@ -68,10 +68,11 @@ TEST(Promise, RejectionsSkipThenAndReachCatchWhichMayRecover) {
     Promise<int> source;
     int thenCalls = 0;
     std::string message;
-    Promise<int> recovered = source.Then([&](int v) {
-                                         ++thenCalls;
-                                         return v;
-                                     })
+    Promise<int> recovered = source
+                                 .Then([&](int v) {
+                                     ++thenCalls;
+                                     return v;
+                                 })
                                  .Catch([&](const PromiseError& e) {
                                      message = PromiseErrorMessage(e);
                                      return -1;

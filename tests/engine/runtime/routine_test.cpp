@@ -41,7 +41,7 @@ Routine WaitThenNote(Recorder& r, SecondsWait wait, std::string what) {
 }
 
 class RoutineTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         owner = &AddRecorded("owner");
@@ -128,8 +128,8 @@ Routine NoteAtEndsOfFrames(Recorder& r) {
 TEST_F(RoutineTest, EndOfFrameComesAfterLateUpdate) {
     owner->StartRoutine(NoteAtEndsOfFrames(*owner));
     Frames(2);
-    EXPECT_EQ(Take(), (Journal{"owner:Update", "owner:LateUpdate", "owner:end", "owner:Update", "owner:LateUpdate",
-                               "owner:end again"}));
+    EXPECT_EQ(Take(), (Journal{"owner:Update", "owner:LateUpdate", "owner:end", "owner:Update",
+                               "owner:LateUpdate", "owner:end again"}));
 }
 
 TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndTheirFramesAreFreed) {
@@ -200,14 +200,15 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
     Journal notes;
     for (auto& line : Take())
         if (!line.ends_with("Update")) notes.push_back(line);
-    EXPECT_EQ(notes, (Journal{"owner:runs on to the next wait", "owner:OnDisable", "owner:runs on to the next wait"}));
+    EXPECT_EQ(notes, (Journal{"owner:runs on to the next wait", "owner:OnDisable",
+                              "owner:runs on to the next wait"}));
     EXPECT_TRUE(stoppedFrame);
     EXPECT_TRUE(disabledFrame);
 }
 
 // The shape of a long-lived search: Restart stops the running search and starts another.
 class Search : public Component {
-public:
+  public:
     bool Found = false;
     std::vector<int> Slices;  // the generation of each slice run
 
@@ -217,7 +218,7 @@ public:
     }
     bool IsSearching() const { return _search.IsRunning(); }
 
-private:
+  private:
     Routine Run(bool waitBeforeSearching, int generation) {
         if (waitBeforeSearching) co_await Seconds(1);
         for (;;) {
@@ -342,8 +343,8 @@ TEST_F(RoutineTest, ARoutineIsNotStartedOnAnInactiveComponent) {
     RoutineHandle handle = owner->StartRoutine(TickForever(*owner, frameDestroyed));
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_FALSE(frameDestroyed) << "it never ran";
-    EXPECT_EQ(log.Errors(),
-              (std::vector<std::string>{"Routine not started: a component of \"owner\" is not active and enabled"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                                "Routine not started: a component of \"owner\" is not active and enabled"}));
 }
 
 }  // namespace

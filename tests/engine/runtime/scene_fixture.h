@@ -18,7 +18,7 @@ namespace EngineTest {
 using Journal = std::vector<std::string>;
 
 class Recorder : public Engine::Component {
-public:
+  public:
     Recorder(Journal& journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
 
     std::function<void()> OnUpdate;  // runs after the journal line of Update; may replace itself
@@ -27,7 +27,7 @@ public:
 
     void Note(const std::string& what) { _journal.push_back(_tag + ":" + what); }
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override {
@@ -45,13 +45,13 @@ protected:
         if (OnDestroyed) OnDestroyed();
     }
 
-private:
+  private:
     Journal& _journal;
     std::string _tag;
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Clock::Install(&time);
         scene = std::make_unique<Engine::Scene>();

@@ -25,7 +25,8 @@ TEST_F(LifecycleTest, ADormantTreeGoesLiveWhenAddedAndRunsTheWholeLifeInOrder) {
     EXPECT_EQ(Take(), (Journal{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
 
     Frames(1);
-    EXPECT_EQ(Take(), (Journal{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Journal{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
     Frames(1);
     EXPECT_EQ(Take(), (Journal{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 
@@ -63,7 +64,8 @@ TEST_F(LifecycleTest, ActivationFollowsTheParents) {
     inner.SetActive(true);
     EXPECT_EQ(Take(), (Journal{"child:OnEnable", "inner:Awake", "inner:OnEnable"})) << "Awake only once";
     Frames(1);
-    EXPECT_EQ(Take(), (Journal{"inner:Start", "child:Update", "inner:Update", "child:LateUpdate", "inner:LateUpdate"}))
+    EXPECT_EQ(Take(), (Journal{"inner:Start", "child:Update", "inner:Update", "child:LateUpdate",
+                               "inner:LateUpdate"}))
         << "Start only once";
 }
 
@@ -80,7 +82,8 @@ TEST_F(LifecycleTest, ADisabledComponentAwakesButIsNotEnabledOrStartedUntilSwitc
     recorder.SetEnabled(false);
     recorder.SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(Take(), (Journal{"a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Journal{"a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyedComponentsThatNeverAwokeGetNoCalls) {
@@ -116,13 +119,14 @@ TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     Take();
     LogCapture log;
     Frames(1);
-    EXPECT_EQ(Take(), (Journal{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Journal{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Exception in Update of \"a\": broken"}));
 }
 
 // Changes made while Update runs.
 class TraversalTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         for (const char* name : {"a", "b", "c", "d"}) recorders.push_back(&AddRecorded(name));
@@ -148,7 +152,8 @@ TEST_F(TraversalTest, ObjectsAddedDuringUpdateWakeAtOnceAndStartInTheNextFrame) 
     EXPECT_EQ(Take(), (Journal{"a:Update", "new:Awake", "new:OnEnable", "b:Update", "c:Update", "d:Update",
                                "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate"}));
     Frames(1);
-    EXPECT_EQ(Updates(), (Journal{"new:Start", "a:Update", "b:Update", "c:Update", "d:Update", "new:Update"}));
+    EXPECT_EQ(Updates(),
+              (Journal{"new:Start", "a:Update", "b:Update", "c:Update", "d:Update", "new:Update"}));
 }
 
 TEST_F(TraversalTest, ObjectsDestroyedOrDeactivatedBeforeTheirTurnAreSkipped) {
@@ -179,8 +184,8 @@ TEST_F(TraversalTest, DestroysCausedByOnDestroyAreFinishedInTheSameFrame) {
     recorders[0]->OnDestroyed = [&] { ObjectOf(1).Destroy(); };
     ObjectOf(0).Destroy();
     Frames(1);
-    EXPECT_EQ(Take(), (Journal{"b:Update", "c:Update", "d:Update", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate",
-                               "a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
+    EXPECT_EQ(Take(), (Journal{"b:Update", "c:Update", "d:Update", "b:LateUpdate", "c:LateUpdate",
+                               "d:LateUpdate", "a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
     ASSERT_EQ(scene->Root().ChildCount(), 2u);
     EXPECT_EQ(scene->Root().Child(0).Name(), "c");
 }
@@ -205,9 +210,10 @@ TEST(ObjectTree, MovesThatWouldBreakTheTreeAreRefused) {
     root->SetParent(child);
     Scene scene;
     grandchild.SetParent(scene.Root());
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"\"child\" cannot be moved below itself",
-                                                       "\"root\" cannot be moved: it is a root object",
-                                                       "\"grandchild\" cannot be moved into another scene or tree"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"\"child\" cannot be moved below itself",
+                                        "\"root\" cannot be moved: it is a root object",
+                                        "\"grandchild\" cannot be moved into another scene or tree"}));
     EXPECT_EQ(grandchild.Parent(), &child);
     EXPECT_EQ(child.Parent(), root.get());
 
@@ -240,7 +246,7 @@ TEST(ObjectTree, SiblingIndexIsClampedAndGetComponentFindsByKind) {
 
 // A template is a builder; components wired inside it point into their own instance.
 class Counter : public Component {
-public:
+  public:
     Object* Label = nullptr;
 };
 

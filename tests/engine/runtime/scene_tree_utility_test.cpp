@@ -25,7 +25,7 @@ std::string Tags(const std::vector<Named*>& found) {
 // root(a) ─ x(b, c) ─ y(d)       y is inactive
 //        └─ z(Barrier, e) ─ w(f)
 class SceneTreeUtilityTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root->AddComponent<Named>("a");
         Object& x = root->AddChild("x");
@@ -61,7 +61,8 @@ TEST_F(SceneTreeUtilityTest, FindChildRecursivePrefersADirectChildOverADeeperOne
     Object& direct = root->AddChild("target");
     EXPECT_EQ(SceneTreeUtility::FindChildRecursive(*root, "target"), &direct);
     EXPECT_EQ(SceneTreeUtility::FindChildRecursive(*root, "w"), &root->Child(1).Child(0));
-    EXPECT_EQ(SceneTreeUtility::FindChildRecursive(*root, "root"), nullptr) << "the parent itself is not searched";
+    EXPECT_EQ(SceneTreeUtility::FindChildRecursive(*root, "root"), nullptr)
+        << "the parent itself is not searched";
 }
 
 TEST(SceneTreeUtility, LinkedListsKeepOrder) {

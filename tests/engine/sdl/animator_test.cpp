@@ -12,7 +12,7 @@ namespace {
 using namespace Engine;
 
 class AnimatorTest : public SdlFixture {
-protected:
+  protected:
     // A window with "idle", "show" (→ idle) and "hide" (sets the flag at its end), like every popup.
     void SetUp() override {
         SdlFixture::SetUp();
@@ -20,7 +20,8 @@ protected:
         Object& window = canvas.AddChild(MakeRect("Window", {0, 0, 500, 500}));
         group = &window.AddComponent<CanvasGroup>();
         animator = &window.AddComponent<Animator>();
-        animator->AddState(AnimationClip("idle", 1, true).Event(0.5f, [this] { events.push_back("idle tick"); }));
+        animator->AddState(
+            AnimationClip("idle", 1, true).Event(0.5f, [this] { events.push_back("idle tick"); }));
         animator->AddState(AnimationClip("show", 0.3f)
                                .Tween(0, 0.3f, 0, 1, [this](float a) { group->SetAlpha(a); })
                                .Then("idle"));

@@ -17,10 +17,9 @@ TEST(CanvasScaling, FitsTheReferenceResolutionIntoAnyWindowLetterboxed) {
         Vector2 offset;
     };
     const Case cases[] = {
-        {1080, 1920, 1, {0, 0}},
-        {540, 960, 0.5f, {0, 0}},
-        {1080, 1080, 0.5625f, {236, 0}},   // wide window: bars left and right
-        {1080, 2400, 1, {0, 240}},         // tall phone: bars above and below
+        {1080, 1920, 1, {0, 0}},         {540, 960, 0.5f, {0, 0}},
+        {1080, 1080, 0.5625f, {236, 0}},  // wide window: bars left and right
+        {1080, 2400, 1, {0, 240}},        // tall phone: bars above and below
         {2160, 3840, 2, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -64,9 +63,9 @@ TEST_F(CanvasDrawTest, DrawsInLayerThenTreeOrderWithGroupOpacity) {
     Frame();
 
     EXPECT_EQ(PixelAt({100, 100}), Color::Hex(0xff0000));
-    EXPECT_EQ(PixelAt({300, 100}), Color::Hex(0x0000ff));   // later sibling in front
-    EXPECT_EQ(PixelAt({100, 700}), Color::Hex(0x00ff00));   // higher layer over a later sibling
-    const Color quarter = PixelAt({800, 800});              // 0.5 × 0.5 white over black
+    EXPECT_EQ(PixelAt({300, 100}), Color::Hex(0x0000ff));  // later sibling in front
+    EXPECT_EQ(PixelAt({100, 700}), Color::Hex(0x00ff00));  // higher layer over a later sibling
+    const Color quarter = PixelAt({800, 800});             // 0.5 × 0.5 white over black
     EXPECT_NEAR(quarter.R, 64, 2);
     EXPECT_NEAR(quarter.G, 64, 2);
     EXPECT_EQ(PixelAt({1000, 1500}), Color::Black());
@@ -92,12 +91,14 @@ TEST_F(CanvasDrawTest, ACapturedFrameDrawnAsATextureShowsTheOldPicture) {
     auto& triangles = flip.AddComponent<Triangles>();
     triangles.SetTexture(picture.get());
     triangles.AddQuad({{0, 0}, {0, 0}}, {{540, 0}, {0.5f, 0}}, {{540, 1920}, {0.5f, 1}}, {{0, 1920}, {0, 1}});
-    canvas.AddChild(MakeImage("Shown", {540, 0, 540, 960}, Color::White())).GetComponent<Image>()->SetTexture(picture.get());
+    canvas.AddChild(MakeImage("Shown", {540, 0, 540, 960}, Color::White()))
+        .GetComponent<Image>()
+        ->SetTexture(picture.get());
     Frame();
 
-    EXPECT_EQ(PixelAt({200, 200}), Color::Hex(0x20c040));   // the mark, from the picture
-    EXPECT_EQ(PixelAt({400, 1000}), Color::Hex(0xc03020));  // the old page, from the picture
-    EXPECT_EQ(PixelAt({800, 1500}), Color::Hex(0x2040c0));  // the new page
+    EXPECT_EQ(PixelAt({200, 200}), Color::Hex(0x20c040));        // the mark, from the picture
+    EXPECT_EQ(PixelAt({400, 1000}), Color::Hex(0xc03020));       // the old page, from the picture
+    EXPECT_EQ(PixelAt({800, 1500}), Color::Hex(0x2040c0));       // the new page
     EXPECT_EQ(PixelAt({540 + 100, 100}), Color::Hex(0x20c040));  // the picture at half size
 }
 
@@ -109,9 +110,9 @@ TEST_F(CanvasDrawTest, PicturesAreRasterisedOncePerSizeWithTheirCharacterColour)
     a.GetComponent<Image>()->Material().CharacterColor = Color::Hex(0x00ff00);
     canvas.AddChild(MakeImage("B", {400, 0, 400, 400}, Color::White(), &star));
     Frames(3);
-    EXPECT_EQ(display->Sprites().Count(), 2u);                       // one per colour, not per frame
-    EXPECT_EQ(PixelAt({200, 80}), Color::Hex(0x00ff00));             // the star's point, recoloured
-    EXPECT_EQ(PixelAt({600, 80}), Color::Hex(0xff00ff));             // the key colour itself
+    EXPECT_EQ(display->Sprites().Count(), 2u);            // one per colour, not per frame
+    EXPECT_EQ(PixelAt({200, 80}), Color::Hex(0x00ff00));  // the star's point, recoloured
+    EXPECT_EQ(PixelAt({600, 80}), Color::Hex(0xff00ff));  // the key colour itself
     a.GetComponent<Image>()->SetGrayscaleFraction(1);
     Frame();
     const Color gray = PixelAt({200, 80});

@@ -16,12 +16,13 @@ namespace {
 using namespace Engine;
 
 TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
-    const auto folder = std::filesystem::temp_directory_path() / ("maivor_gallery_" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("maivor_gallery_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::string folderText = folder.string();
-    const std::vector<const char*> arguments = {"maivor", "--gallery", "--headless", "--frames", "100",
-                                                "--fixed-dt", "0.0333", "--screenshot-dir", folderText.c_str(),
-                                                "--screenshot-every", "40"};
+    const std::vector<const char*> arguments = {
+        "maivor", "--gallery",        "--headless",       "--frames",           "100", "--fixed-dt",
+        "0.0333", "--screenshot-dir", folderText.c_str(), "--screenshot-every", "40"};
     const RunOptions options = ParseRunOptions(static_cast<int>(arguments.size()), arguments.data());
     ASSERT_TRUE(options.Ok()) << options.Error;
 
@@ -42,7 +43,9 @@ TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
         EXPECT_TRUE(Button::Press(gallery, "Gallery.Press"));
 
         // Known places: the background, the blue button, the text panel; the page area is not one colour.
-        auto at = [&](float x, float y) { return display->ReadPixel(static_cast<int>(x / 2), static_cast<int>(y / 2)); };
+        auto at = [&](float x, float y) {
+            return display->ReadPixel(static_cast<int>(x / 2), static_cast<int>(y / 2));
+        };
         EXPECT_EQ(at(1070, 10), Color::Hex(0x14202c));
         EXPECT_EQ(at(60, 210), Color::Hex(0x3d7fd9));
         EXPECT_EQ(at(1030, 530), Color::Hex(0x22344a));

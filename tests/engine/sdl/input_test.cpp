@@ -12,7 +12,7 @@ namespace {
 using namespace Engine;
 
 class InputTest : public SdlFixture {
-protected:
+  protected:
     // Feeds the events as the frame loop does, after BeginFrame.
     void Feed(std::vector<SDL_Event> events) {
         Input::BeginFrame();
@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(InputTest, PointerBackKeyShakeAndAppStateComeFromSdlEvents) {
-    Feed({Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Mouse(SDL_MOUSEMOTION, 15, 25), Mouse(SDL_MOUSEBUTTONUP, 30, 40)});
+    Feed({Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Mouse(SDL_MOUSEMOTION, 15, 25),
+          Mouse(SDL_MOUSEBUTTONUP, 30, 40)});
     ASSERT_EQ(Input::PointerEvents().size(), 3u);
     EXPECT_EQ(Input::PointerEvents()[0].Phase, PointerPhase::Down);
     EXPECT_EQ(Input::PointerEvents()[1].Position, (Vector2{15, 25}));

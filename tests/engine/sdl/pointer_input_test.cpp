@@ -12,7 +12,7 @@ namespace {
 using namespace Engine;
 
 class PointerInputTest : public SdlFixture {
-protected:
+  protected:
     // Two buttons on the same spot; "Front" is drawn over "Back".
     void SetUp() override {
         SdlFixture::SetUp();
@@ -38,13 +38,23 @@ TEST_F(PointerInputTest, ATapReachesOnlyTheFrontMostElementThatCanTakeIt) {
     const std::vector<Case> cases = {
         {"both visible", [](Object&) {}, {"front"}},
         {"front hidden", [](Object& f) { f.SetActive(false); }, {"back"}},
-        {"front fully transparent", [](Object& f) { f.GetComponent<Image>()->SetTint(Color::Clear()); }, {"back"}},
-        {"front not a raycast target", [](Object& f) { f.GetComponent<Image>()->SetRaycastTarget(false); }, {"back"}},
-        {"front under a group at alpha 0", [](Object& f) { f.AddComponent<CanvasGroup>().SetAlpha(0); }, {"back"}},
-        {"front under a group that lets presses through", [](Object& f) { f.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); }, {"back"}},
+        {"front fully transparent",
+         [](Object& f) { f.GetComponent<Image>()->SetTint(Color::Clear()); },
+         {"back"}},
+        {"front not a raycast target",
+         [](Object& f) { f.GetComponent<Image>()->SetRaycastTarget(false); },
+         {"back"}},
+        {"front under a group at alpha 0",
+         [](Object& f) { f.AddComponent<CanvasGroup>().SetAlpha(0); },
+         {"back"}},
+        {"front under a group that lets presses through",
+         [](Object& f) { f.AddComponent<CanvasGroup>().SetBlocksRaycasts(false); },
+         {"back"}},
         // A visible element that cannot act still covers what lies under it.
         {"front not interactable", [](Object& f) { f.GetComponent<Button>()->SetInteractable(false); }, {}},
-        {"front's group not interactable", [](Object& f) { f.AddComponent<CanvasGroup>().SetInteractable(false); }, {}},
+        {"front's group not interactable",
+         [](Object& f) { f.AddComponent<CanvasGroup>().SetInteractable(false); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,9 +16,9 @@ RunOptions Parse(std::vector<const char*> arguments) {
 }
 
 TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
-    const RunOptions options = Parse({"--headless", "--frames", "120", "--fixed-dt=0.05", "--screenshot-dir", "shots",
-                                      "--screenshot-every=30", "--seed", "42", "--data-dir=/tmp/x", "--size", "720x1280",
-                                      "--gallery", "extra"});
+    const RunOptions options = Parse({"--headless", "--frames", "120", "--fixed-dt=0.05", "--screenshot-dir",
+                                      "shots", "--screenshot-every=30", "--seed", "42", "--data-dir=/tmp/x",
+                                      "--size", "720x1280", "--gallery", "extra"});
     ASSERT_TRUE(options.Ok()) << options.Error;
     EXPECT_TRUE(options.Headless);
     EXPECT_EQ(options.Frames, 120);
@@ -41,15 +41,17 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
 
 TEST(RunOptionsTest, MalformedOptionsAreRefusedWithTheirName) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--fixed-dt", "0"}, {"--fixed-dt", "2"},
-        {"--fixed-dt=abc"}, {"--screenshot-every", "0"}, {"--screenshot-every", "5"}, {"--seed", "-3"},
-        {"--size", "100"}, {"--size", "0x100"}, {"--data-dir="}, {"--headless=yes"},
+        {"--frames"},        {"--frames", "ten"}, {"--frames", "-1"},          {"--fixed-dt", "0"},
+        {"--fixed-dt", "2"}, {"--fixed-dt=abc"},  {"--screenshot-every", "0"}, {"--screenshot-every", "5"},
+        {"--seed", "-3"},    {"--size", "100"},   {"--size", "0x100"},         {"--data-dir="},
+        {"--headless=yes"},
     };
     for (const auto& arguments : bad) {
         const RunOptions options = Parse(arguments);
         EXPECT_FALSE(options.Ok()) << arguments[0];
-        EXPECT_NE(options.Error.find(std::string(arguments[0]).substr(0, std::string(arguments[0]).find('='))),
-                  std::string::npos)
+        EXPECT_NE(
+            options.Error.find(std::string(arguments[0]).substr(0, std::string(arguments[0]).find('='))),
+            std::string::npos)
             << options.Error;
     }
     // Nothing after "--" is read as an option.

@@ -10,7 +10,7 @@ namespace {
 using namespace Engine;
 
 class ScrollViewTest : public SdlFixture {
-protected:
+  protected:
     // A 1000 × 400 viewport over 3000 × 1000 content: it can move 2000 sideways and 600 down.
     void SetUp() override {
         SdlFixture::SetUp();

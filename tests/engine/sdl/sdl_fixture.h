@@ -15,7 +15,7 @@
 namespace EngineSdlTest {
 
 class SdlFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float FrameTime = 1.0f / 30;
 
     void SetUp() override {

@@ -11,8 +11,9 @@ namespace {
 using namespace Engine;
 
 class TextLayoutTest : public SdlFixture {
-protected:
-    TextLayoutResult Lay(const std::string& text, float boxWidth, bool wrap = true, TextAnchor alignment = TextAnchor::UpperLeft) {
+  protected:
+    TextLayoutResult Lay(const std::string& text, float boxWidth, bool wrap = true,
+                         TextAnchor alignment = TextAnchor::UpperLeft) {
         TextLayoutSettings settings;
         settings.FontSize = 40;
         settings.BoxWidth = boxWidth;
@@ -25,10 +26,13 @@ protected:
     }
     std::string LineText(const TextLayoutResult& layout, std::size_t line) {
         std::string text;
-        for (std::size_t k = layout.Lines[line].First; k < layout.Lines[line].First + layout.Lines[line].Count; ++k) {
+        for (std::size_t k = layout.Lines[line].First;
+             k < layout.Lines[line].First + layout.Lines[line].Count; ++k) {
             const char32_t c = layout.Glyphs[k].Codepoint;
-            if (c < 0x80) text += static_cast<char>(c);
-            else text += '?';
+            if (c < 0x80)
+                text += static_cast<char>(c);
+            else
+                text += '?';
         }
         return text;
     }

@@ -19,12 +19,14 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
-        Object& item = canvas.AddChild(MakeImage("Toggle " + std::to_string(i), {static_cast<float>(i) * 300, 0, 200, 200}, Color::White()));
+        Object& item = canvas.AddChild(MakeImage("Toggle " + std::to_string(i),
+                                                 {static_cast<float>(i) * 300, 0, 200, 200}, Color::White()));
         Object& check = item.AddChild(MakeImage("Check", {50, 50, 100, 100}, Color::Black()));
         auto& toggle = item.AddComponent<Toggle>();
         toggle.SetCheckmark(&check);
         toggle.SetGroup(&group);
-        toggle.OnValueChanged().Add([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? " on" : " off")); });
+        toggle.OnValueChanged().Add(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? " on" : " off")); });
         toggles.push_back(&toggle);
     }
     toggles[0]->SetIsOn(true, false);

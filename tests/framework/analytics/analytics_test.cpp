@@ -22,7 +22,7 @@ using Maivor::Common::AnalyticsHelper;
 using Maivor::Common::LocalAnalyticsService;
 
 class AnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "maivor-analytics-XXXXXX").string();
         ASSERT_TRUE(mkdtemp(pattern.data()));
@@ -87,7 +87,8 @@ TEST_F(AnalyticsTest, EveryReportWritesItsEventAndCrashKey) {
         J::parse(R"({"crashKey":"Btn Click","value":"Options"})"),
         J::parse(R"({"event":"Level Finish","parameters":{"Failed Rule":"null","Failed Round":"null"}})"),
         J::parse(R"({"crashKey":"Game","value":"Level Finish"})"),
-        J::parse(R"({"event":"Level Finish","parameters":{"Failed Rule":"RedInSecondColumn","Failed Round":"Logic"}})"),
+        J::parse(
+            R"({"event":"Level Finish","parameters":{"Failed Rule":"RedInSecondColumn","Failed Round":"Logic"}})"),
         J::parse(R"({"crashKey":"Game","value":"Level Finish"})"),
         J::parse(R"({"event":"Game Finished","parameters":{}})"),
         J::parse(R"({"crashKey":"Game","value":"Game Finish"})"),
@@ -141,7 +142,10 @@ TEST_F(AnalyticsTest, KeptFeedbackGoesOutInOrderWhenTheCollectorStartsAndIsThenD
     FeedbackCollector::SubmitFeedback("first", "one");
     FeedbackCollector::SubmitFeedback("second", "two");
     EXPECT_TRUE(Lines().empty());
-    ASSERT_EQ(EncryptedPlayerPrefs::GetOrCreateList<FeedbackCollector::FeedbackMessage>(FeedbackCollector::SaveKey).size(), 2u);
+    ASSERT_EQ(
+        EncryptedPlayerPrefs::GetOrCreateList<FeedbackCollector::FeedbackMessage>(FeedbackCollector::SaveKey)
+            .size(),
+        2u);
 
     StartService();
     auto collector = Engine::Object::Create("Feedback");
@@ -151,7 +155,8 @@ TEST_F(AnalyticsTest, KeptFeedbackGoesOutInOrderWhenTheCollectorStartsAndIsThenD
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(FeedbackCollector::SaveKey));
     std::vector<std::string> sent;
     for (const auto& line : Lines())
-        if (line.contains("event") && line["event"] == "Feed back") sent.push_back(line["parameters"]["Feed back"]);
+        if (line.contains("event") && line["event"] == "Feed back")
+            sent.push_back(line["parameters"]["Feed back"]);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(sent[0].starts_with("first 0.1.0. \nComment: one\n")) << sent[0];
     EXPECT_TRUE(sent[1].starts_with("second 0.1.0. \nComment: two\n")) << sent[1];

@@ -12,12 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 class VibratorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _folder = fs::temp_directory_path() / ("maivor-vibrator-" + std::to_string(::getpid()));
         fs::remove_all(_folder);
         Open();
-        _config.VibrationLengths = {{VibrationType::SuccessfulCardClick, 0.05f}, {VibrationType::Misclick, 0.2f}};
+        _config.VibrationLengths = {{VibrationType::SuccessfulCardClick, 0.05f},
+                                    {VibrationType::Misclick, 0.2f}};
     }
     void TearDown() override {
         Vibrator::Reset();
@@ -30,8 +31,8 @@ protected:
     }
     // A scene with a vibrator component on a device that has (or lacks) a vibrator.
     void CreateVibrator(bool hasVibrator) {
-        Vibrator::InstallPlatform({[hasVibrator] { return hasVibrator; },
-                                   [this](std::int64_t ms) { _requests.push_back(ms); }});
+        Vibrator::InstallPlatform(
+            {[hasVibrator] { return hasVibrator; }, [this](std::int64_t ms) { _requests.push_back(ms); }});
         _scene.Add(Engine::Object::Create("Vibrator")).AddComponent<Vibrator>(&_config);
     }
 

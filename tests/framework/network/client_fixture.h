@@ -22,12 +22,14 @@ namespace ClientTests {
 using Denovra::Utility::ServerController;
 
 class ClientFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Denovra::Utility::RpcMessageUtility::SetKeys(TestKeys);
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok()) << settings.Error;
-        ASSERT_EQ(Denovra::Utility::EncryptedPlayerPrefs::Open(_folder.Path() / "prefs", settings.Settings).Ok(), true);
+        ASSERT_EQ(
+            Denovra::Utility::EncryptedPlayerPrefs::Open(_folder.Path() / "prefs", settings.Settings).Ok(),
+            true);
         _port = FreePort();
         StartServer();
         ServerController::ResetInternetTest();
@@ -51,8 +53,9 @@ protected:
         profile.ServerUrlOverride = url ? *url : "http://127.0.0.1:" + std::to_string(_port) + "/";
         Denovra::Utility::ClientProfile::Install(profile);
         Denovra::SocialNetwork::SocialNetworkManager::ResetNetworks();
-        Denovra::SocialNetwork::SocialNetworkManager::SetPlatformNetwork(std::make_unique<Denovra::SocialNetwork::GooglePlayNetwork>(
-            std::make_unique<Denovra::SocialNetwork::DesktopGameService>(), false));
+        Denovra::SocialNetwork::SocialNetworkManager::SetPlatformNetwork(
+            std::make_unique<Denovra::SocialNetwork::GooglePlayNetwork>(
+                std::make_unique<Denovra::SocialNetwork::DesktopGameService>(), false));
         _scene = std::make_unique<Engine::Scene>();
         _scene->SetFixedDeltaTime(0.05f);
         auto services = Engine::Object::Create("Services");
@@ -62,7 +65,8 @@ protected:
         services->AddComponent<Engine::HttpPoller>();
         _scene->Add(std::move(services));
         // The platform sign-in at start-up settles.
-        RunUntil([] { return Denovra::SocialNetwork::SocialNetworkManager::PlatformNetwork().StateRestored(); });
+        RunUntil(
+            [] { return Denovra::SocialNetwork::SocialNetworkManager::PlatformNetwork().StateRestored(); });
     }
 
     void StopGame() {

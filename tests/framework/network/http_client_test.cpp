@@ -16,7 +16,7 @@ using Engine::HttpClient;
 using Engine::HttpRequest;
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.body, "application/octet-stream");
@@ -24,7 +24,9 @@ protected:
         _server.Get("/picture", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string("\x89PNG\0\1", 6), "image/png");
         });
-        _server.Get("/moved", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/picture"); });
+        _server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/picture");
+        });
         _server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(64 * 1024, 'x'), "text/plain");
         });
@@ -42,7 +44,9 @@ protected:
         _server.stop();
         _thread.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
     static void Wait(const HttpRequest& request) {
         for (int i = 0; i < 10000 && !request.IsDone(); ++i) {
@@ -86,7 +90,8 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorTexts) {
     };
     std::vector<Case> cases;
     cases.push_back({"not found", HttpClient::Get(Url("/nothing")), "HTTP 404"});
-    cases.push_back({"POST not redirected", HttpClient::Post(Url("/moved"), std::vector<std::uint8_t>{1}), "HTTP 404"});
+    cases.push_back(
+        {"POST not redirected", HttpClient::Post(Url("/moved"), std::vector<std::uint8_t>{1}), "HTTP 404"});
     cases.push_back({"too large", HttpClient::Get(Url("/large"), small), "Response larger than 1024 bytes"});
     cases.push_back({"refused", HttpClient::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/"), ""});
     cases.push_back({"not http", HttpClient::Get("file:///etc/passwd"), "Not an http or https address"});

@@ -88,7 +88,9 @@ TEST_F(RpcClientTest, RepositoryCallIsStoredAtOnceKeptThroughAFailedMessageAndRe
     std::optional<std::optional<Rows>> slice;
     int places = 0;
     Engine::LogCapture log;
-    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 100, 100, 0).Then([&](const auto& rows) { slice = rows; });
+    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 100, 100, 0).Then([&](const auto& rows) {
+        slice = rows;
+    });
     Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) { places = count; });
     ASSERT_TRUE(RunUntilIdle());
     ASSERT_TRUE(slice && *slice);
@@ -97,7 +99,8 @@ TEST_F(RpcClientTest, RepositoryCallIsStoredAtOnceKeptThroughAFailedMessageAndRe
     const auto infos = log.Texts(Engine::LogLevel::Information);
     ASSERT_GE(infos.size(), 2u);
     EXPECT_TRUE(infos[infos.size() - 2].starts_with("ServerController.SendMessageCoroutine(): ")) << infos[0];
-    EXPECT_GT(infos[infos.size() - 2].size(), std::string("ServerController.SendMessageCoroutine(): ").size());
+    EXPECT_GT(infos[infos.size() - 2].size(),
+              std::string("ServerController.SendMessageCoroutine(): ").size());
     EXPECT_EQ(infos.back(), "msg == null");
     EXPECT_EQ(Client().ReadRepository().size(), 1u);
 
@@ -186,7 +189,9 @@ TEST_F(RpcClientTest, UnreachableNetworkAnswersAtOnceWithDefaultsAndSendsOnceItI
     std::optional<std::optional<LeaderboardPlayerData>> mine;
     bool utcCalled = false;
     Server().GetMaxLeaderboardPlace(LeaderboardType::Daily, 0).Then([&](int count) { places = count; });
-    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100, 0).Then([&](const auto& rows) { slice = rows; });
+    Server().GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100, 0).Then([&](const auto& rows) {
+        slice = rows;
+    });
     Server().GetMyLeaderboardData(5, LeaderboardType::AllTime, 0).Then([&](const auto& row) { mine = row; });
     Server().GetAdInterval([&](int value) { interval = value; });
     Server().GetUtcTime([&](Denovra::Utility::DateTime) { utcCalled = true; });

@@ -29,13 +29,18 @@ TEST(ServerAddressTest, TypeAndIndexChooseTheEndpoint) {
         const char* Address;
     };
     const Case cases[] = {
-        {Type::Production, 0, "http://games.example:7590/"},  {Type::Production, 1, "http://games.example:7591/"},
-        {Type::Production, 5, "http://games.example:7592/"},  {Type::Production, -1, "http://games.example:7592/"},
-        {Type::Development, 3, "http://games.example:7580/"}, {Type::Local, 0, "http://127.0.0.1:7580/"},
+        {Type::Production, 0, "http://games.example:7590/"},
+        {Type::Production, 1, "http://games.example:7591/"},
+        {Type::Production, 5, "http://games.example:7592/"},
+        {Type::Production, -1, "http://games.example:7592/"},
+        {Type::Development, 3, "http://games.example:7580/"},
+        {Type::Local, 0, "http://127.0.0.1:7580/"},
         {static_cast<Type>(7), 0, "http://configured:9000/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ServerController::ServerAddress(c.ServerType, c.Index, "games.example", "http://configured:9000/"), c.Address)
+        EXPECT_EQ(ServerController::ServerAddress(c.ServerType, c.Index, "games.example",
+                                                  "http://configured:9000/"),
+                  c.Address)
             << static_cast<int>(c.ServerType) << " " << c.Index;
 }
 
@@ -46,7 +51,8 @@ TEST(ServerAddressTest, ServerOptionReplacesTheAddressAndIsTakenOutOfTheArgument
     EXPECT_EQ(resolved.Profile.ServerUrlOverride, "http://10.0.0.2:7000/");
     EXPECT_EQ(args, (std::vector<std::string>{"--data-dir", "x", "--fast"}));
 
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--server"}, std::vector<std::string>{"--server=ftp://x/"}}) {
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--server"}, std::vector<std::string>{"--server=ftp://x/"}}) {
         EXPECT_FALSE(Denovra::Utility::ResolveClientProfile(std::nullopt, bad).Ok()) << bad[0];
     }
 }
@@ -73,7 +79,7 @@ TEST(InternetReachableTest, PlatformIsAskedAtMostOncePerFifteenSeconds) {
 
 // A peer on loopback that answers as told.
 class PeerTest : public ClientFixture {
-protected:
+  protected:
     enum class Answer { UtcTicks, Garbage, Empty, Status500, Hold };
 
     void SetUp() override {
@@ -81,13 +87,20 @@ protected:
         _peer.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
             ++_received;
             switch (_answer.load()) {
-                case Answer::Garbage: response.set_content("not a message", "application/octet-stream"); return;
-                case Answer::Empty: return;
-                case Answer::Status500: response.status = 500; return;
-                case Answer::Hold:
-                    while (_answer == Answer::Hold && !_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                case Answer::Garbage:
+                    response.set_content("not a message", "application/octet-stream");
                     return;
-                case Answer::UtcTicks: break;
+                case Answer::Empty:
+                    return;
+                case Answer::Status500:
+                    response.status = 500;
+                    return;
+                case Answer::Hold:
+                    while (_answer == Answer::Hold && !_stopping)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    return;
+                case Answer::UtcTicks:
+                    break;
             }
             const std::vector<std::uint8_t> body(request.body.begin(), request.body.end());
             auto decoded = RpcMessageUtility::Deserialize(body, TestKeys);
@@ -146,7 +159,8 @@ TEST_F(PeerTest, AnswersThatCannotBeReadGiveTheDefaultsAndTheirLogs) {
     };
     const Case cases[] = {
         {Answer::Empty, Engine::LogLevel::Information, "ServerController.SendMessageCoroutine(): "},
-        {Answer::Status500, Engine::LogLevel::Information, "ServerController.SendMessageCoroutine(): HTTP 500"},
+        {Answer::Status500, Engine::LogLevel::Information,
+         "ServerController.SendMessageCoroutine(): HTTP 500"},
         {Answer::Garbage, Engine::LogLevel::Error, "ServerController.SendMessageCoroutine(): "},
     };
     for (const Case& c : cases) {
@@ -212,14 +226,16 @@ TEST_F(PeerTest, CallsCarryTheirArgumentsInOrderWithTheirWireTypes) {
     };
     EXPECT_EQ(_last->RpcCalls[0].FunctionName, "GetLeaderboardSlice");
     EXPECT_EQ(texts(_last->RpcCalls[0]),
-              (std::vector<std::string>{"{ AllTime : Ostrane.LeaderboardType }", "{ System.String[] : System.String[] }",
-                                        "{ 0 : System.Int32 }", "{ 100 : System.Int32 }", "{ 100 : System.Int32 }"}));
+              (std::vector<std::string>{"{ AllTime : Ostrane.LeaderboardType }",
+                                        "{ System.String[] : System.String[] }", "{ 0 : System.Int32 }",
+                                        "{ 100 : System.Int32 }", "{ 100 : System.Int32 }"}));
     const auto* friends = _last->RpcCalls[0].Args[1].Arg().Get<Denovra::Utility::Array<std::string>>();
     ASSERT_TRUE(friends);
     EXPECT_TRUE(friends->empty());
     EXPECT_EQ(texts(_last->RpcCalls[1]),
-              (std::vector<std::string>{"{ FriendAllTime : Ostrane.LeaderboardType }", "{ System.String[] : System.String[] }",
-                                        "{ 0 : System.Int32 }", "{ 77 : System.Int64 }"}));
+              (std::vector<std::string>{"{ FriendAllTime : Ostrane.LeaderboardType }",
+                                        "{ System.String[] : System.String[] }", "{ 0 : System.Int32 }",
+                                        "{ 77 : System.Int64 }"}));
     EXPECT_EQ(texts(_last->RpcCalls[2]), std::vector<std::string>{"{ signal : System.String }"});
     EXPECT_FALSE(_last->RpcCalls[2].CallbackFunctionName);
 }
@@ -233,7 +249,10 @@ TEST_F(PeerTest, GameClosedMidFlightCallsNothingAndKeepsTheStoredCalls) {
     StopGame();
     EXPECT_FALSE(called);  // the screens that asked are gone as well
     EXPECT_EQ(Engine::HttpClient::ActiveCount(), 0u);
-    EXPECT_EQ(Denovra::Utility::EncryptedPlayerPrefs::GetOrCreateList<Ostrane::Messages::RpcCall>(ServerController::RpcCallsKey).size(), 1u);
+    EXPECT_EQ(Denovra::Utility::EncryptedPlayerPrefs::GetOrCreateList<Ostrane::Messages::RpcCall>(
+                  ServerController::RpcCallsKey)
+                  .size(),
+              1u);
 }
 
 }  // namespace

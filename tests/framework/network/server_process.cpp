@@ -47,10 +47,25 @@ ServerProcess::ServerProcess(std::filesystem::path database, int port, int adInt
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string portText = std::to_string(port), adText = std::to_string(adInterval), db = _database.string();
-    std::vector<std::string> args = {MAIVOR_SERVER, "--host", "127.0.0.1", "--port", portText, "--db", db,
-                                     "--threads", "2", "--sync", "normal", "--ad-interval", adText,
-                                     "--pass-phrase", TestKeys.PassPhrase, "--scramble-key", TestKeys.ScrambleKey};
+    const std::string portText = std::to_string(port), adText = std::to_string(adInterval),
+                      db = _database.string();
+    std::vector<std::string> args = {MAIVOR_SERVER,
+                                     "--host",
+                                     "127.0.0.1",
+                                     "--port",
+                                     portText,
+                                     "--db",
+                                     db,
+                                     "--threads",
+                                     "2",
+                                     "--sync",
+                                     "normal",
+                                     "--ad-interval",
+                                     adText,
+                                     "--pass-phrase",
+                                     TestKeys.PassPhrase,
+                                     "--scramble-key",
+                                     TestKeys.ScrambleKey};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -11,15 +11,16 @@
 
 namespace ClientTests {
 
-inline const Ostrane::WireKeys TestKeys{"TESTPASSPHRASE0123456789ABCDE", "0123abcd-4567-89ef-0123-456789abcdef"};
+inline const Ostrane::WireKeys TestKeys{"TESTPASSPHRASE0123456789ABCDE",
+                                        "0123abcd-4567-89ef-0123-456789abcdef"};
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     const std::filesystem::path& Path() const { return _path; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 
@@ -27,7 +28,7 @@ private:
 int FreePort();
 
 class ServerProcess {
-public:
+  public:
     ServerProcess(std::filesystem::path database, int port, int adInterval = 7);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -39,7 +40,7 @@ public:
     std::vector<std::string> MessageLines();
     void Kill();
 
-private:
+  private:
     void ReadLog(bool block);
 
     std::filesystem::path _database;

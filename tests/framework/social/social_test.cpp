@@ -24,7 +24,7 @@ using Denovra::Utility::DeviceInfo;
 using Denovra::Utility::EncryptedPlayerPrefs;
 
 class SocialTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "maivor-social-XXXXXX").string();
         ASSERT_TRUE(mkdtemp(pattern.data()));
@@ -60,7 +60,8 @@ TEST_F(SocialTest, PlayerIdIsTheDeviceIdentifierOnceAndStaysWhenTheIdentifierCha
     EXPECT_EQ(deviceId.size(), 36u);
     EXPECT_EQ(DeviceInfo::UniqueIdentifier(), deviceId);  // kept beside the store
     EXPECT_EQ(InternalSocialNetwork::PlayerId(), deviceId);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>(InternalSocialNetwork::DeviceIDKey).Value, deviceId);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>(InternalSocialNetwork::DeviceIDKey).Value,
+              deviceId);
 
     DeviceInfo::SetUniqueIdentifier("another-device");
     InternalSocialNetwork network;
@@ -80,7 +81,8 @@ TEST_F(SocialTest, DesktopSignInFailsAtOnceAndStoresNothing) {
     EXPECT_FALSE(signedIn.Value());
     EXPECT_TRUE(network.StateRestored());
     EXPECT_FALSE(network.IsLoggedIn());
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Information), std::vector<std::string>{"GooglePlayNetwork.Authenticate: False"});
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Information),
+              std::vector<std::string>{"GooglePlayNetwork.Authenticate: False"});
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(GooglePlayNetwork::LoginStateKey));
     network.PublishScores(10);  // not signed in: nothing, no error
     EXPECT_TRUE(log.Errors().empty());
@@ -108,7 +110,8 @@ TEST_F(SocialTest, SecondLoginWhileOneRunsResolvesWhenTheFirstEnds) {
 }
 
 TEST_F(SocialTest, MessageWaitsForTheStartUpSignInThenCarriesTheDeviceIdAlone) {
-    SocialNetworkManager::SetPlatformNetwork(std::make_unique<GooglePlayNetwork>(std::make_unique<DesktopGameService>(), true));
+    SocialNetworkManager::SetPlatformNetwork(
+        std::make_unique<GooglePlayNetwork>(std::make_unique<DesktopGameService>(), true));
     _services->AddComponent<SocialNetworkManager>();
     Ostrane::Messages::RpcMessage message;
     Frames(1);

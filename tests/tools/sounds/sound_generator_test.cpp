@@ -42,7 +42,8 @@ TEST(SoundGeneratorTest, EveryClipTheAssetsNameHasARecipe) {
     std::set<std::string> effects(list.Effects.begin(), list.Effects.end());
     const auto config = SoundConfig();
     for (const auto& entry : config["MenuSounds"])
-        for (const auto& clip : entry["AudioClips"]) EXPECT_TRUE(effects.contains(clip.get<std::string>())) << clip;
+        for (const auto& clip : entry["AudioClips"])
+            EXPECT_TRUE(effects.contains(clip.get<std::string>())) << clip;
     for (const auto& name : list.Effects) EXPECT_TRUE(MakeEffect(name).has_value()) << name;
 
     ASSERT_GE(list.Voices.size(), 24u);  // twelve characters, two voices each
@@ -70,7 +71,8 @@ TEST(SoundGeneratorTest, EveryPlayedMenuSoundKindHasClips) {
 TEST(SoundGeneratorTest, EffectsAndVoicesAreShortCleanAndWithinLevel) {
     const SoundList list = ReadSoundList(Assets, {"dog"});
     for (const auto& name : list.Effects) ExpectCleanEffect(name, *MakeEffect(name));
-    for (const auto& voice : list.Voices) ExpectCleanEffect(voice.Clip, MakeVoice(voice.Character, voice.Variant));
+    for (const auto& voice : list.Voices)
+        ExpectCleanEffect(voice.Clip, MakeVoice(voice.Character, voice.Variant));
     ExpectCleanEffect("owl_3", MakeVoice("owl", 3));  // past the recipe's two variants
 }
 
@@ -115,8 +117,9 @@ TEST(SoundGeneratorTest, VoiceNamesAndExtraVoices) {
         int Variant;
     };
     const Case cases[] = {
-        {"owl_2", "owl_2", "owl", 2},     {"Owl_1", "Owl_1", "owl", 1},         {"dog", "dog_1", "dog", 1},
-        {"sea_lion_3", "sea_lion_3", "sea_lion", 3}, {"fox_", "fox__1", "fox_", 1}, {"hen_0", "hen_0", "hen", 1},
+        {"owl_2", "owl_2", "owl", 2},  {"Owl_1", "Owl_1", "owl", 1},
+        {"dog", "dog_1", "dog", 1},    {"sea_lion_3", "sea_lion_3", "sea_lion", 3},
+        {"fox_", "fox__1", "fox_", 1}, {"hen_0", "hen_0", "hen", 1},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseVoiceName(c.Name);

@@ -19,11 +19,14 @@ using namespace Denovra::Localization;
 
 LocalizationConfig::Language Language(std::string name, std::string play, std::string score) {
     return {std::move(name),
-            {{"good_localization", "True"}, {"key_not_found", "?"}, {"play", std::move(play)}, {"score", std::move(score)}}};
+            {{"good_localization", "True"},
+             {"key_not_found", "?"},
+             {"play", std::move(play)},
+             {"score", std::move(score)}}};
 }
 
 class LocalizeTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Clock::Install(&_time);
         Localization::ResetForTests();
@@ -32,8 +35,9 @@ protected:
             config.Languages = {Language("English", "Play", "Score"), Language("Russian", "Играть", "Счёт")};
             return config;
         });
-        Localization::SetLanguageStore([this](std::string_view) { return _stored; },
-                                       [this](std::string_view, std::string_view value) { _stored = std::string(value); });
+        Localization::SetLanguageStore(
+            [this](std::string_view) { return _stored; },
+            [this](std::string_view, std::string_view value) { _stored = std::string(value); });
         _stored = "English";
         scene = std::make_unique<Scene>();
         scene->SetFixedDeltaTime(1.0f / 30);
