@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+echo "== lint"
+bash scripts/lint.sh
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 status=0
 for preset in default asan; do
