@@ -27,13 +27,15 @@ struct Failure {
     std::string Text;
 };
 
-inline Failure Fail(std::string text) { return Failure{std::move(text)}; }
+inline Failure Fail(std::string text) {
+    return Failure{std::move(text)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
     static_assert(!std::is_same_v<std::decay_t<T>, Failure>, "a Result holds a value, not a Failure");
 
-public:
+  public:
     Result(T value) : _state(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
     Result(Failure failure) : _state(std::in_place_index<1>, std::move(failure.Text)) {}  // NOLINT
 
@@ -67,27 +69,30 @@ public:
         return Ok() ? none : std::get<1>(_state);
     }
 
-private:
+  private:
     std::variant<T, std::string> _state;
 };
 
 // A Result with nothing to return on success.
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
-    Result(Failure failure) : _error(std::move(failure.Text)), _failed(true) {}  // NOLINT: implicit on purpose
+    Result(Failure failure)
+        : _error(std::move(failure.Text)), _failed(true) {}  // NOLINT: implicit on purpose
 
     bool Ok() const { return !_failed; }
     explicit operator bool() const { return Ok(); }
     const std::string& Error() const { return _error; }
 
-private:
+  private:
     std::string _error;
     bool _failed = false;
 };
 
 // `return Base::Success();` reads better than `return {};` in a function returning Result<void>.
-inline Result<void> Success() { return {}; }
+inline Result<void> Success() {
+    return {};
+}
 
 }  // namespace Base
