@@ -3,7 +3,8 @@
 //   2. the data folder (--data-dir, else the platform's), the app profile (--profile, --dev), the server
 //      link's profile and the wire keys from it
 //   3. the stored preferences in the data folder
-//   4. the loading scene, which loads the game scene step by step behind its progress bar (game_scene.h)
+//   4. the global random generator: --seed N, else a seed that differs from launch to launch
+//   5. the loading scene, which loads the game scene step by step behind its progress bar (game_scene.h)
 // --gallery and --character-sheet show those pages instead of the game.
 #include <iostream>
 
@@ -16,6 +17,7 @@
 #include "app/startup/startup_wiring.h"
 #include "core/framework_hooks.h"
 #include "engine/runtime/data_dir.h"
+#include "engine/runtime/random.h"
 #include "engine/sdl/app_loop.h"
 #include "framework/social/client_profile.h"
 #include "framework/storage/encrypted_player_prefs.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
 
     if (const std::string fault = OpenStorage(dataDir.Folder, app.PrefsSettingsFile); !fault.empty())
         return Fail(fault, 1);
+
+    if (!options.Seed) Engine::Random::InitState(VaryingSeed());
 
     GameSceneResources resources;
     GameSceneSetup setup;

@@ -1,8 +1,52 @@
 #include "app/startup/app_options.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace Maivor::App {
+
+namespace {
+
+enum class ValueKind { File, Folder, Speed, Chance, Name };
+
+struct ValueOption {
+    std::string_view Name;
+    ValueKind Kind;
+};
+
+constexpr ValueOption ValueOptions[] = {
+    {"--profile", ValueKind::File},        {"--assets", ValueKind::Folder},
+    {"--prefs-settings", ValueKind::File}, {"--bot-speed", ValueKind::Speed},
+    {"--bot-misclick", ValueKind::Chance}, {"--bot-timeout", ValueKind::Chance},
+    {"--script", ValueKind::File},         {"--screen", ValueKind::Name},
+};
+
+const char* Needs(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::File:
+            return "a file";
+        case ValueKind::Folder:
+            return "a folder";
+        case ValueKind::Speed:
+            return "a speed of 0 or more, like 10";
+        case ValueKind::Chance:
+            return "a chance from 0 to 1, like 0.025";
+        case ValueKind::Name:
+            return "a window name, like \"Pre Level\"";
+    }
+    return "a value";
+}
+
+std::optional<float> ParseNumber(const std::string& text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 AppOptions ParseAppOptions(const std::vector<std::string>& arguments) {
     AppOptions options;
@@ -30,25 +74,51 @@ AppOptions ParseAppOptions(const std::vector<std::string>& arguments) {
                                  : options.CharacterSheet) = true;
             continue;
         }
-        if (name != "--profile" && name != "--assets" && name != "--prefs-settings") {
+        const ValueOption* option = nullptr;
+        for (const ValueOption& known : ValueOptions)
+            if (known.Name == name) option = &known;
+        if (!option) {
             options.Rest.push_back(argument);
             continue;
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
-                fail(name + ": needs a " + (name == "--assets" ? "folder" : "file"));
+                fail(name + ": needs " + Needs(option->Kind));
                 continue;
             }
             value = arguments[++i];
         }
         if (value->empty()) {
-            fail(name + ": needs a " + (name == "--assets" ? "folder" : "file"));
+            fail(name + ": needs " + Needs(option->Kind));
             continue;
         }
-        const auto path = std::filesystem::absolute(std::filesystem::path(*value));
-        (name == "--profile"  ? options.ProfileFile
-         : name == "--assets" ? options.AssetFolder
-                              : options.PrefsSettingsFile) = path;
+        switch (option->Kind) {
+            case ValueKind::File:
+            case ValueKind::Folder: {
+                const auto path = std::filesystem::absolute(std::filesystem::path(*value));
+                (name == "--profile"  ? options.ProfileFile
+                 : name == "--assets" ? options.AssetFolder
+                 : name == "--script" ? options.ScriptFile
+                                      : options.PrefsSettingsFile) = path;
+                break;
+            }
+            case ValueKind::Speed:
+            case ValueKind::Chance: {
+                const std::optional<float> number = ParseNumber(*value);
+                const bool chance = option->Kind == ValueKind::Chance;
+                if (!number || *number < 0 || (chance && *number > 1)) {
+                    fail(name + ": needs " + Needs(option->Kind) + ", not '" + *value + "'");
+                    break;
+                }
+                (name == "--bot-speed"      ? options.BotSpeed
+                 : name == "--bot-misclick" ? options.BotMisclickChance
+                                            : options.BotTimeoutChance) = *number;
+                break;
+            }
+            case ValueKind::Name:
+                options.Screen = *value;
+                break;
+        }
     }
     if (options.Gallery && options.CharacterSheet) fail("--gallery and --character-sheet: choose one");
     return options;

@@ -52,6 +52,16 @@ const VibrationConfig* FindVibrationConfig(const Core::AssetDatabase& assets) {
     return all.front();
 }
 
+// Asks the server for the ad interval once, when the game scene starts running. The answer has no use
+// in this game; the call opens the first message of the run, which also carries the calls stored by an
+// earlier run, so they go out at start instead of waiting for the first score.
+class AdIntervalRequest final : public Engine::Component {
+  protected:
+    void Start() override {
+        if (ServerController* server = ServerController::Instance()) server->GetAdInterval([](int) {});
+    }
+};
+
 // One service object below the scene's root.
 template <typename T, typename... Args>
 T& AddService(Engine::Object& game, const char* name, Args&&... args) {
@@ -93,7 +103,7 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
             return true;
         }();
         (void)appStateFollowed;
-        AddService<ServerController>(game, "Server Controller");
+        AddService<ServerController>(game, "Server Controller").GetObject().AddComponent<AdIntervalRequest>();
         AddService<FeedbackCollector>(game, "Feedback Collector");
     });
     load->AddStep("frame waiter", [&game] { AddService<FrameWaiter>(game, "Frame Waiter"); });

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/runtime/log.h"
@@ -74,6 +76,13 @@ void WireLocalization(std::filesystem::path tableFolder, std::function<std::stri
     Localization::SetSystemLanguageSource([source = std::move(deviceLocale)] {
         return source ? Denovra::Localization::LanguageNameFromLocale(source()) : std::string();
     });
+}
+
+std::uint64_t VaryingSeed() {
+    std::random_device entropy;
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return (static_cast<std::uint64_t>(entropy()) << 32 ^ entropy()) ^ now;
 }
 
 bool InstallRumbleVibration() {

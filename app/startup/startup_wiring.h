@@ -1,6 +1,7 @@
 #pragma once
 // The platform pieces start-up plugs into the framework: the stored preferences in the data folder, the
 // language tables and where the chosen language lives, the device's language, and the vibrator.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,6 +28,10 @@ std::string DeviceLocale();
 // text under "Language" in EncryptedPlayerPrefs, the system language from `deviceLocale` mapped to its
 // English name.
 void WireLocalization(std::filesystem::path tableFolder, std::function<std::string()> deviceLocale);
+
+// A seed for the global random generator that differs from launch to launch (the platform's entropy
+// source mixed with the clock), so every start deals a new first round unless --seed fixes it.
+std::uint64_t VaryingSeed();
 
 // The rumble device (SDL haptics) as the vibrator's platform, kept for the rest of the run; false, and the
 // platform left unset, when the device has none. Call before the Vibrator component is created.
