@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     setup.RunInBackground = app.Development;
 #endif
     setup.DeviceLocale = DeviceLocale;
+    setup.OpenAudioDevice = !options.Headless;
     RegisterGameScene(std::move(setup), resources);
     const int code = Engine::RunApplication(
         options, [](Engine::Scene& scene) { scene.Add(Maivor::Common::BuildLoadingScene()); });

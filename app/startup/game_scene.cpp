@@ -18,6 +18,7 @@
 #include "framework/network/server_controller.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/utility/frame_waiter.h"
+#include "ui/common/sound_controller.h"
 
 namespace Maivor::App {
 
@@ -61,6 +62,25 @@ class AdIntervalRequest final : public Engine::Component {
         if (ServerController* server = ServerController::Instance()) server->GetAdInterval([](int) {});
     }
 };
+
+// The first presentation asset of that type, or nullptr.
+const nlohmann::json* FindPresentationAsset(const Core::AssetDatabase& assets, std::string_view type) {
+    for (const auto* asset : assets.All<Core::PresentationAsset>())
+        if (asset->Type == type) return &asset->Json;
+    return nullptr;
+}
+
+void AddSound(Engine::Object& game, const GameSceneSetup& setup, const Core::AssetDatabase& assets) {
+    auto output =
+        setup.OpenAudioDevice ? Common::SoundOutput::OpenDeviceOrSilent() : Common::SoundOutput::Silent();
+    const std::filesystem::path folder = setup.SoundFolder.empty() ? MAIVOR_SOUNDS_DIR : setup.SoundFolder;
+    if (output->HasDevice() && output->LoadClips(folder.string()) == 0)
+        Engine::Log::Error("Audio: no sounds in " + folder.string() + ": build the target maivor_sounds");
+    game.AddChild("Sound Controller")
+        .AddComponent<Common::SoundController>(std::move(output),
+                                               FindPresentationAsset(assets, "SoundConfig"),
+                                               FindPresentationAsset(assets, "AudioMixer"));
+}
 
 // One service object below the scene's root.
 template <typename T, typename... Args>
@@ -118,8 +138,9 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         resources.RumbleInstalled = InstallRumbleVibration();
         AddService<Vibrator>(game, "Vibrator", FindVibrationConfig(*resources.Assets));
     });
-    // The screen manager and the sound controller join the scene here; until the screens exist the
-    // scene shows a placeholder home screen.
+    load->AddStep("sound", [&game, &setup, &resources] { AddSound(game, setup, *resources.Assets); });
+    // The screen manager joins the scene here; until the screens exist the scene shows a placeholder
+    // home screen.
     load->AddStep("screens", [&game, &resources, &setup] {
         game.AddChild(BuildHomePlaceholder(*resources.Assets, setup.Profile));
     });

@@ -2,7 +2,7 @@
 // The game scene: the long-lived services, once each, and the first screen. It is registered under
 // GameLoader::GameSceneName and loaded step by step behind the loading screen:
 //   assets → languages → profile holder and Global → server link (social networks, server API, feedback)
-//   → frame waiter → table generator → analytics → vibration → screens
+//   → frame waiter → table generator → analytics → vibration → sound → screens
 // The activation puts the scene into the running tree and destroys the loading scene.
 #include <filesystem>
 #include <functional>
@@ -22,6 +22,10 @@ struct GameSceneSetup {
     std::filesystem::path ProfileFile;
     bool RunInBackground = false;
     std::function<std::string()> DeviceLocale;
+    // The synthesised sounds; empty: the build's sound folder. Without the audio device (headless runs)
+    // the sound is mixed into nothing and the audio clock follows the frame clock.
+    std::filesystem::path SoundFolder;
+    bool OpenAudioDevice = true;
 };
 
 // What the scene's objects point into; it outlives the scene (main owns it).
