@@ -3,12 +3,14 @@ function(maivor_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# maivor_library(NAME SOURCES ... DEPS ...): one static library per layer folder.
+# maivor_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): one static library per layer folder. DEPS are
+# the layers its headers build on; PRIVATE_DEPS what only its sources use (SDL, nettle, SQLite, curl,
+# httplib), so that a header above it that reaches for one of those fails to compile.
 function(maivor_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     maivor_warnings(${name})
 endfunction()
 

@@ -1,7 +1,7 @@
 #include "app/startup/app_version_profile_ref.h"
 
 #include "engine/runtime/log.h"
-#include "framework/utility/scene_tree_utility.h"
+#include "framework/engine_utility/scene_tree_utility.h"
 
 namespace Denovra::Utility {
 

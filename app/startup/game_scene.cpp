@@ -13,11 +13,11 @@
 #include "framework/analytics/analytics_service_link.h"
 #include "framework/analytics/local_analytics_service.h"
 #include "framework/device/vibrator.h"
+#include "framework/engine_utility/frame_waiter.h"
 #include "framework/localization/localization.h"
 #include "framework/network/feedback_collector.h"
 #include "framework/network/server_controller.h"
 #include "framework/social/social_network_manager.h"
-#include "framework/utility/frame_waiter.h"
 #include "ui/common/sound_controller.h"
 
 namespace Maivor::App {

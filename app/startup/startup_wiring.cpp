@@ -1,7 +1,5 @@
 #include "app/startup/startup_wiring.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/log.h"
+#include "engine/sdl/device_locale.h"
 #include "engine/sdl/haptics.h"
 #include "framework/device/vibrator.h"
 #include "framework/localization/language_table.h"
@@ -53,15 +52,7 @@ Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesyst
 }
 
 std::string DeviceLocale() {
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return {};
-    std::string code;
-    if (locales[0].language) {
-        code = locales[0].language;
-        if (locales[0].country) code += std::string("_") + locales[0].country;
-    }
-    SDL_free(locales);
-    return code;
+    return Engine::PreferredLocale();
 }
 
 void WireLocalization(std::filesystem::path tableFolder, std::function<std::string()> deviceLocale) {

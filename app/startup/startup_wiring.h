@@ -20,7 +20,7 @@ std::string OpenStorage(const std::filesystem::path& dataDir,
 // logged and left out.
 Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesystem::path& folder);
 
-// The device's preferred locale as "ll_CC" ("uk_UA", "en"), from SDL_GetPreferredLocales; empty when the
+// The device's preferred locale as "ll_CC" ("uk_UA", "en"), from the platform; empty when the
 // platform does not say.
 std::string DeviceLocale();
 
@@ -33,7 +33,7 @@ void WireLocalization(std::filesystem::path tableFolder, std::function<std::stri
 // source mixed with the clock), so every start deals a new first round unless --seed fixes it.
 std::uint64_t VaryingSeed();
 
-// The rumble device (SDL haptics) as the vibrator's platform, kept for the rest of the run; false, and the
+// The rumble device as the vibrator's platform, kept for the rest of the run; false, and the
 // platform left unset, when the device has none. Call before the Vibrator component is created.
 bool InstallRumbleVibration();
 void ReleaseRumbleVibration();

@@ -195,4 +195,10 @@ bool Input::HandleEvent(const SDL_Event& event) {
     return true;
 }
 
+void Input::PostApplicationPause(bool paused) {
+    SDL_Event event{};
+    event.type = paused ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&event);
+}
+
 }  // namespace Engine

@@ -66,6 +66,10 @@ class Input {
 
     static Event<bool>& OnApplicationFocus();
     static Event<bool>& OnApplicationPause();
+    // Puts the system's "gone to the background" (true) or "back in the foreground" (false) event into the
+    // platform's event queue, where the frame loop reads it like one the system sent; callable from any
+    // thread (tests that stand in for the system).
+    static void PostApplicationPause(bool paused);
 
     // Drops all state (tests).
     static void Reset();

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/log.h"
+#include "framework/engine_utility/game_time.h"
 #include "framework/utility/format.h"
-#include "framework/utility/game_time.h"
 
 namespace Maivor::Common {
 

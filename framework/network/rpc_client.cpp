@@ -5,10 +5,10 @@
 
 #include "engine/runtime/http_client.h"
 #include "engine/runtime/log.h"
+#include "framework/engine_utility/game_time.h"
 #include "framework/network/server_controller.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "framework/utility/game_time.h"
 #include "shared/rpc_message_utility.h"
 
 namespace Denovra::Utility {

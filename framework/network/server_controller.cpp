@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "engine/runtime/clock.h"
+#include "framework/engine_utility/game_time.h"
 #include "framework/social/device_info.h"
 #include "framework/social/player_icon_cache.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/utility/callback_extensions.h"
-#include "framework/utility/game_time.h"
 #include "framework/utility/json_serializer.h"
 #include "shared/rpc_argument.h"
 

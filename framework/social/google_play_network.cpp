@@ -1,9 +1,9 @@
 #include "framework/social/google_play_network.h"
 
 #include "engine/runtime/log.h"
+#include "framework/engine_utility/frame_waiter.h"
 #include "framework/social/client_profile.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "framework/utility/frame_waiter.h"
 
 namespace Denovra::SocialNetwork {
 

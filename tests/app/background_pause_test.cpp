@@ -1,9 +1,9 @@
 // Global and the frame loop: in the background the game runs no frames, unless it is a development run.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/startup/global.h"
 #include "engine/runtime/clock.h"
@@ -15,14 +15,6 @@ namespace AppTest {
 namespace {
 
 std::atomic<bool> g_foregroundSent{false};
-
-Uint32 SendForeground(Uint32, void*) {
-    SDL_Event event{};
-    event.type = SDL_APP_DIDENTERFOREGROUND;
-    g_foregroundSent = true;
-    SDL_PushEvent(&event);
-    return 0;
-}
 
 // Notes whether the app had been brought back before the first frame ran.
 class FirstFrameProbe : public Engine::Component {
@@ -45,11 +37,9 @@ class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
         std::string error;
         _display = Engine::Display::Open(settings, error);
         ASSERT_TRUE(_display) << error;
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
         g_foregroundSent = false;
     }
     void TearDown() override {
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
         _display.reset();
         Engine::SetRunInBackground(false);
         Engine::Input::Reset();
@@ -68,17 +58,19 @@ TEST_P(BackgroundPauseTest, FramesWaitForTheForegroundOnlyOutsideDevelopmentRuns
     EXPECT_EQ(Maivor::Common::Global::Instance(), services.GetComponent<Maivor::Common::Global>());
     auto& probe = services.AddComponent<FirstFrameProbe>();
 
-    SDL_Event background{};
-    background.type = SDL_APP_WILLENTERBACKGROUND;
-    ASSERT_EQ(SDL_PushEvent(&background), 1);
-    const SDL_TimerID timer = SDL_AddTimer(150, SendForeground, nullptr);
-    ASSERT_NE(timer, 0);
+    Engine::Input::PostApplicationPause(true);
+    // The system brings the app back a while later, from its own thread.
+    std::thread foreground([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        g_foregroundSent = true;
+        Engine::Input::PostApplicationPause(false);
+    });
     Engine::RunOptions options;
     options.Headless = true;
     options.Frames = 3;
     options.FixedDeltaTime = 1.0f / 30;
     const Engine::LoopResult result = Engine::RunFrameLoop(scene, *_display, options);
-    SDL_RemoveTimer(timer);
+    foreground.join();
 
     EXPECT_EQ(result.Frames, 3);
     ASSERT_TRUE(probe.ForegroundBeforeFirstFrame);

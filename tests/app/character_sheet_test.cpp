@@ -11,7 +11,7 @@
 #include "engine/runtime/scene.h"
 #include "engine/sdl/display.h"
 #include "engine/sdl/image.h"
-#include "framework/utility/scene_tree_utility.h"
+#include "framework/engine_utility/scene_tree_utility.h"
 
 namespace AppTest {
 namespace {

@@ -1,8 +1,6 @@
 // The platform wiring of start-up over the real stored preferences and the bundled language tables.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <fstream>
 #include <optional>
 
@@ -10,6 +8,7 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene.h"
+#include "engine/sdl/haptics.h"
 #include "framework/device/vibrator.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/encrypted_player_prefs.h"
@@ -89,10 +88,7 @@ TEST_F(StartupWiringTest, LanguageTablesThatCannotBeReadAreLoggedAndLeftOut) {
 }
 
 TEST_F(StartupWiringTest, WithoutARumbleDeviceTheVibratorPlatformStaysUnset) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_HAPTIC), 0) << SDL_GetError();
-    const int devices = SDL_NumHaptics();
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    if (devices > 0) GTEST_SKIP() << "this machine has a haptic device";
+    if (Engine::RumbleDevice::Open()) GTEST_SKIP() << "this machine has a rumble device";
     Engine::ManualTimeSource time;
     Engine::Clock::Install(&time);
     Denovra::Utility::Vibrator::Reset();

@@ -10,10 +10,10 @@
 
 #include "engine/runtime/http_client.h"
 #include "engine/runtime/scene.h"
+#include "framework/engine_utility/frame_waiter.h"
 #include "framework/network/server_controller.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "framework/utility/frame_waiter.h"
 #include "shared/rpc_message_utility.h"
 #include "tests/framework/network/server_process.h"
 

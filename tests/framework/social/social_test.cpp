@@ -10,12 +10,12 @@
 #include "engine/runtime/http_client.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene.h"
+#include "framework/engine_utility/frame_waiter.h"
 #include "framework/social/client_profile.h"
 #include "framework/social/device_info.h"
 #include "framework/social/player_icon_cache.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "framework/utility/frame_waiter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/utility/game_time.h"
+#include "framework/engine_utility/game_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Random picks of the framework; they draw from the engine's global generator.
-#include "framework/utility/collection_utils.h"
+#include "framework/engine_utility/collection_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // A wait that cannot run, or that ends unresolved because the FrameWaiter was disabled or destroyed, is
 // rejected (and the first case logged), so that no caller waits forever.
 //
-// Header-only: it needs only the engine runtime, which the framework library does not link.
+// Header-only, in the framework library that links the engine runtime.
 #include "engine/runtime/component.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/promise.h"

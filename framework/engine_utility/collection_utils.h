@@ -3,7 +3,7 @@
 // the forms with a generator draw generator.Next(0, count) from it (a table's seeded generator). Each pick
 // takes exactly one draw. Picking from an empty collection is an error (std::out_of_range).
 //
-// Header-only: it needs only the engine runtime, which the framework library does not link.
+// Header-only, in the framework library that links the engine runtime.
 #include <iterator>
 #include <stdexcept>
 #include <vector>

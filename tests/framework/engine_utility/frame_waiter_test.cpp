@@ -1,5 +1,5 @@
 // The frame waits of the framework: they stand on the engine's routines alone, so they are tested here.
-#include "framework/utility/frame_waiter.h"
+#include "framework/engine_utility/frame_waiter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // SceneTreeUtility: searches of the object tree. Every search includes inactive objects and walks depth
 // first: an object's own components first, then each child in sibling order.
 //
-// Header-only: it needs only the engine runtime, which the framework library does not link.
+// Header-only, in the framework library that links the engine runtime.
 #include <list>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,5 @@
 // Searches of the framework over the engine's object tree; they need only the engine runtime.
-#include "framework/utility/scene_tree_utility.h"
+#include "framework/engine_utility/scene_tree_utility.h"
 
 #include <gtest/gtest.h>
 
