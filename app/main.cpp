@@ -12,6 +12,7 @@
 #include "app/gallery.h"
 #include "app/startup/app_options.h"
 #include "app/startup/app_version_profile.h"
+#include "app/startup/development_run.h"
 #include "app/startup/game_scene.h"
 #include "app/startup/loading_scene.h"
 #include "app/startup/startup_wiring.h"
@@ -83,11 +84,7 @@ int main(int argc, char** argv) {
     setup.DataDir = dataDir.Folder;
     setup.Profile = *profile.Profile;
     setup.ProfileFile = profileFile;
-#ifdef MAIVOR_DEVELOPMENT
-    setup.RunInBackground = true;
-#else
-    setup.RunInBackground = app.Development;
-#endif
+    setup.Development = IsDevelopmentRun(app.Development, *profile.Profile);
     setup.DeviceLocale = DeviceLocale;
     setup.OpenAudioDevice = !options.Headless;
     RegisterGameScene(std::move(setup), resources);

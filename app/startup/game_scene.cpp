@@ -17,6 +17,7 @@
 #include "framework/localization/localization.h"
 #include "framework/network/feedback_collector.h"
 #include "framework/network/server_controller.h"
+#include "framework/social/platform_game_service.h"
 #include "framework/social/social_network_manager.h"
 #include "ui/common/sound_controller.h"
 
@@ -29,7 +30,9 @@ namespace {
 constexpr std::size_t MaxFindingsLogged = 20;
 
 void LoadAssets(const GameSceneSetup& setup, GameSceneResources& resources) {
-    resources.Assets = Core::AssetDatabase::Load(setup.AssetFolder);
+    Core::AssetLoadOptions options;
+    options.RunValidation = setup.Development;
+    resources.Assets = Core::AssetDatabase::Load(setup.AssetFolder, options);
     const auto& findings = resources.Assets->Findings();
     for (std::size_t i = 0; i < findings.size() && i < MaxFindingsLogged; ++i) {
         if (findings[i].Level == Core::AssetFinding::Severity::Error)
@@ -111,9 +114,13 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
                 return read.Profile;
             });
         AddService<AppVersionProfileRef>(game, "App Version Profile", setup.Profile);
-        AddService<Common::Global>(game, "Global", setup.RunInBackground);
+        AddService<Common::Global>(game, "Global", setup.Development);
     });
-    load->AddStep("server link", [&game] {
+    load->AddStep("server link", [&game, &setup] {
+        // The desktop stand-in for the platform game service; development runs sign in by simulation.
+        Denovra::SocialNetwork::SocialNetworkManager::SetPlatformNetwork(
+            std::make_unique<Denovra::SocialNetwork::GooglePlayNetwork>(
+                std::make_unique<Denovra::SocialNetwork::DesktopGameService>(), setup.Development));
         AddService<Denovra::SocialNetwork::SocialNetworkManager>(game, "Social Network Manager");
         static const bool appStateFollowed = [] {
             Engine::Input::OnApplicationPause().Add(

@@ -20,7 +20,9 @@ struct GameSceneSetup {
     Denovra::Utility::AppVersionProfile Profile;
     // The profile file, read again only if the holder is missing (AppVersionProfileRef).
     std::filesystem::path ProfileFile;
-    bool RunInBackground = false;
+    // A development run (development_run.h): assets validated at load, the platform sign-in simulated,
+    // running on in the background.
+    bool Development = false;
     std::function<std::string()> DeviceLocale;
     // The synthesised sounds; empty: the build's sound folder. Without the audio device (headless runs)
     // the sound is mixed into nothing and the audio clock follows the frame clock.

@@ -1,36 +1,16 @@
 // The game program itself, run headless as a player's machine or CI would run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "app/startup/startup_wiring.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/encrypted_player_prefs.h"
+#include "game_run.h"
 #include "temp_folder.h"
 
 namespace AppTest {
 namespace {
-
-struct RunResult {
-    int ExitCode = -1;
-    std::string Output;
-};
-
-RunResult RunGame(const std::string& arguments, const std::filesystem::path& outputFile) {
-    const std::string command =
-        std::string("'") + MAIVOR_GAME_BINARY + "' " + arguments + " > '" + outputFile.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    result.Output = text.str();
-    return result;
-}
 
 TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
     TempFolder folder("program");

@@ -1,0 +1,42 @@
+#pragma once
+// The built game program run as a child process, as a player's machine or CI would run it: its exit
+// status and everything it printed.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace AppTest {
+
+struct RunResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+inline std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// `environment` goes before the command ("DISPLAY=:5 "), `arguments` after it; both as shell text.
+inline RunResult RunGame(const std::string& arguments, const std::filesystem::path& outputFile,
+                         const std::string& environment = {}) {
+    const std::string command =
+        environment + "'" + MAIVOR_GAME_BINARY + "' " + arguments + " > '" + outputFile.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Output = ReadText(outputFile);
+    return result;
+}
+
+inline std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+}  // namespace AppTest
