@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game_run.h"
-#include "picture_difference.h"
 #include "temp_folder.h"
 #include "virtual_display.h"
 
@@ -33,10 +32,20 @@ TEST(WindowedRunTest, AWindowOnXvfbShowsTheHeadlessPictureOfTheSameFrame) {
                 folder.Path() / "headless.txt");
     ASSERT_EQ(headless.ExitCode, 0) << headless.Output;
 
-    const PictureDifference difference = ComparePictures(folder.Path() / "window" / "frame_000060.png",
-                                                         folder.Path() / "headless" / "frame_000060.png");
-    ASSERT_EQ(difference.Error, "");
-    EXPECT_EQ(difference.DifferentPixels, 0) << "of " << difference.Pixels << " pixels";
+    // Both PNG files come from one encoder, so the same pixels give the same bytes.
+    const auto window = folder.Path() / "window" / "frame_000060.png";
+    const auto headlessPicture = folder.Path() / "headless" / "frame_000060.png";
+    const std::string picture = ReadText(window);
+    ASSERT_FALSE(picture.empty()) << windowed.Output;
+    if (picture != ReadText(headlessPicture)) {
+        const auto kept = std::filesystem::temp_directory_path() / "maivor_windowed_run_difference";
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy_file(window, kept / "window.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(headlessPicture, kept / "headless.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the window and the headless run drew different frames; both are in " << kept;
+    }
 }
 
 }  // namespace
