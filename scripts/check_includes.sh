@@ -27,7 +27,7 @@ shared                   | framework/utility                                    
 core                     | framework/localization framework/storage framework/device framework/engine_utility |
 server                   | shared engine/runtime                                             | sqlite httplib
 ui                       | ui/common core framework/localization_ui framework/network framework/device |
-ui/common                | engine/sdl/audio framework/storage                                |
+ui/common                | engine/sdl/audio engine/sdl framework/storage framework/analytics |
 app                      | core engine/sdl                                                   |
 app/script               | base                                                              |
 app/startup              | app ui framework/network                                          |

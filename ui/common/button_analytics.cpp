@@ -1,0 +1,20 @@
+#include "ui/common/button_analytics.h"
+
+#include "engine/runtime/log.h"
+#include "engine/runtime/object.h"
+#include "engine/sdl/button.h"
+#include "framework/analytics/analytics_helper.h"
+
+namespace Maivor::UI {
+
+void ButtonAnalytics::Start() {
+    Engine::Button* button = GetObject().GetComponent<Engine::Button>();
+    if (!button) {
+        Engine::Log::Warning("ButtonAnalytics on " + GetObject().Name() + " has no button beside it");
+        return;
+    }
+    // The listener holds the name, not the component: the button may outlive it.
+    button->OnClick([name = _buttonName] { Common::AnalyticsHelper::ButtonClick(name); });
+}
+
+}  // namespace Maivor::UI
