@@ -29,7 +29,7 @@ server                   | shared engine/runtime                                
 ui                       | ui/common core framework/localization_ui framework/network framework/device |
 ui/common                | engine/sdl/audio engine/sdl framework/storage framework/analytics |
 app                      | core engine/sdl                                                   |
-app/script               | base                                                              |
+app/script               | base engine/runtime                                               |
 app/startup              | app ui framework/network                                          |
 tools/cli                | core shared                                                       |
 tools/sounds             |                                                                   |

@@ -1,0 +1,50 @@
+#pragma once
+// Plays an input script (input_script.h) into the running game, one step after the other: a step runs in
+// the first frame whose game time has reached its time and in which its target can take it. A press or a
+// typed text waits while its window is not the one in front or is being hidden, just as a player's tap
+// would have no effect then; a tap on the grid waits for the game screen. The log names every step it
+// runs, and every step it cannot run (an unknown window, handler or field) as an error with its line.
+// A step still waiting when the player goes is logged as a warning, so a script that stalls says where.
+#include <functional>
+#include <string>
+
+#include "app/script/input_script.h"
+#include "engine/runtime/component.h"
+
+namespace Maivor::App {
+
+// What a step did this frame.
+struct StepOutcome {
+    enum class Kind { Done, Wait, Failed };
+    Kind Result = Kind::Done;
+    std::string Reason;  // Wait: what it waits for; Failed: what is wrong
+
+    static StepOutcome Done() { return {}; }
+    static StepOutcome Wait(std::string reason) { return {Kind::Wait, std::move(reason)}; }
+    static StepOutcome Failed(std::string reason) { return {Kind::Failed, std::move(reason)}; }
+};
+
+// Carries out one step on the game's windows; ScriptBinding (ui) provides the one the game uses.
+using StepPerformer = std::function<StepOutcome(const ScriptStep&)>;
+
+class ScriptPlayer final : public Engine::Component {
+  public:
+    ScriptPlayer(InputScript script, StepPerformer perform)
+        : _script(std::move(script)), _perform(std::move(perform)) {}
+
+    // Steps run so far (done or failed).
+    std::size_t StepsRun() const { return _next; }
+    bool Finished() const { return _next >= _script.Steps.size(); }
+
+  protected:
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    InputScript _script;
+    StepPerformer _perform;
+    std::size_t _next = 0;
+    std::string _waitingFor;
+};
+
+}  // namespace Maivor::App
