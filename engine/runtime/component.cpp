@@ -9,6 +9,23 @@
 
 namespace Engine {
 
+Component::~Component() {
+    EndSubscriptions();
+}
+
+void Component::EndSubscriptions() {
+    // A handler removed here may be the one running: Event::Remove only marks it while raising.
+    auto subscriptions = std::move(_subscriptions);
+    _subscriptions.clear();
+    for (const Subscription& subscription : subscriptions)
+        if (subscription.EventAlive.Alive()) subscription.Remove(subscription.Source, subscription.Handle);
+}
+
+void Component::MarkDestroying() {
+    _destroying = true;
+    _life.End();
+}
+
 void Component::Invoke(const char* what, void (Component::*call)()) {
     try {
         (this->*call)();
@@ -42,6 +59,7 @@ void Component::SyncLifecycle() {
 void Component::Disable(Scene& scene) {
     _enableCalled = false;
     scene.StopRoutinesOf(*this);
+    EndSubscriptions();
     Invoke("OnDisable", &Component::OnDisable);
 }
 
@@ -58,7 +76,7 @@ void Component::Destroy() {
         _object->RemoveComponent(*this);  // deletes this
         return;
     }
-    _destroying = true;
+    MarkDestroying();
     scene->RequestDestroy();
 }
 

@@ -22,7 +22,22 @@
 // active and enabled. The waits are available as static members, so a routine reads
 // `co_await Seconds(1)` in any component.
 //
+// Liveness: Lifetime() is alive until the component is destroyed (Destroy() on it or its object, or the
+// scene ending); ComponentRef<T> (ref.h) and the owner-bound promise continuations (promise.h) read it.
+//
+// Subscriptions: Subscribe(event, handler) adds a handler that ends with the component: it is removed
+// just before the component's next OnDisable (with its routines) or when it is destroyed, and it is not
+// called once the component is being destroyed. Subscribe in OnEnable to hear the event while enabled.
+// When the event goes first, the subscription simply lapses.
+//
+//   void ResultsPopup::OnEnable() { Subscribe(Game::Current()->OnFinished(), [this] { Refresh(); }); }
+//
 // An exception escaping a lifecycle call is logged as an error and the frame goes on.
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/event.h"
+#include "engine/runtime/lifetime.h"
 #include "engine/runtime/routine.h"
 
 namespace Engine {
@@ -33,7 +48,7 @@ class Scene;
 class Component {
   public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -48,6 +63,23 @@ class Component {
 
     // Removes this component at the end of the frame (at once when its object is not in a scene).
     void Destroy();
+
+    LifeWatch Lifetime() const { return _life.Watch(); }
+
+    // Adds handler to event for as long as this component stays enabled (see above). Refused (an empty
+    // handle) once the component is being destroyed. The handle may be passed to event.Remove early.
+    template <typename... Args, typename F>
+    EventHandle Subscribe(Event<Args...>& event, F handler) {
+        if (_destroying) return {};
+        const EventHandle handle =
+            event.Add([owner = Lifetime(), handler = std::move(handler)](Args... args) mutable {
+                if (owner.Alive()) handler(std::forward<Args>(args)...);
+            });
+        _subscriptions.push_back({event.Lifetime(), &event, handle, &RemoveFrom<Args...>});
+        return handle;
+    }
+    // The subscriptions still held (removed at the next disable).
+    std::size_t SubscriptionCount() const { return _subscriptions.size(); }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
@@ -74,6 +106,19 @@ class Component {
     friend class Object;
     friend class Scene;
 
+    struct Subscription {
+        LifeWatch EventAlive;
+        void* Source;
+        EventHandle Handle;
+        void (*Remove)(void* source, EventHandle handle);
+    };
+    template <typename... Args>
+    static void RemoveFrom(void* source, EventHandle handle) {
+        static_cast<Event<Args...>*>(source)->Remove(handle);
+    }
+    void EndSubscriptions();
+    void MarkDestroying();
+
     // Brings Awake/OnEnable/OnDisable in line with where the component now stands.
     void SyncLifecycle();
     void Disable(Scene& scene);
@@ -88,6 +133,14 @@ class Component {
     bool _queuedForStart = false;
     bool _destroying = false;
     bool _destroyCalled = false;
+    LifeToken _life;
+    std::vector<Subscription> _subscriptions;
 };
+
+// Component::Subscribe as a free function: Subscribe(*this, event, handler).
+template <typename... Args, typename F>
+EventHandle Subscribe(Component& owner, Event<Args...>& event, F handler) {
+    return owner.Subscribe(event, std::move(handler));
+}
 
 }  // namespace Engine

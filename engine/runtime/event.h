@@ -1,12 +1,18 @@
 #pragma once
 // Event<Args...>: a list of handlers called synchronously, in the order they were added.
 // Add() returns a handle for Remove(); handlers added or removed while the event is being raised take
-// effect from the next Raise().
+// effect from the next Raise(). A component's handler that should end with it is added with
+// Component::Subscribe (component.h), which removes it when the component is disabled or destroyed.
+// Copying or moving an event copies its handlers; subscriptions stay with the original (they learn
+// through Lifetime() when it is gone), and an event assigned over ends the subscriptions it had.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+#include "engine/runtime/lifetime.h"
 
 namespace Engine {
 
@@ -25,6 +31,17 @@ template <typename... Args>
 class Event {
   public:
     using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event& other) : _handlers(other.Live()), _lastId(other._lastId) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) Assign(other.Live(), other._lastId);
+        return *this;
+    }
+    Event(Event&& other) noexcept : Event(static_cast<const Event&>(other)) {}
+    Event& operator=(Event&& other) noexcept { return *this = static_cast<const Event&>(other); }
+
+    LifeWatch Lifetime() const { return _life.Watch(); }
 
     EventHandle Add(Handler handler) {
         const EventHandle handle(++_lastId);
@@ -66,6 +83,20 @@ class Event {
         Handler handler;
     };
 
+    std::vector<Entry> Live() const {
+        std::vector<Entry> live;
+        for (const auto* list : {&_handlers, &_added})
+            for (const auto& entry : *list)
+                if (entry.id != 0) live.push_back(entry);
+        return live;
+    }
+    void Assign(std::vector<Entry> handlers, std::uint64_t lastId) {
+        Clear();
+        _life.Renew();
+        for (auto& entry : handlers) (_raising == 0 ? _handlers : _added).push_back(std::move(entry));
+        _lastId = std::max(_lastId, lastId);
+    }
+
     void Compact() {
         for (auto& entry : _added) _handlers.push_back(std::move(entry));
         _added.clear();
@@ -76,6 +107,7 @@ class Event {
     std::vector<Entry> _added;  // added while raising
     std::uint64_t _lastId = 0;
     int _raising = 0;
+    LifeToken _life;
 };
 
 }  // namespace Engine

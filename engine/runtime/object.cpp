@@ -114,7 +114,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     _components.push_back(std::move(component));
     if (_destroying)
-        added._destroying = true;
+        added.MarkDestroying();
     else if (GetScene())
         added.SyncLifecycle();
 }
@@ -135,7 +135,8 @@ void Object::RemoveComponent(const Component& component) {
 
 void Object::MarkDestroying() {
     _destroying = true;
-    for (auto& component : _components) component->_destroying = true;
+    _life.End();
+    for (auto& component : _components) component->MarkDestroying();
     for (auto& child : _children) child->MarkDestroying();
 }
 

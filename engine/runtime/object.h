@@ -93,6 +93,8 @@ class Object {
     // once; a dormant root belongs to whoever holds it and cannot destroy itself (logged).
     void Destroy();
     bool IsBeingDestroyed() const { return _destroying; }
+    // Alive until this object is destroyed (ObjectRef in ref.h reads it).
+    LifeWatch Lifetime() const { return _life.Watch(); }
 
   private:
     friend class Component;
@@ -116,6 +118,7 @@ class Object {
     bool _destroying = false;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<Object>> _children;
+    LifeToken _life;
 };
 
 }  // namespace Engine

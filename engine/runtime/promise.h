@@ -15,7 +15,13 @@
 // recovers. A resolution passes on untouched.
 // An exception thrown by a continuation rejects the promise that continuation produces; none escapes.
 //
+// Then(owner, f) and Catch(owner, f) tie the continuation to an owner (a component or object, anything
+// with Lifetime()): when the source settles after the owner is gone, f does not run and the promise it
+// would produce stays pending, so nothing chained after it runs either. For a request whose answer a
+// window shows:  Server::Get(...).Then(*this, [this](const Reply& reply) { Show(reply); });
+//
 // Routines can co_await a promise (routine.h): the awaiting routine gets the value, or the error thrown.
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,6 +32,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/runtime/lifetime.h"
 
 namespace Engine {
 
@@ -111,10 +119,37 @@ class Promise {
 
     template <typename F>
     auto Then(F onResolved) const {
+        return ThenWhile(std::nullopt, std::move(onResolved));
+    }
+    template <typename Owner, typename F>
+    requires requires(const Owner& owner) {
+        { owner.Lifetime() } -> std::same_as<LifeWatch>;
+    }
+    auto Then(const Owner& owner, F onResolved) const {
+        return ThenWhile(owner.Lifetime(), std::move(onResolved));
+    }
+
+    template <typename F>
+    auto Catch(F onRejected) const {
+        return CatchWhile(std::nullopt, std::move(onRejected));
+    }
+    template <typename Owner, typename F>
+    requires requires(const Owner& owner) {
+        { owner.Lifetime() } -> std::same_as<LifeWatch>;
+    }
+    auto Catch(const Owner& owner, F onRejected) const {
+        return CatchWhile(owner.Lifetime(), std::move(onRejected));
+    }
+
+  private:
+    // owner: when set and no longer alive at settlement, the continuation is dropped and next stays pending.
+    template <typename F>
+    auto ThenWhile(std::optional<LifeWatch> owner, F onResolved) const {
         using R = decltype(CallWithValue(onResolved, std::declval<const Shared&>()));
         using U = Detail::PromiseValueOf<R>;
         Promise<U> next;
-        OnSettled([next, f = std::move(onResolved)](const Shared& shared) mutable {
+        OnSettled([next, owner = std::move(owner), f = std::move(onResolved)](const Shared& shared) mutable {
+            if (owner && !owner->Alive()) return;
             if (shared.State == PromiseState::Rejected) {
                 next.Reject(shared.Error);
                 return;
@@ -125,13 +160,14 @@ class Promise {
     }
 
     template <typename F>
-    auto Catch(F onRejected) const {
+    auto CatchWhile(std::optional<LifeWatch> owner, F onRejected) const {
         using R = std::invoke_result_t<F&, const PromiseError&>;
         using U = Detail::PromiseValueOf<R>;
         static_assert(std::is_void_v<U> || std::is_same_v<U, T>,
                       "Catch recovers with the promise's own value type, or with nothing");
         Promise<U> next;
-        OnSettled([next, f = std::move(onRejected)](const Shared& shared) mutable {
+        OnSettled([next, owner = std::move(owner), f = std::move(onRejected)](const Shared& shared) mutable {
+            if (owner && !owner->Alive()) return;
             if (shared.State == PromiseState::Resolved) {
                 if constexpr (std::is_void_v<U>)
                     next.Resolve();
@@ -144,6 +180,7 @@ class Promise {
         return next;
     }
 
+  public:
     // Settles like the first of promises to settle. No promises: rejected at once.
     static Promise Race(std::vector<Promise> promises) {
         Promise result;

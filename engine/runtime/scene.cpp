@@ -33,6 +33,7 @@ Scene::~Scene() {
     _routines.clear();
     _startQueue.clear();
     _root.reset();
+    while (!_services.empty()) _services.pop_back();  // the last made first: later ones may use earlier ones
 }
 
 void Scene::Frame() {

@@ -13,6 +13,9 @@
 //   6. routines waiting for EndOfFrame
 //   7. deferred destroys: OnDisable of the destroyed components, then their OnDestroy, then removal
 // Each phase fixes its list when it begins (see object.h for what changes during a phase mean).
+// Services: Service<T>() is the scene's one T (the input state of the frame loop, for one), made on first
+// use, owned by the scene and destroyed after the object tree, so components may use it until their
+// OnDestroy. A component reaches it through GetObject().GetScene().
 // Frame() must not be called from inside a frame. Frame() moves the global Clock, so one scene runs the
 // frame loop at a time.
 #include <memory>
@@ -21,6 +24,12 @@
 #include "engine/runtime/object.h"
 
 namespace Engine {
+
+namespace Detail {
+// One distinct address per service type.
+template <typename T>
+inline constexpr char ServiceKey = 0;
+}  // namespace Detail
 
 class Scene {
   public:
@@ -43,6 +52,18 @@ class Scene {
     // Routines currently running in this scene.
     std::size_t RunningRoutineCount() const;
 
+    // The scene's service of type T (default-constructed on first use; allocates only then).
+    template <typename T>
+    T& Service() {
+        for (const OwnedService& service : _services)
+            if (service.Key == &Detail::ServiceKey<T>) return *static_cast<T*>(service.Instance.get());
+        auto created = std::make_unique<T>();
+        T& made = *created;
+        _services.push_back(
+            {&Detail::ServiceKey<T>, {created.release(), [](void* p) { delete static_cast<T*>(p); }}});
+        return made;
+    }
+
   private:
     friend class Component;
     friend class Object;
@@ -64,6 +85,12 @@ class Scene {
     void StopRoutinesOf(const Component& component);
     void RequestDestroy() { _destroyRequested = true; }
 
+    struct OwnedService {
+        const void* Key;
+        std::unique_ptr<void, void (*)(void*)> Instance;
+    };
+
+    std::vector<OwnedService> _services;
     std::unique_ptr<Object> _root;
     float _fixedDeltaTime = 0;
     bool _inFrame = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/runtime/scene_fixture.h"
+
 using namespace Engine;
 
 namespace {
@@ -138,6 +140,58 @@ TEST(Promise, ErrorsKeepTheirExceptionAndAnEmptyRejectionGetsAMessage) {
     empty.Reject(PromiseError{});
     EXPECT_EQ(PromiseErrorMessage(empty.Error()), "rejected without an error");
     EXPECT_EQ(PromiseErrorMessage(std::make_exception_ptr(42)), "unknown error");
+}
+
+}  // namespace
+
+namespace {
+
+class OwnedContinuationTest : public EngineTest::SceneTest {};
+
+// A continuation tied to an owner runs while the owner lives; once it is gone neither it nor what is
+// chained after it runs, and its promise stays pending.
+TEST_F(OwnedContinuationTest, AContinuationWhoseOwnerIsGoneDoesNotRun) {
+    struct Case {
+        const char* name;
+        bool destroyOwner;
+        bool settleBeforeAttach;
+        bool reject;
+    };
+    const Case cases[] = {
+        {"owner alive, resolved later", false, false, false},
+        {"owner alive, rejected later", false, false, true},
+        {"owner alive, already resolved", false, true, false},
+        {"owner gone, resolved later", true, false, false},
+        {"owner gone, rejected later", true, false, true},
+        {"owner gone, already resolved", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& owner = scene->Root().AddChild("owner");
+        Promise<int> source;
+        auto settle = [&] { c.reject ? source.Reject("failed") : source.Resolve(5); };
+        if (c.settleBeforeAttach) settle();
+        if (c.destroyOwner) owner.Destroy();
+        std::string seen, after;
+        Promise<std::string> then =
+            source.Then(owner, [&](int v) { return seen = "value " + std::to_string(v); });
+        Promise<> caught = source.Catch(owner, [&](const PromiseError& e) { seen = PromiseErrorMessage(e); });
+        then.Then([&](const std::string& text) { after = text; });
+        if (!c.settleBeforeAttach) settle();
+        if (c.destroyOwner) {
+            EXPECT_EQ(seen, "");
+            EXPECT_EQ(after, "");
+            EXPECT_TRUE(then.IsPending());
+            EXPECT_TRUE(caught.IsPending());
+        } else {
+            EXPECT_EQ(seen, c.reject ? "failed" : "value 5");
+            EXPECT_EQ(after, c.reject ? "" : "value 5");
+            EXPECT_EQ(then.State(), c.reject ? PromiseState::Rejected : PromiseState::Resolved);
+            EXPECT_TRUE(caught.IsResolved());
+        }
+        if (!c.destroyOwner) owner.Destroy();
+        Frames(1);
+    }
 }
 
 }  // namespace

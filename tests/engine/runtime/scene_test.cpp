@@ -267,3 +267,35 @@ TEST_F(LifecycleTest, TemplatesBuildIndependentInstances) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ServiceProbe {
+    int Value = 0;
+    std::vector<std::string>* Ended = nullptr;
+    ~ServiceProbe() {
+        if (Ended) Ended->push_back("service");
+    }
+};
+
+TEST_F(LifecycleTest, ServicesAreOnePerSceneAndOutliveTheTree) {
+    ServiceProbe& counter = scene->Service<ServiceProbe>();
+    ++counter.Value;
+    EXPECT_EQ(&scene->Service<ServiceProbe>(), &counter);
+    EXPECT_EQ(scene->Service<ServiceProbe>().Value, 1);
+    EXPECT_EQ(scene->Service<std::string>(), "") << "another type is another service";
+    Scene other;
+    EXPECT_EQ(other.Service<ServiceProbe>().Value, 0) << "each scene has its own";
+
+    std::vector<std::string> ended;
+    counter.Ended = &ended;
+    Recorder& user = AddRecorded("user");
+    Scene* ending = scene.get();  // reset() clears the pointer before the scene's destructor runs
+    user.OnDestroyed = [&] {
+        ended.push_back("user sees " + std::to_string(ending->Service<ServiceProbe>().Value));
+    };
+    scene.reset();
+    EXPECT_EQ(ended, (std::vector<std::string>{"user sees 1", "service"}));
+}
+
+}  // namespace
