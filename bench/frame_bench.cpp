@@ -89,7 +89,7 @@ struct Screen {
     }
 
     void Frame() {
-        Input::BeginFrame();
+        InputState::Of(*World).BeginFrame();
         Time.Advance(1.0 / 30);
         World->Frame();
         Output->RenderFrame();

@@ -116,20 +116,15 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         AddService<AppVersionProfileRef>(game, "App Version Profile", setup.Profile);
         AddService<Common::Global>(game, "Global", setup.Development);
     });
-    load->AddStep("server link", [&game, &setup] {
+    load->AddStep("server link", [&game, &scene, &setup] {
         // The desktop stand-in for the platform game service; development runs sign in by simulation.
         Denovra::SocialNetwork::SocialNetworkManager::SetPlatformNetwork(
             std::make_unique<Denovra::SocialNetwork::GooglePlayNetwork>(
                 std::make_unique<Denovra::SocialNetwork::DesktopGameService>(), setup.Development));
         AddService<Denovra::SocialNetwork::SocialNetworkManager>(game, "Social Network Manager");
-        static const bool appStateFollowed = [] {
-            Engine::Input::OnApplicationPause().Add(
-                &Denovra::SocialNetwork::SocialNetworkManager::OnApplicationPause);
-            Engine::Input::OnApplicationFocus().Add(
-                &Denovra::SocialNetwork::SocialNetworkManager::OnApplicationFocus);
-            return true;
-        }();
-        (void)appStateFollowed;
+        Engine::InputState& input = Engine::InputState::Of(scene);
+        input.OnApplicationPause().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationPause);
+        input.OnApplicationFocus().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationFocus);
         AddService<ServerController>(game, "Server Controller").GetObject().AddComponent<AdIntervalRequest>();
         AddService<FeedbackCollector>(game, "Feedback Collector");
     });

@@ -54,13 +54,14 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
             result.Failed = true;
         }
     };
+    InputState& input = InputState::Of(scene);
     bool inBackground = false;
     const EventHandle pauseHandler =
-        Input::OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
+        input.OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
     bool running = true;
     while (running && (!options.Frames || result.Frames < *options.Frames)) {
         const double frameStart = Clock::RealTimeSinceStartup();
-        Input::BeginFrame();
+        input.BeginFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -68,7 +69,7 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
                 SDL_GetRendererOutputSize(display.Renderer(), &width, &height);
                 display.Resize(width, height);
             }
-            running = Input::HandleEvent(event) && running;
+            running = input.HandleEvent(event) && running;
         }
         if (inBackground && !g_runInBackground) {
             SDL_WaitEventTimeout(nullptr, 100);  // paused: no frames until the app comes back
@@ -86,7 +87,7 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
             if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
         }
     }
-    Input::OnApplicationPause().Remove(pauseHandler);
+    input.OnApplicationPause().Remove(pauseHandler);
     if (options.ScreenshotDir && result.Frames > 0 && lastShot != result.Frames) shoot(result.Frames);
     return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The frame loop of a program that shows something: events → Input, the scene's frame, drawing, and
-// the run options (run_options.h): frame count, fixed time step, screenshots, 30 frames a second in a
-// window when time is not fixed.
+// The frame loop of a program that shows something: events → the scene's InputState (input.h), the scene's
+// frame, drawing, and the run options (run_options.h): frame count, fixed time step, screenshots, 30 frames a
+// second in a window when time is not fixed.
 //
 //   int main(int argc, char** argv) {
 //       const RunOptions options = ParseRunOptions(argc, argv);
@@ -24,8 +24,8 @@ struct LoopResult {
     bool Failed = false;  // a screenshot could not be written
 };
 
-// While the app is in the background (Input::OnApplicationPause) the loop runs no frames until it comes
-// back, unless the program asks to keep running there (development builds do).
+// While the app is in the background (InputState::OnApplicationPause of the scene) the loop runs no frames
+// until it comes back, unless the program asks to keep running there (development builds do).
 void SetRunInBackground(bool run);
 bool RunInBackground();
 

@@ -267,10 +267,10 @@ void Canvas::DispatchPointer(PointerPhase phase, Vector2 point) {
 }
 
 void Canvas::Update() {
-    static std::uint64_t handledFrame = 0;
-    static Canvas* pressCanvas = nullptr;
-    if (handledFrame == Input::FrameSerial()) return;
-    handledFrame = Input::FrameSerial();
+    InputState& input = InputState::Of(*this);
+    InputState::PressRouting& routing = input.Routing();
+    if (routing.RoutedFrame == input.FrameSerial()) return;
+    routing.RoutedFrame = input.FrameSerial();
     const auto& all = Canvases();
     auto live = [&all](Canvas* canvas) { return std::find(all.begin(), all.end(), canvas) != all.end(); };
     // The front-most canvas with something under the point, else the front-most one.
@@ -279,13 +279,13 @@ void Canvas::Update() {
             if ((*it)->Raycast((*it)->ScreenToCanvas(pixels))) return *it;
         return all.empty() ? nullptr : all.back();
     };
-    for (const PointerInput& input : Input::PointerEvents()) {
-        if (input.Phase == PointerPhase::Down) pressCanvas = canvasAt(input.Position);
-        if (pressCanvas && live(pressCanvas))
-            pressCanvas->DispatchPointer(input.Phase, pressCanvas->ScreenToCanvas(input.Position));
-        if (input.Phase == PointerPhase::Up) pressCanvas = nullptr;
+    for (const PointerInput& pointer : input.PointerEvents()) {
+        if (pointer.Phase == PointerPhase::Down) routing.PressCanvas = canvasAt(pointer.Position);
+        if (Canvas* pressCanvas = routing.PressCanvas; pressCanvas && live(pressCanvas))
+            pressCanvas->DispatchPointer(pointer.Phase, pressCanvas->ScreenToCanvas(pointer.Position));
+        if (pointer.Phase == PointerPhase::Up) routing.PressCanvas = nullptr;
     }
-    for (const auto& scroll : Input::ScrollEvents()) {
+    for (const auto& scroll : input.ScrollEvents()) {
         Canvas* canvas = canvasAt(scroll.Position);
         if (!canvas) continue;
         if (PointerHandler* target =

@@ -2,7 +2,8 @@
 // Canvas: the root of a UI tree. It lays its tree out in reference units (a portrait phone screen,
 // 1080 × 1920 by default), scales that to fit the window keeping the aspect (letterboxed), draws the
 // graphics in layer and tree order, and routes pointer input to the elements (pointer_handler.h).
-// Input is processed in the Update of the first canvas to update in a frame, for all canvases: a press goes
+// Input (the scene's InputState) is processed in the Update of the first canvas to update in a frame, for
+// all canvases: a press goes
 // to the front-most canvas (highest SortOrder) that has an element under it, and the rest of that press
 // (moves, release) to the same canvas. Put the canvas at the root of its tree.
 #include <unordered_set>
@@ -39,7 +40,7 @@ class Canvas : public Component {
     void Render(SDL_Renderer* renderer, int width, int height);
     // The graphic a press at point (canvas units) lands on, or nullptr.
     Graphic* Raycast(Vector2 point);
-    // Handles one pointer input in canvas units (the canvas's Update does this for Input's events).
+    // Handles one pointer input in canvas units (the canvas's Update does this for the scene's InputState).
     void DispatchPointer(PointerPhase phase, Vector2 point);
 
     // Whether a pointer handler is still alive (pressed elements may go away during a press).

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cassert>
+
+#include "engine/runtime/object.h"
+#include "engine/runtime/scene.h"
+
 namespace Engine {
 namespace {
 
@@ -23,29 +28,17 @@ SDL_Sensor* OpenAccelerometer() {
 
 }  // namespace
 
-Event<bool>& Input::OnApplicationFocus() {
-    static Event<bool> event;
-    return event;
+InputState& InputState::Of(Scene& scene) {
+    return scene.Service<InputState>();
 }
 
-Event<bool>& Input::OnApplicationPause() {
-    static Event<bool> event;
-    return event;
+InputState& InputState::Of(const Component& component) {
+    Scene* scene = component.GetObject().GetScene();
+    assert(scene && "InputState::Of(component): the component is not in a scene");
+    return Of(*scene);
 }
 
-void Input::Reset() {
-    _pointer.clear();
-    _scroll.clear();
-    _editKeys.clear();
-    _typed.clear();
-    _held = false;
-    _backKeyDown = false;
-    _overridden = false;
-    _shakeFrames = 0;
-    _sensor = {0, 0, -1};
-}
-
-void Input::BeginFrame() {
+void InputState::BeginFrame() {
     ++_serial;
     _pointer.clear();
     _scroll.clear();
@@ -56,7 +49,7 @@ void Input::BeginFrame() {
     ReadSensor();
 }
 
-void Input::ReadSensor() {
+void InputState::ReadSensor() {
     if (SDL_Sensor* sensor = OpenAccelerometer()) {
         float data[3] = {0, 0, 0};
         if (SDL_SensorGetData(sensor, data, 3) == 0) {
@@ -74,36 +67,36 @@ void Input::ReadSensor() {
     _sensor = tilt;
 }
 
-Vector3 Input::Acceleration() {
+Vector3 InputState::Acceleration() const {
     Vector3 value = _overridden ? _override : _sensor;
     if (_shakeFrames > 0) value.X += (_shakeFrames % 2 == 0 ? ShakeStrength : -ShakeStrength);
     return value;
 }
 
-void Input::SetAccelerationOverride(Vector3 acceleration) {
+void InputState::SetAccelerationOverride(Vector3 acceleration) {
     _override = acceleration;
     _overridden = true;
 }
 
-void Input::PushPointer(PointerPhase phase, Vector2 pixels) {
+void InputState::PushPointer(PointerPhase phase, Vector2 pixels) {
     _pointer.push_back({phase, pixels});
     _pointerPosition = pixels;
     if (phase == PointerPhase::Down) _held = true;
     if (phase == PointerPhase::Up) _held = false;
 }
 
-void Input::PushScroll(Vector2 pixels, Vector2 amount) {
+void InputState::PushScroll(Vector2 pixels, Vector2 amount) {
     _scroll.push_back({pixels, amount});
 }
 
-void Input::StartTextInput() {
+void InputState::StartTextInput() {
     SDL_StartTextInput();
 }
-void Input::StopTextInput() {
+void InputState::StopTextInput() {
     SDL_StopTextInput();
 }
 
-bool Input::HandleEvent(const SDL_Event& event) {
+bool InputState::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -178,16 +171,16 @@ bool Input::HandleEvent(const SDL_Event& event) {
             _typed += event.text.text;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) OnApplicationFocus().Raise(true);
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnApplicationFocus().Raise(false);
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) OnApplicationPause().Raise(true);
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) OnApplicationPause().Raise(false);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _onFocus.Raise(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _onFocus.Raise(false);
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _onPause.Raise(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) _onPause.Raise(false);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            OnApplicationPause().Raise(true);
+            _onPause.Raise(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            OnApplicationPause().Raise(false);
+            _onPause.Raise(false);
             break;
         default:
             break;
@@ -195,7 +188,7 @@ bool Input::HandleEvent(const SDL_Event& event) {
     return true;
 }
 
-void Input::PostApplicationPause(bool paused) {
+void InputState::PostApplicationPause(bool paused) {
     SDL_Event event{};
     event.type = paused ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
     SDL_PushEvent(&event);

@@ -1,6 +1,7 @@
 #pragma once
-// Input: what the player did this frame, collected from SDL events by the frame loop (or injected by
-// tests and the automatic player through the same calls).
+// InputState: what the player did this frame, collected from SDL events by the frame loop (or injected by
+// tests and the automatic player through the same calls). Each scene owns one (a scene service):
+// InputState::Of(scene), or InputState::Of(component) from a component in a scene.
 //   pointer     presses, moves and releases in window pixels; the canvases route them to their elements
 //   back key    Escape on desktop, the platform's back button on phones; BackKeyDown() is true in the
 //               frame it went down
@@ -9,6 +10,8 @@
 //               (half a g per key) and S shakes it for a third of a second
 //   app state   OnApplicationFocus(bool) and OnApplicationPause(bool) (true = gone to the background)
 //   text        typed text and editing keys, for the focused text input
+//   routing     which canvas holds the current press and whether this frame's input was routed (the
+//               canvases keep it here, not in globals, so each scene routes its own presses)
 // Frame order: BeginFrame(), then the events, then the scene's frame.
 #include <cstdint>
 #include <string>
@@ -21,6 +24,10 @@ union SDL_Event;
 
 namespace Engine {
 
+class Canvas;
+class Component;
+class Scene;
+
 enum class PointerPhase { Down, Move, Up };
 
 struct PointerInput {
@@ -30,65 +37,81 @@ struct PointerInput {
 
 enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return };
 
-class Input {
+class InputState {
   public:
-    static void BeginFrame();
+    InputState() = default;
+    InputState(const InputState&) = delete;
+    InputState& operator=(const InputState&) = delete;
+
+    // The input of a scene; of the scene a component is in (it must be in one).
+    static InputState& Of(Scene& scene);
+    static InputState& Of(const Component& component);
+
+    void BeginFrame();
     // Feeds one SDL event; false when the program should quit (window closed).
-    static bool HandleEvent(const SDL_Event& event);
+    bool HandleEvent(const SDL_Event& event);
 
-    static void PushPointer(PointerPhase phase, Vector2 pixels);
-    static void PushScroll(Vector2 pixels, Vector2 amount);
-    static void PressBackKey() { _backKeyDown = true; }
-    static void PushText(const std::string& text) { _typed += text; }
-    static void PushEditKey(EditKey key) { _editKeys.push_back(key); }
+    void PushPointer(PointerPhase phase, Vector2 pixels);
+    void PushScroll(Vector2 pixels, Vector2 amount);
+    void PressBackKey() { _backKeyDown = true; }
+    void PushText(const std::string& text) { _typed += text; }
+    void PushEditKey(EditKey key) { _editKeys.push_back(key); }
     // Replaces the sensor's reading until ClearAccelerationOverride (tests, automatic player).
-    static void SetAccelerationOverride(Vector3 acceleration);
-    static void ClearAccelerationOverride() { _overridden = false; }
+    void SetAccelerationOverride(Vector3 acceleration);
+    void ClearAccelerationOverride() { _overridden = false; }
 
-    static const std::vector<PointerInput>& PointerEvents() { return _pointer; }
+    const std::vector<PointerInput>& PointerEvents() const { return _pointer; }
     struct ScrollInput {
         Vector2 Position;
         Vector2 Amount;
     };
-    static const std::vector<ScrollInput>& ScrollEvents() { return _scroll; }
-    static bool PointerHeld() { return _held; }
-    static Vector2 PointerPosition() { return _pointerPosition; }
-    static bool BackKeyDown() { return _backKeyDown; }
-    static const std::string& TypedText() { return _typed; }
-    static const std::vector<EditKey>& EditKeys() { return _editKeys; }
-    static Vector3 Acceleration();
+    const std::vector<ScrollInput>& ScrollEvents() const { return _scroll; }
+    bool PointerHeld() const { return _held; }
+    Vector2 PointerPosition() const { return _pointerPosition; }
+    bool BackKeyDown() const { return _backKeyDown; }
+    const std::string& TypedText() const { return _typed; }
+    const std::vector<EditKey>& EditKeys() const { return _editKeys; }
+    Vector3 Acceleration() const;
     // Counts BeginFrame calls: tells consumers whether this frame's input was handled already.
-    static std::uint64_t FrameSerial() { return _serial; }
+    std::uint64_t FrameSerial() const { return _serial; }
 
-    // Opens and closes the platform's text entry (the on-screen keyboard on phones).
+    Event<bool>& OnApplicationFocus() { return _onFocus; }
+    Event<bool>& OnApplicationPause() { return _onPause; }
+
+    // Press routing, kept by the canvases (canvas.h).
+    struct PressRouting {
+        std::uint64_t RoutedFrame = 0;  // the FrameSerial whose input was routed
+        Canvas* PressCanvas = nullptr;  // the canvas the current press went to
+    };
+    PressRouting& Routing() { return _routing; }
+
+    // Opens and closes the platform's text entry (the on-screen keyboard on phones); one for the process.
     static void StartTextInput();
     static void StopTextInput();
 
-    static Event<bool>& OnApplicationFocus();
-    static Event<bool>& OnApplicationPause();
     // Puts the system's "gone to the background" (true) or "back in the foreground" (false) event into the
     // platform's event queue, where the frame loop reads it like one the system sent; callable from any
     // thread (tests that stand in for the system).
     static void PostApplicationPause(bool paused);
 
-    // Drops all state (tests).
-    static void Reset();
-
   private:
-    static void ReadSensor();
+    void ReadSensor();
 
-    static inline std::vector<PointerInput> _pointer;
-    static inline std::vector<ScrollInput> _scroll;
-    static inline std::vector<EditKey> _editKeys;
-    static inline std::string _typed;
-    static inline Vector2 _pointerPosition;
-    static inline bool _held = false;
-    static inline bool _backKeyDown = false;
-    static inline Vector3 _sensor{0, 0, -1};
-    static inline Vector3 _override;
-    static inline bool _overridden = false;
-    static inline int _shakeFrames = 0;
-    static inline std::uint64_t _serial = 0;
+    std::vector<PointerInput> _pointer;
+    std::vector<ScrollInput> _scroll;
+    std::vector<EditKey> _editKeys;
+    std::string _typed;
+    Vector2 _pointerPosition;
+    bool _held = false;
+    bool _backKeyDown = false;
+    Vector3 _sensor{0, 0, -1};
+    Vector3 _override;
+    bool _overridden = false;
+    int _shakeFrames = 0;
+    std::uint64_t _serial = 0;
+    PressRouting _routing;
+    Event<bool> _onFocus;
+    Event<bool> _onPause;
 };
 
 }  // namespace Engine

@@ -53,14 +53,14 @@ void TextInput::Focus() {
     if (_focused) _focused->EndEdit();
     _focused = this;
     _caret = _value.size();
-    Input::StartTextInput();
+    InputState::StartTextInput();
     Refresh();
 }
 
 void TextInput::EndEdit() {
     if (_focused != this) return;
     _focused = nullptr;
-    Input::StopTextInput();
+    InputState::StopTextInput();
     Refresh();
     _onEndEdit.Raise(_value);
 }
@@ -101,13 +101,14 @@ void TextInput::Update() {
     if (_focused != this) return;
     // A press anywhere that does not land on this field ends the edit.
     // (The canvas routed this frame's presses before this Update, so a press on the field is already known.)
-    for (const PointerInput& pointer : Input::PointerEvents())
+    const InputState& input = InputState::Of(*this);
+    for (const PointerInput& pointer : input.PointerEvents())
         if (pointer.Phase == PointerPhase::Down && _pressFrame != Clock::FrameCount()) {
             EndEdit();
             return;
         }
-    bool changed = !Input::TypedText().empty() && Insert(Input::TypedText());
-    for (EditKey key : Input::EditKeys()) {
+    bool changed = !input.TypedText().empty() && Insert(input.TypedText());
+    for (EditKey key : input.EditKeys()) {
         switch (key) {
             case EditKey::Backspace:
                 if (_caret > 0) {

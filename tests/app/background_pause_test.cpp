@@ -31,7 +31,6 @@ class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         Engine::Clock::Install(&_time);
-        Engine::Input::Reset();
         Engine::DisplaySettings settings;
         settings.Headless = true;
         std::string error;
@@ -42,7 +41,6 @@ class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
     void TearDown() override {
         _display.reset();
         Engine::SetRunInBackground(false);
-        Engine::Input::Reset();
         Engine::Clock::Install(nullptr);
     }
 
@@ -58,12 +56,12 @@ TEST_P(BackgroundPauseTest, FramesWaitForTheForegroundOnlyOutsideDevelopmentRuns
     EXPECT_EQ(Maivor::Common::Global::Instance(), services.GetComponent<Maivor::Common::Global>());
     auto& probe = services.AddComponent<FirstFrameProbe>();
 
-    Engine::Input::PostApplicationPause(true);
+    Engine::InputState::PostApplicationPause(true);
     // The system brings the app back a while later, from its own thread.
     std::thread foreground([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         g_foregroundSent = true;
-        Engine::Input::PostApplicationPause(false);
+        Engine::InputState::PostApplicationPause(false);
     });
     Engine::RunOptions options;
     options.Headless = true;

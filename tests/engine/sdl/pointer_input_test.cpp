@@ -73,8 +73,8 @@ TEST_F(PointerInputTest, MovingToFrontChangesWhoGetsTheTap) {
 }
 
 TEST_F(PointerInputTest, AReleaseAwayFromThePressedElementIsNoClick) {
-    Frame([&] { Input::PushPointer(PointerPhase::Down, Pixels({300, 200})); });
-    Frame([&] { Input::PushPointer(PointerPhase::Up, Pixels({900, 1500})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Down, Pixels({300, 200})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels({900, 1500})); });
     Tap({90, 90});  // outside both
     EXPECT_TRUE(clicks.empty());
 }
@@ -113,9 +113,9 @@ TEST_F(PointerInputTest, ADragInAScrollViewTakesThePressOverFromTheButtonInIt) {
 
     Tap({200, 750});
     EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
-    Frame([&] { Input::PushPointer(PointerPhase::Down, Pixels({200, 750})); });
-    Frame([&] { Input::PushPointer(PointerPhase::Move, Pixels({150, 750})); });
-    Frame([&] { Input::PushPointer(PointerPhase::Up, Pixels({100, 750})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Down, Pixels({200, 750})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Move, Pixels({150, 750})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels({100, 750})); });
     EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
     EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->AnchoredPosition.X, -100);
 }

@@ -26,12 +26,12 @@ class ScrollViewTest : public SdlFixture {
 
     // A drag from `from` by `by` in `steps` frames, released at once.
     void Drag(Vector2 from, Vector2 by, int steps) {
-        Frame([&] { Input::PushPointer(PointerPhase::Down, Pixels(from)); });
+        Frame([&] { Input().PushPointer(PointerPhase::Down, Pixels(from)); });
         for (int i = 1; i <= steps; ++i) {
             const Vector2 at = from + by * (static_cast<float>(i) / static_cast<float>(steps));
-            Frame([&] { Input::PushPointer(PointerPhase::Move, Pixels(at)); });
+            Frame([&] { Input().PushPointer(PointerPhase::Move, Pixels(at)); });
         }
-        Frame([&] { Input::PushPointer(PointerPhase::Up, Pixels(from + by)); });
+        Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels(from + by)); });
     }
 
     ScrollView* scroll = nullptr;

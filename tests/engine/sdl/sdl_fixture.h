@@ -20,7 +20,6 @@ class SdlFixture : public ::testing::Test {
 
     void SetUp() override {
         Engine::Clock::Install(&_time);
-        Engine::Input::Reset();
         Engine::DisplaySettings settings;
         settings.Headless = true;
         std::string error;
@@ -33,9 +32,11 @@ class SdlFixture : public ::testing::Test {
     void TearDown() override {
         scene.reset();
         display.reset();
-        Engine::Input::Reset();
         Engine::Clock::Install(nullptr);
     }
+
+    // The scene's input: push pointer, text and keys here before a frame.
+    Engine::InputState& Input() { return Engine::InputState::Of(*scene); }
 
     // A canvas added to the scene.
     Engine::Object& AddCanvas() { return scene->Add(Engine::MakeCanvas()); }
@@ -43,7 +44,7 @@ class SdlFixture : public ::testing::Test {
     // One frame with the input pushed before it (by the callback), then drawn.
     template <typename PushInput>
     void Frame(PushInput&& push) {
-        Engine::Input::BeginFrame();
+        Input().BeginFrame();
         push();
         _time.Advance(FrameTime);
         scene->Frame();
@@ -59,8 +60,8 @@ class SdlFixture : public ::testing::Test {
     // Canvas units → window pixels (the canvas is drawn at half size).
     static Engine::Vector2 Pixels(Engine::Vector2 units) { return {units.X / 2, units.Y / 2}; }
     void Tap(Engine::Vector2 units) {
-        Frame([&] { Engine::Input::PushPointer(Engine::PointerPhase::Down, Pixels(units)); });
-        Frame([&] { Engine::Input::PushPointer(Engine::PointerPhase::Up, Pixels(units)); });
+        Frame([&] { Input().PushPointer(Engine::PointerPhase::Down, Pixels(units)); });
+        Frame([&] { Input().PushPointer(Engine::PointerPhase::Up, Pixels(units)); });
     }
     Engine::Color PixelAt(Engine::Vector2 units) {
         const Engine::Vector2 p = Pixels(units);

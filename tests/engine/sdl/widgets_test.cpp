@@ -71,14 +71,14 @@ TEST_F(WidgetsTest, TextInputTakesTypedTextUpToItsLimit) {
     Tap({300, 50});
     ASSERT_TRUE(input.IsFocused());
     EXPECT_FALSE(placeholder.ActiveSelf());
-    Frame([] { Input::PushText("Жук"); });
-    Frame([] { Input::PushText("<b>x"); });
+    Frame([&] { Input().PushText("Жук"); });
+    Frame([&] { Input().PushText("<b>x"); });
     EXPECT_EQ(input.Value(), "Жук<b");
-    Frame([] { Input::PushEditKey(EditKey::Backspace); });
+    Frame([&] { Input().PushEditKey(EditKey::Backspace); });
     EXPECT_EQ(input.Value(), "Жук<");
-    Frame([] {
-        Input::PushEditKey(EditKey::Home);
-        Input::PushEditKey(EditKey::Delete);
+    Frame([&] {
+        Input().PushEditKey(EditKey::Home);
+        Input().PushEditKey(EditKey::Delete);
     });
     EXPECT_EQ(input.Value(), "ук<");
     // A press elsewhere ends the edit.
