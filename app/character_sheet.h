@@ -4,7 +4,7 @@
 // animations on a few characters. `maivor --character-sheet` shows it.
 #include <memory>
 
-#include "core/assets/asset_database.h"
+#include "core/rules/assets/asset_database.h"
 #include "engine/runtime/object.h"
 
 namespace Maivor::App {

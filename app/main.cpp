@@ -16,10 +16,10 @@
 #include "app/startup/game_scene.h"
 #include "app/startup/loading_scene.h"
 #include "app/startup/startup_wiring.h"
-#include "core/framework_hooks.h"
 #include "engine/runtime/data_dir.h"
 #include "engine/runtime/random.h"
 #include "engine/sdl/app_loop.h"
+#include "framework/engine_utility/framework_hooks.h"
 #include "framework/social/client_profile.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "shared/rpc_message_utility.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (!options.Ok()) return Fail(options.Error + "\n" + Engine::RunOptionsUsage(), 2);
     AppOptions app = ParseAppOptions(options.Rest);
     if (!app.Ok()) return Fail(app.Error, 2);
-    Maivor::Core::InstallFrameworkHooks();
+    Denovra::Utility::InstallFrameworkHooks();
     const std::filesystem::path assetFolder = app.AssetFolder.value_or(BundledAssetFolder());
 
     if (app.Gallery)

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/conditions/card_filters.h"
-#include "core/conditions/category_conditions.h"
-#include "core/conditions/color_conditions.h"
-#include "core/conditions/number_conditions.h"
-#include "core/rule.h"
-#include "core/table.h"
+#include "core/rules/conditions/card_filters.h"
+#include "core/rules/conditions/category_conditions.h"
+#include "core/rules/conditions/color_conditions.h"
+#include "core/rules/conditions/number_conditions.h"
+#include "core/rules/rule.h"
+#include "core/rules/table.h"
 
 namespace Bench {
 

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "core/saved_game.h"
-#include "core/simulation.h"
+#include "core/play/simulation.h"
+#include "core/records/saved_game.h"
 #include "engine/runtime/log.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "tests/core/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 using namespace Maivor::Core;
 using Denovra::Utility::EncryptedPlayerPrefs;

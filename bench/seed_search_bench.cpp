@@ -4,7 +4,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/rules_scenario.h"
-#include "core/table_generator.h"
+#include "core/rules/table_generator.h"
 
 using namespace Maivor::Core;
 

@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.h"
-#include "core/conditions/card_filters.h"
-#include "core/conditions/color_conditions.h"
-#include "core/conditions/number_conditions.h"
-#include "core/rule.h"
-#include "core/table.h"
+#include "core/rules/conditions/card_filters.h"
+#include "core/rules/conditions/color_conditions.h"
+#include "core/rules/conditions/number_conditions.h"
+#include "core/rules/rule.h"
+#include "core/rules/table.h"
 
 using namespace Maivor::Core;
 using namespace Maivor::Core::Conditions;

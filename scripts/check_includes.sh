@@ -24,14 +24,14 @@ framework/social         | shared framework/storage framework/engine_utility    
 framework/analytics      | framework/engine_utility                                          |
 framework/network        | shared framework/social framework/analytics framework/localization |
 shared                   | framework/utility                                                 | zlib
-core                     | framework/localization framework/storage framework/device framework/engine_utility |
+core                     | framework/localization framework/storage framework/device           |
 server                   | shared engine/runtime                                             | sqlite httplib
 ui                       | ui/common core framework/localization_ui framework/network framework/device |
 ui/common                | engine/sdl/audio engine/sdl framework/storage framework/analytics |
 app                      | core engine/sdl                                                   |
 app/script               | base engine/runtime                                               |
 app/startup              | app ui framework/network                                          |
-tools/cli                | core shared                                                       |
+tools/cli                | core shared framework/engine_utility                              |
 tools/sounds             |                                                                   |
 bench                    | core shared engine/sdl                                            |
 tests/framework/analytics| framework/network                                                 |
@@ -39,7 +39,7 @@ tests/framework/network  | server                                               
 tests/framework/social   |                                                                   | httplib
 tests/tools              | core                                                              |
 tests/app                | app/startup                                                       |
-tests/support            | base                                                              |
+tests/support            | core server engine/sdl                                            |
 tests/scripts            | framework/localization_ui                                         | sdl
 app/main.cpp             | app/startup app/script                                            |
 '

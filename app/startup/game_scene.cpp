@@ -6,7 +6,7 @@
 #include "app/startup/home_placeholder.h"
 #include "app/startup/scene_catalog.h"
 #include "app/startup/startup_wiring.h"
-#include "core/table_generator.h"
+#include "core/rules/table_generator.h"
 #include "engine/runtime/log.h"
 #include "engine/sdl/input.h"
 #include "framework/analytics/analytics_helper.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/startup/app_version_profile.h"
-#include "core/assets/asset_database.h"
+#include "core/rules/assets/asset_database.h"
 
 namespace Maivor::App {
 

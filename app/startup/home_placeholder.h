@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/startup/app_version_profile.h"
-#include "core/assets/asset_database.h"
+#include "core/rules/assets/asset_database.h"
 #include "engine/runtime/object.h"
 
 namespace Maivor::App {

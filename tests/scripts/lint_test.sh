@@ -66,12 +66,12 @@ expect "framework/utility including the engine fails" 1 "framework/utility/wait.
     "move the code to framework/engine_utility"
 remove_file framework/utility/wait.h
 
-add_file engine/runtime/log.cpp '#include "core/card.h"'
-expect "a layer including one above it fails" 1 "engine/runtime/log.cpp: #include \"core/card.h\"" \
+add_file engine/runtime/log.cpp '#include "core/rules/card.h"'
+expect "a layer including one above it fails" 1 "engine/runtime/log.cpp: #include \"core/rules/card.h\"" \
     "engine/runtime does not link core"
 remove_file engine/runtime/log.cpp
 
-add_file gadgets/gadget.cpp '#include "core/card.h"'
+add_file gadgets/gadget.cpp '#include "core/rules/card.h"'
 expect "a folder outside the table fails" 1 "add gadgets to the table"
 remove_file gadgets/gadget.cpp
 

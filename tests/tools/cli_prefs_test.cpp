@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "core/game_statistics.h"
+#include "core/records/game_statistics.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/tools/run_program.h"
 

@@ -2,7 +2,7 @@
 #include <exception>
 #include <string>
 
-#include "core/framework_hooks.h"
+#include "framework/engine_utility/framework_hooks.h"
 #include "tools/cli/command.h"
 
 namespace {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    Maivor::Core::InstallFrameworkHooks();
+    Denovra::Utility::InstallFrameworkHooks();
     const std::string command = argv[1];
     const Args args(argv + 2, argv + argc);
     try {

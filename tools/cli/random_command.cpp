@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/subtractive_random.h"
+#include "core/rules/subtractive_random.h"
 #include "tools/cli/command.h"
 
 namespace Maivor::Cli {

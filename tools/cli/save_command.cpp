@@ -3,9 +3,9 @@
 #include <iostream>
 #include <iterator>
 
-#include "core/assets/asset_database.h"
-#include "core/game_statistics.h"
-#include "core/next_round_statistics_saved_game.h"
+#include "core/records/game_statistics.h"
+#include "core/records/next_round_statistics_saved_game.h"
+#include "core/rules/assets/asset_database.h"
 #include "engine/runtime/log.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "framework/utility/base64.h"

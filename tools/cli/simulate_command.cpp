@@ -2,10 +2,10 @@
 // progression, seed search, table generation and acts. Same --seed, same output.
 #include <cstdio>
 
-#include "core/assets/asset_database.h"
-#include "core/game.h"
-#include "core/next_round_statistics_saved_game.h"
-#include "core/simulation.h"
+#include "core/play/game.h"
+#include "core/play/simulation.h"
+#include "core/records/next_round_statistics_saved_game.h"
+#include "core/rules/assets/asset_database.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene.h"

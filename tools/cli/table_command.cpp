@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/assets/asset_database.h"
-#include "core/rule.h"
-#include "core/table.h"
+#include "core/rules/assets/asset_database.h"
+#include "core/rules/rule.h"
+#include "core/rules/table.h"
 #include "engine/runtime/log.h"
 #include "tools/cli/command.h"
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "core/assets/asset_database.h"
+#include "core/rules/assets/asset_database.h"
 #include "engine/runtime/log.h"
 #include "tools/cli/command.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+// The game the screens create: a statistics saved game that keeps a hidden plain game one round ahead, so the
+// seed search can look for the next round's table while the current round is played.
+//
+// Before the real game prepares a round, the global generator is set back to the state the hidden game drew
+// that round from, so the real game makes the same choices and plays the round that was searched for.
+#include <memory>
+
+#include "core/records/statistics_saved_game.h"
+#include "core/rules/next_round_source.h"
+#include "engine/runtime/random.h"
+
+namespace Maivor::Core {
+
+class NextRoundStatisticsSavedGame : public StatisticsSavedGame, public NextRoundSource {
+  public:
+    static NextRoundStatisticsSavedGame* Current();
+
+    void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
+    void NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) override;
+    using Game::NextRound;
+
+    const Core::Rule* NextRule() const override;
+    void GetTableGenerationDataForNextRound(
+        int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,
+        std::vector<GenerationIconInfo>& icons,
+        std::vector<std::vector<SingleCardSet>>& singleCardSets) const override;
+    const Game& NextRuleGame() const { return *_nextRuleGame; }
+
+  private:
+    void AdvanceHiddenGame();
+
+    std::unique_ptr<Game> _nextRuleGame;
+    Engine::RandomState _nextRoundRandomState;
+};
+
+}  // namespace Maivor::Core

@@ -1,0 +1,46 @@
+#pragma once
+// A game that records every call that changes it into an action log, stores the log (at the end of each won
+// round, by the screen after it), and rebuilds itself from a stored log when it is initialised.
+#include <string>
+
+#include "core/play/game.h"
+#include "core/records/game_action.h"
+
+namespace Maivor::Core {
+
+class SavedGame : public Game {
+  public:
+    static constexpr const char* ActionsKey = "Game.Actions";
+    static constexpr const char* SaveVersionKey = "bnf03n92nt975bckn48xhwond8";
+    static constexpr const char* CurrentSaveVersion = "1";
+
+    // The current game if it is a saved game, else nullptr.
+    static SavedGame* Current();
+    // A log is stored, with the current save version.
+    static bool ProgressSaved();
+    static void SetGameSave(const std::string& text);
+    static void ClearSavedState();
+
+    // The Base64 text of the whole log.
+    std::string GenerateGameSave() const;
+    void SaveState() const { SetGameSave(GenerateGameSave()); }
+    const GameActionList& Actions() const { return _actions; }
+
+    // Replays a stored log. Throws on a log that cannot be read (not Base64, "Unknown action type", cut
+    // short).
+    void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
+    GameActResult TryAct(PlayerAction action, int cardX, int cardY) override;
+    bool Update(float deltaTime) override;
+    void SaveMe() override;
+    void NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) override;
+    void GenerateTable(int tableSeed) override;
+    bool EndGame(int& roundIndex) override;
+    using Game::NextRound;
+
+  private:
+    void Replay(GameActionList& actions);
+
+    GameActionList _actions;
+};
+
+}  // namespace Maivor::Core

@@ -1,0 +1,163 @@
+#pragma once
+// Internals of asset loading: the field reader each asset type fills itself with, and the type table.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/rules/assets/asset_database.h"
+
+namespace Maivor::Core {
+
+class AssetLoader;
+
+// Reads the fields of one JSON object into an asset or record. Every fault becomes a finding naming the
+// file, the asset and the field; a faulty field keeps its default. Fields never read are reported as
+// unknown when the reader ends, so a misspelt field name does not pass silently.
+class FieldReader {
+  public:
+    FieldReader(AssetLoader& loader, const nlohmann::json& object, const std::string& file,
+                const std::string& asset, std::string path = {});
+    ~FieldReader();
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
+
+    void Read(const char* field, int& out, bool required = false);
+    void Read(const char* field, float& out, bool required = false);
+    void Read(const char* field, bool& out, bool required = false);
+    void Read(const char* field, std::string& out, bool required = false);
+    void Read(const char* field, std::vector<int>& out, bool required = false);
+    void Read(const char* field, std::vector<std::string>& out, bool required = false);
+    void Read(const char* field, Rgba& out, bool required = false);
+    void Read(const char* field, PlayerAction& out, bool required = false);
+    void Read(const char* field, Conditions::CardFilterMode& out, bool required = false);
+    void Read(const char* field, Denovra::Utility::VibrationType& out, bool required = false);
+
+    template <typename T>
+    void Ref(const char* field, const T*& out, bool required = false);
+    template <typename T>
+    void Ref(const char* field, T*& out, bool required = false);
+    template <typename T>
+    void RefList(const char* field, std::vector<const T*>& out, bool required = false);
+    template <typename T>
+    void RefList(const char* field, std::vector<T*>& out, bool required = false);
+    // A list of nested records, each filled by fill(reader, record).
+    template <typename R, typename Fill>
+    void Records(const char* field, std::vector<R>& out, Fill fill, bool required = false);
+
+    void Error(const std::string& text);
+    // Marks every field as read: the presentation layer checks them itself.
+    void TakeAll();
+    const nlohmann::json& Object() const { return _object; }
+
+  private:
+    const nlohmann::json* Take(const char* field, bool required);
+    const void* Resolve(const nlohmann::json& value, AssetFamily family, const std::string& field);
+    std::string FieldPath(const std::string& field) const {
+        return _path.empty() ? field : _path + "." + field;
+    }
+
+    AssetLoader& _loader;
+    const nlohmann::json& _object;
+    const std::string& _file;
+    const std::string& _asset;
+    std::string _path;
+    std::set<std::string> _taken;
+};
+
+struct AssetType {
+    AssetFamily Family;
+    std::function<void*(AssetDatabase&, const std::string& name)> Create;
+    std::function<void(FieldReader&, void*)> Fill;
+};
+
+// The asset types by their "type" name.
+const std::map<std::string, AssetType, std::less<>>& AssetTypes();
+
+class AssetLoader {
+  public:
+    AssetLoader(AssetDatabase& database, AssetLoadOptions options) : _db(database), _options(options) {}
+    void LoadFolder();
+    void Report(AssetFinding::Severity level, const std::string& file, const std::string& asset,
+                std::string text);
+    // Creates and fills an inline asset; nullptr after reporting when it is faulty.
+    const void* CreateInline(const nlohmann::json& object, const std::string& file, AssetFamily family,
+                             const std::string& owner, const std::string& field);
+    AssetDatabase& Database() { return _db; }
+
+  private:
+    struct Pending {
+        std::string File;
+        const nlohmann::json* Object;
+        void* Created;
+        const AssetType* Type;
+        std::string Name;
+    };
+    bool ReserveName(const std::string& name, const std::string& file, const std::string& owner);
+    void LoadLanguageTables();
+    void RunChecks();
+
+    AssetDatabase& _db;
+    AssetLoadOptions _options;
+    std::map<std::string, std::string> _inlineNames;  // name → file
+    std::vector<nlohmann::json> _documents;
+};
+
+const char* FamilyName(AssetFamily family);
+
+template <typename T>
+void FieldReader::Ref(const char* field, const T*& out, bool required) {
+    const auto* value = Take(field, required);
+    if (!value) return;
+    out = static_cast<const T*>(Resolve(*value, AssetDatabase::FamilyOf<T>(), field));
+    if (required && value->is_null()) Error("field '" + FieldPath(field) + "' must not be null");
+}
+
+template <typename T>
+void FieldReader::Ref(const char* field, T*& out, bool required) {
+    const T* resolved = out;
+    Ref<T>(field, resolved, required);
+    out = const_cast<T*>(resolved);
+}
+
+template <typename T>
+void FieldReader::RefList(const char* field, std::vector<const T*>& out, bool required) {
+    const auto* value = Take(field, required);
+    if (!value) return;
+    if (!value->is_array()) return Error("field '" + FieldPath(field) + "': expected a list");
+    out.clear();
+    for (std::size_t i = 0; i < value->size(); ++i)
+        out.push_back(static_cast<const T*>(Resolve((*value)[i], AssetDatabase::FamilyOf<T>(),
+                                                    std::string(field) + "[" + std::to_string(i) + "]")));
+}
+
+template <typename T>
+void FieldReader::RefList(const char* field, std::vector<T*>& out, bool required) {
+    std::vector<const T*> resolved;
+    RefList<T>(field, resolved, required);
+    out.clear();
+    for (const T* item : resolved) out.push_back(const_cast<T*>(item));
+}
+
+template <typename R, typename Fill>
+void FieldReader::Records(const char* field, std::vector<R>& out, Fill fill, bool required) {
+    const auto* value = Take(field, required);
+    if (!value) return;
+    if (!value->is_array()) return Error("field '" + FieldPath(field) + "': expected a list");
+    out.clear();
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const auto& item = (*value)[i];
+        const std::string path = FieldPath(field) + "[" + std::to_string(i) + "]";
+        out.emplace_back();
+        if (!item.is_object()) {
+            Error("field '" + path + "': expected an object");
+            continue;
+        }
+        FieldReader reader(_loader, item, _file, _asset, path);
+        fill(reader, out.back());
+    }
+}
+
+}  // namespace Maivor::Core

@@ -1,0 +1,232 @@
+#include "core/records/saved_game.h"
+
+#include "core/records/game_statistics.h"
+#include "core/records/next_round_statistics_saved_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/play/simulation.h"
+#include "core/rules/assets/asset_database.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/random.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "framework/utility/base64.h"
+
+using namespace Maivor::Core;
+using Denovra::Utility::EncryptedPlayerPrefs;
+namespace fs = std::filesystem;
+
+namespace {
+// A store in a temporary folder, the test assets, a scene with the seed search, and hand-stepped time.
+class SavedGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _folder =
+            fs::temp_directory_path() / ("maivor-saved-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_folder);
+        const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
+        ASSERT_TRUE(settings.Ok()) << settings.Error;
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, settings.Settings).Ok());
+        _db = AssetDatabase::Load(std::string(MAIVOR_SOURCE_DIR) + "/tests/assets");
+        ASSERT_EQ(_db->ErrorCount(), 0);
+        _time.SetAdvancePerRead(0.001);
+        Engine::Clock::Install(&_time);
+        _scene = std::make_unique<Engine::Scene>();
+        _scene->SetFixedDeltaTime(1.0f / 30);
+        _generator = &_scene->Add(Engine::Object::Create("Table Generator")).AddComponent<TableGenerator>();
+    }
+    void TearDown() override {
+        if (Game::Current()) Game::Current()->Destroy();
+        _scene.reset();
+        Engine::Clock::Install(nullptr);
+        EncryptedPlayerPrefs::Close();
+        fs::remove_all(_folder);
+    }
+
+    template <typename T>
+    T& NewGame() {
+        return Game::Create<T>(_db->Config()->InitialRounds, *_db->Config());
+    }
+    // Plays won rounds the way the screens do: NextRound and SaveState after each win.
+    std::vector<std::string> PlayRounds(SavedGame& game, int rounds, double misclick) {
+        GreedyPlayer player(7, misclick);
+        std::vector<std::string> summary;
+        for (int round = 0; round < rounds && !game.IsOver(); ++round) {
+            game.GenerateTable(SearchSeed(*_scene, *_generator));
+            PlayRound(game, player);
+            summary.push_back(Summary(game));
+            if (game.State != GameState::WonRound) break;
+            game.NextRound();
+            game.SaveState();
+        }
+        return summary;
+    }
+    static std::string Summary(const Game& game) {
+        std::string rules;
+        for (const auto& rule : game.Rules)
+            rules += rule->Name + "/" + std::to_string(rule->DescriptionIndex()) + " ";
+        return std::to_string(game.RoundIndex) + " " + std::to_string(game.DifficulityIndex) + " " + rules +
+               std::to_string(game.Score) + " " + std::to_string(game.TotalErrorsMade) + " " +
+               std::to_string(game.TotalCorrectActions) + " " + std::string(ToString(game.State));
+    }
+
+    fs::path _folder;
+    std::unique_ptr<AssetDatabase> _db;
+    Engine::ManualTimeSource _time;
+    std::unique_ptr<Engine::Scene> _scene;
+    TableGenerator* _generator = nullptr;
+    Engine::LogCapture _log;
+};
+}  // namespace
+
+TEST_F(SavedGameTest, AStoredGameReplaysIntoTheSameGame) {
+    Engine::Random::InitState(5);
+    auto& played = NewGame<SavedGame>();
+    played.NextRound();
+    PlayRounds(played, 6, 0.02);
+    ASSERT_EQ(played.State, GameState::Playing) << "the log ends with the next round prepared";
+    ASSERT_TRUE(SavedGame::ProgressSaved());
+    const std::string before = Summary(played);
+    const std::string log = played.GenerateGameSave();
+    const std::size_t actions = played.Actions().size();
+
+    Engine::Random::InitState(999);  // a restart: the generator stands elsewhere
+    auto& rebuilt = NewGame<SavedGame>();
+    EXPECT_EQ(Summary(rebuilt), before);
+    EXPECT_EQ(rebuilt.GenerateGameSave(), log) << "the rebuilt game goes on with the loaded log";
+    EXPECT_EQ(rebuilt.Actions().size(), actions);
+    EXPECT_EQ(rebuilt.Table, nullptr);
+    EXPECT_FLOAT_EQ(rebuilt.TimeRemaining, played.TimeRemaining);
+    EXPECT_EQ(rebuilt.RuleDescriptionTextKey(), played.RuleDescriptionTextKey());
+}
+
+TEST_F(SavedGameTest, TheLogOfAFirstRoundWaitsForTheFirstActAndMergesFrames) {
+    Engine::Random::InitState(1);
+    auto& game = NewGame<SavedGame>();
+    game.NextRound();
+    game.GenerateTable(SearchSeed(*_scene, *_generator));
+    game.Update(0.1f);  // the first round's clock waits: nothing recorded
+    const Card* card = nullptr;
+    for (const Card* candidate : game.Table->Cards())
+        if (!card && game.Table->GetRule()->IsSatisfying(candidate)) card = candidate;
+    ASSERT_NE(card, nullptr);
+    game.TryAct(PlayerAction::Click, card->X, card->Y);
+    game.Update(0.1f);
+    game.Update(0.2f);
+    game.SaveMe();  // no save-me offered in round 1: nothing recorded
+    std::vector<std::string> texts;
+    for (const auto& action : game.Actions()) texts.push_back(action->ToString().substr(0, 20));
+    EXPECT_EQ(texts, (std::vector<std::string>{"{ NextRoundAction: R", "{ GenerateTableActio",
+                                               "{ TryActAction: Acti", "{ UpdateAction: Delt"}));
+    EXPECT_FLOAT_EQ(static_cast<const UpdateAction&>(*game.Actions().back()).DeltaTime, 0.3f);
+}
+
+TEST_F(SavedGameTest, LosingOrWinningTheWholeGameDeletesTheStoredLog) {
+    Engine::Random::InitState(3);
+    auto& game = NewGame<SavedGame>();
+    game.NextRound();
+    PlayRounds(game, 2, 0);
+    ASSERT_TRUE(SavedGame::ProgressSaved());
+    game.GenerateTable(SearchSeed(*_scene, *_generator));
+    game.Update(1000);  // out of time
+    EXPECT_EQ(game.State, GameState::LostByTime);
+    EXPECT_FALSE(SavedGame::ProgressSaved());
+
+    // Winning the last round leaves the log to the results screen; the chain running out past the last
+    // stage (EndGame) deletes it.
+    auto& winner = NewGame<SavedGame>();
+    winner.NextRound();
+    PlayRounds(winner, 100, 0);
+    EXPECT_EQ(winner.State, GameState::WonWholeGame);
+    EXPECT_TRUE(SavedGame::ProgressSaved());
+    winner.NextRound();
+    EXPECT_EQ(winner.State, GameState::WonWholeGame);
+    EXPECT_EQ(winner.RoundBox, nullptr);
+    EXPECT_FALSE(SavedGame::ProgressSaved());
+}
+
+TEST_F(SavedGameTest, UnreadableOrOutdatedLogsAreRefusedOrIgnored) {
+    for (const char* text : {"not base64!", "AAAAAA==", "BQAAAA=="}) {
+        SavedGame::SetGameSave(text);
+        EXPECT_THROW(NewGame<SavedGame>(), std::runtime_error) << text;
+    }
+    // Another save version: a new game starts.
+    SavedGame::SetGameSave("BAAAAAAAAAAAAAAAAAAAAP////8=");
+    ASSERT_TRUE(
+        EncryptedPlayerPrefs::SetObject<std::string>(SavedGame::SaveVersionKey, std::string("2")).Ok());
+    EXPECT_FALSE(SavedGame::ProgressSaved());
+    EXPECT_EQ(NewGame<SavedGame>().RoundIndex, 0);
+    // An empty log is a new game too.
+    SavedGame::SetGameSave("");
+    EXPECT_TRUE(NewGame<SavedGame>().Actions().empty());
+}
+
+TEST_F(SavedGameTest, ALastGenerateTableIsReplayedWithSeedMinusOne) {
+    GameActionList log;
+    auto next = std::make_unique<NextRoundAction>();
+    next->RoundIndex = 0, next->RuleIndex = 0, next->DescriptionIndex = 0, next->RandomRoundIndex = -2;
+    log.push_back(std::move(next));
+    auto generate = std::make_unique<GenerateTableAction>();
+    generate->TableSeed = 12345;
+    log.push_back(std::move(generate));
+    SavedGame::SetGameSave(Denovra::Utility::ToBase64(GameActionSerializer::Serialize(log)));
+    auto& game = NewGame<SavedGame>();
+    ASSERT_EQ(game.Actions().size(), 2u);
+    EXPECT_EQ(static_cast<const GenerateTableAction&>(*game.Actions().back()).TableSeed, -1);
+    ASSERT_NE(game.Table, nullptr);
+    const auto data = game.GetTableGenerationData();
+    auto expected = Table::Generate(-1, data.Width, data.Height, data.Icons, data.SingleCardSets,
+                                    data.RandomReplacementChance, data.JumpChance);
+    EXPECT_EQ((*game.Table)(0, 0)->ToString(), (*expected)(0, 0)->ToString());
+}
+
+TEST_F(SavedGameTest, TheHiddenGameIsOneRoundAheadAndTheSearchedRoundIsPlayed) {
+    Engine::Random::InitState(21);
+    auto& game = NewGame<NextRoundStatisticsSavedGame>();
+    GreedyPlayer player(3, 0);
+    for (int round = 0; round < 6 && !game.IsOver(); ++round) {
+        const std::string nextRule = game.NextRule()->Name;
+        const int nextDescription = game.NextRule()->DescriptionIndex();
+        const auto nextData = [&] {
+            Game::TableGenerationData data;
+            game.GetTableGenerationDataForNextRound(data.Width, data.Height, data.RandomReplacementChance,
+                                                    data.JumpChance, data.Icons, data.SingleCardSets);
+            return data;
+        }();
+        game.NextRound();
+        ASSERT_EQ(game.Rules.back()->Name, nextRule) << "round " << round + 1;
+        EXPECT_EQ(game.Rules.back()->DescriptionIndex(), nextDescription);
+        const auto data = game.GetTableGenerationData();
+        EXPECT_EQ(data.Width, nextData.Width);
+        EXPECT_EQ(data.Icons.size(), nextData.Icons.size());
+        EXPECT_EQ(game.NextRuleGame().RoundIndex, game.RoundIndex + 1);
+
+        // While the round is played, the search looks at the hidden game's round.
+        game.GenerateTable(SearchSeed(*_scene, *_generator));
+        _generator->Restart(false);
+        for (int frame = 0; frame < 90 && !_generator->BestSeedFound(); ++frame) _scene->Frame();
+        PlayRound(game, player);  // draws from the global generator in between
+        if (game.State != GameState::WonRound) break;
+        if (game.NextRuleGame().RoundIndex == 0) break;
+        const std::int32_t searched = _generator->BestSeed();
+        const bool accepted = _generator->BestSeedFound();
+        game.NextRound();
+        game.SaveState();
+        game.GenerateTable(searched);
+        if (accepted && !game.Rules.back()->FakeRule() && !game.Rules.back()->SingleCard) {
+            Table replay;
+            const auto now = game.GetTableGenerationData();
+            Table::GenerateInto(replay, searched, now.Width, now.Height, now.Icons, now.SingleCardSets,
+                                now.RandomReplacementChance, now.JumpChance);
+            Rule copy(*game.Rules.back());
+            replay.SetRule(&copy);
+            EXPECT_GE(TableGenerator::GetPassedActions(replay, copy), TableGenerator::MinImportantRuleCells);
+        }
+        PlayRound(game, player);
+        if (game.State != GameState::WonRound) break;
+    }
+    EXPECT_FALSE(GameStatistics::CurrentGameRoundInfos().empty());
+}
