@@ -37,6 +37,8 @@ HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, std::size_t 
         const std::string encoding = request.get_header_value("Content-Encoding");
         if (!encoding.empty() && encoding != "identity")
             return refuse(415, "the body has a content encoding");
+        // Multipart bodies are split into parts by the HTTP layer before any handler sees their bytes.
+        if (request.is_multipart_form_data()) return refuse(415, "the body is multipart form data");
         const std::string length = request.get_header_value("Content-Length");
         std::size_t declared = 0;
         const auto [end, fault] = std::from_chars(length.data(), length.data() + length.size(), declared);
@@ -47,9 +49,21 @@ HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, std::size_t 
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    _server->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(request.body.data());
-        HandledMessage handled = _handler.Handle(std::span(bytes, request.body.size()), request.remote_addr);
+    // The body is taken as bytes whatever its content type says: the HTTP layer's own form reading would
+    // cap form-encoded bodies far below the server's limit.
+    _server->Post("/", [this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+        std::string body;
+        const std::size_t limit = _handler.Limits().MaxBodyBytes;
+        if (!reader([&body, limit](const char* data, std::size_t length) {
+                body.append(data, length);
+                return body.size() <= limit;
+            })) {
+            Refuse(response, 400);
+            return;
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+        HandledMessage handled = _handler.Handle(std::span(bytes, body.size()), request.remote_addr);
         if (handled.Status != 200) {
             response.status = handled.Status;
             return;

@@ -22,7 +22,7 @@ namespace {
 // A text from the message as it may stand in a log line: printable, short, on one line.
 std::string Printable(std::string_view text) {
     std::string shown;
-    for (const char c : text.substr(0, 40))
+    for (const char c : text.substr(0, 80))
         shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
     return shown;
 }
@@ -76,7 +76,7 @@ MessageHandler::MessageHandler(LeaderboardService& service, Ostrane::WireKeys ke
 HandledMessage MessageHandler::Handle(std::span<const std::uint8_t> body, const std::string& peer) {
     const double started = _time.MonotonicSeconds();
     std::string summary;
-    HandledMessage handled = Run(body, &summary);
+    HandledMessage handled = Run(body, peer, &summary);
     char took[32];
     std::snprintf(took, sizeof took, "%.2f ms", (_time.MonotonicSeconds() - started) * 1000.0);
     if (handled.Status == 200)
@@ -87,7 +87,8 @@ HandledMessage MessageHandler::Handle(std::span<const std::uint8_t> body, const 
     return handled;
 }
 
-HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, std::string* summary) {
+HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std::string& peer,
+                                   std::string* summary) {
     HandledMessage handled;
     const auto refuse = [&handled](int status, std::string error) {
         handled.Status = status;
@@ -110,19 +111,26 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, std::stri
         return refuse(400, "more than " + std::to_string(_limits.MaxCalls) + " calls");
 
     const PlayerIdentity caller{message->DeviceId, message->GoogleId};
-    for (const auto* id : {&caller.DeviceId, &caller.GoogleId})
-        if (*id && id->value().size() > _limits.Functions.MaxTextLength)
-            return refuse(400, "a player id is too long");
-    std::vector<CheckedCall> calls;
+    if (caller.DeviceId && !WellFormedId(*caller.DeviceId, _limits.Functions.MaxTextLength))
+        return refuse(400, "the device id is not a well-formed id");
+    if (caller.GoogleId && !WellFormedId(*caller.GoogleId, _limits.Functions.MaxTextLength))
+        return refuse(400, "the platform id is not a well-formed id");
+
+    // Each call stands on its own: a refused call is answered with an empty result and logged, and the
+    // others still run, so one bad stored call never blocks the calls queued behind it.
+    std::vector<MessageCall> calls;
     calls.reserve(message->RpcCalls.size());
-    bool writes = false;
     for (const auto& call : message->RpcCalls) {
         CheckResult checked = CheckCall(call, _limits.Functions);
-        if (!checked.Call) return refuse(400, checked.Error);
-        writes = writes || Writes(*checked.Call);
-        calls.push_back(std::move(*checked.Call));
+        if (checked.Call && Writes(*checked.Call) && !caller.DeviceId) {
+            checked.Call.reset();
+            checked.Error = call.FunctionName.value_or("") + ": the message names no device";
+        }
+        if (!checked.Call)
+            _log.Error("message from " + peer + ": call " + Printable(call.ID.value_or("?")) +
+                       " refused: " + Printable(checked.Error));
+        calls.push_back({call.ID, std::move(checked.Call)});
     }
-    if (writes && caller.Empty()) return refuse(400, "the message names no player");
 
     RpcMessage answer;
     std::optional<std::int64_t> player;

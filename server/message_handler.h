@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP body in, one answer out: unscramble, inflate (bounded), read the message strictly, check
-// every call, run them all in one transaction, encode the answer. A body that fails any step gets 400
-// and changes nothing; a store failure gets 500 and changes nothing. Each message logs one line.
+// every call, run the sound ones in one transaction, encode the answer. A body that cannot be read gets
+// 400 and changes nothing; a call that fails its check gets an empty result and one log line of its
+// own; a store failure gets 500 and changes nothing. Each message logs one line.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -38,7 +39,7 @@ class MessageHandler {
     const MessageLimits& Limits() const { return _limits; }
 
   private:
-    HandledMessage Run(std::span<const std::uint8_t> body, std::string* summary);
+    HandledMessage Run(std::span<const std::uint8_t> body, const std::string& peer, std::string* summary);
 
     LeaderboardService& _service;
     Ostrane::WireKeys _keys;

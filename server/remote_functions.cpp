@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/utility/date_time.h"
+#include "framework/utility/utf16.h"
 
 namespace Maivor::Server {
 
@@ -57,8 +58,8 @@ class ArgumentReader {
         if (texts->size() > _limits.MaxFriendIds)
             return Fail(Which(index) + " holds more than " + std::to_string(_limits.MaxFriendIds) + " ids");
         for (const std::string& text : *texts)
-            if (text.size() > _limits.MaxTextLength)
-                return Fail(Which(index) + " holds an id that is too long");
+            if (!WellFormedId(text, _limits.MaxTextLength))
+                return Fail(Which(index) + " holds an id that is empty, too long or not well-formed");
         out->assign(texts->begin(), texts->end());
         return true;
     }
@@ -137,17 +138,34 @@ CheckResult CheckCall(const RpcCall& call, const FunctionLimits& limits) {
     return result;
 }
 
+bool WellFormedId(std::string_view text, std::size_t maxLength) {
+    if (text.empty() || text.size() > maxLength || !Denovra::Utility::IsValidUtf8(text)) return false;
+    if (text.find("\xEF\xBF\xBD") != std::string_view::npos) return false;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    // C1 controls, U+0080 to U+009F, are C2 80 to C2 9F in UTF-8.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return false;
+    return true;
+}
+
 bool Writes(const CheckedCall& call) {
     return call.Kind == Function::SetMyScore || call.Kind == Function::SetOneSignalID;
 }
 
 std::vector<RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& session,
-                                              const std::vector<CheckedCall>& calls,
+                                              const std::vector<MessageCall>& calls,
                                               const FunctionSettings& settings) {
     std::vector<RpcMessage::RpcResponse> responses;
     responses.reserve(calls.size());
-    for (const CheckedCall& call : calls) {
+    for (const MessageCall& entry : calls) {
         RpcArgument result;
+        if (!entry.Checked) {
+            responses.push_back({entry.Id, std::move(result)});
+            continue;
+        }
+        const CheckedCall& call = *entry.Checked;
         switch (call.Kind) {
             case Function::SetMyScore:
                 session.SetMyScore(call.Score);

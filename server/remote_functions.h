@@ -1,11 +1,12 @@
 #pragma once
 // The remote functions of the game server: each call of a message is checked against its function's
-// arguments first (a wrong argument refuses the whole message, before anything is changed), then all
-// calls run in order in one session of the leaderboard service.
+// arguments first; a call that fails the check is refused on its own (its answer is an empty result)
+// and the other calls run in order in one session of the leaderboard service.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/leaderboard_service.h"
@@ -48,6 +49,11 @@ struct CheckResult {
 };
 CheckResult CheckCall(const Ostrane::Messages::RpcCall& call, const FunctionLimits& limits);
 
+// Whether text can stand as a player's id: 1 to maxLength bytes of valid UTF-8 without control
+// characters and without U+FFFD, which is what the reader makes of lone surrogates; such ids are refused
+// rather than folded together with others.
+bool WellFormedId(std::string_view text, std::size_t maxLength);
+
 // Whether the call writes (and therefore needs to know who calls).
 bool Writes(const CheckedCall& call);
 
@@ -55,9 +61,15 @@ struct FunctionSettings {
     std::int32_t AdInterval = 3;
 };
 
+// A call of a message as the handler passed it on: checked, or refused with an empty result.
+struct MessageCall {
+    std::optional<std::string> Id;
+    std::optional<CheckedCall> Checked;  // none: refused
+};
+
 // Runs the calls in order and gives one response per call, in the same order.
 std::vector<Ostrane::Messages::RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& session,
-                                                                 const std::vector<CheckedCall>& calls,
+                                                                 const std::vector<MessageCall>& calls,
                                                                  const FunctionSettings& settings);
 
 }  // namespace Maivor::Server

@@ -1,5 +1,6 @@
 // Every kind of body the server must refuse: each gets its status and a logged error, changes nothing,
-// and the server answers a sound message right after it.
+// and the server answers a sound message right after it. A call the server refuses is refused on its
+// own: the message's other calls are answered.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -7,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "tests/server/server_harness.h"
 
@@ -112,33 +114,15 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
          400},
         {"an unknown message type",
          WireFixture::Body(MessageText(ScoreCall(), "\"victim\"", "Ostrane.Messages.RpcCall, Ostrane")), 400},
-        {"a text for a number",
-         WireFixture::Body(
-             MessageText(CallText("SetMyScore", Arg("\"777\"", "System.String") + "," + Int32Zero))),
-         400},
-        {"a number under a foreign type name",
-         WireFixture::Body(
-             MessageText(CallText("SetMyScore", Arg("777", "System.IO.FileInfo") + "," + Int32Zero))),
-         400},
-        {"too few arguments",
-         WireFixture::Body(MessageText(CallText("SetMyScore", Arg("777", "System.Int64")))), 400},
-        {"a negative score", WireFixture::Body(MessageText(ScoreCall("-1"))), 400},
-        {"an undefined board",
-         WireFixture::Body(MessageText(
-             ScoreCall() + "," +
-             CallText("GetMaxLeaderboardPlace", Arg("2", "Ostrane.LeaderboardType") + "," +
-                                                    Arg(Friends(0), "System.String[]") + "," + Int32Zero))),
-         400},
-        {"a sound call before a bad one",
-         WireFixture::Body(MessageText(ScoreCall() + "," + CallText("GetMaxLeaderboardPlace", Int32Zero))),
-         400},
-        {"101 calls", WireFixture::Body(MessageText(ScoreCall() + "," + manyCalls)), 400},
-        {"501 friend ids", WireFixture::Body(MessageText(ScoreCall() + "," + BoardCall(Friends(501)))), 400},
         {"nesting too deep",
          WireFixture::Body(
              MessageText(CallText("SetMyScore", Arg(deep, "System.String[]") + "," + Int32Zero))),
          400},
-        {"a score without a player", WireFixture::Body(MessageText(ScoreCall(), "null")), 400},
+        {"101 calls", WireFixture::Body(MessageText(ScoreCall() + "," + manyCalls)), 400},
+        {"a device id with a lone surrogate",
+         WireFixture::Body(MessageText(ScoreCall(), "\"vic\\ud800tim\"")), 400},
+        {"a device id with a control character",
+         WireFixture::Body(MessageText(ScoreCall(), "\"vic\\u0007tim\"")), 400},
         {"more than 1 MiB inflated", WireFixture::Body(padded), 400},
         {"more than 64 KiB", Bytes(std::string(65 * 1024, 'x')), 413},
     };
@@ -160,6 +144,76 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
         MyDataResult(client.Send(From("victim", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0)
             .Score,
         777);
+}
+
+TEST(MalformedBodyTest, ARefusedCallLeavesTheOtherCallsAnswered) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    Client client(server.Port());
+    const std::string longId = "\"" + std::string(257, 'f') + "\"";
+    const std::vector<std::pair<std::string, std::string>> badCalls = {
+        {"a text for a number", CallText("SetMyScore", Arg("\"777\"", "System.String") + "," + Int32Zero)},
+        {"a number under a foreign type name",
+         CallText("SetMyScore", Arg("777", "System.IO.FileInfo") + "," + Int32Zero)},
+        {"too few arguments", CallText("SetMyScore", Arg("777", "System.Int64"))},
+        {"a negative score", ScoreCall("-1")},
+        {"an undefined board",
+         CallText("GetMaxLeaderboardPlace", Arg("2", "Ostrane.LeaderboardType") + "," +
+                                                Arg(Friends(0), "System.String[]") + "," + Int32Zero)},
+        {"a board call without its friends", CallText("GetMaxLeaderboardPlace", Int32Zero)},
+        {"501 friend ids", BoardCall(Friends(501))},
+        {"a friend id that is too long",
+         BoardCall(R"({"$type":"System.String[], mscorlib","$values":[)" + longId + "]}")},
+        {"a friend id with a lone surrogate",
+         BoardCall(R"({"$type":"System.String[], mscorlib","$values":["f\udc00"]})")},
+    };
+    int n = 0;
+    for (const auto& [what, bad] : badCalls) {
+        const std::string device = "player-" + std::to_string(n++);
+        const std::size_t errors = server.Errors().size();
+        // The refused call stands first, as an old stored call does in front of newer ones.
+        const Exchange answer = client.SendBody(WireFixture::Body(
+            MessageText(bad + "," + ScoreCall(std::to_string(1000 + n)) + "," + BoardCall(Friends(0)),
+                        "\"" + device + "\"")));
+        ASSERT_EQ(answer.Status, 200) << what;
+        ASSERT_TRUE(answer.Answer) << what;
+        ASSERT_EQ(answer.Answer->RpcResponses.size(), 3u) << what;
+        EXPECT_TRUE(answer.Answer->RpcResponses[0].Result->Arg().IsNull()) << what;
+        EXPECT_EQ(IntResult(answer, 2), n) << what;
+        EXPECT_EQ(server.Errors().size(), errors + 1) << what;
+        const auto row =
+            MyDataResult(client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0);
+        EXPECT_EQ(row.Score, 1000 + n) << what;
+    }
+    // A write of a message without a device is refused on its own too; nothing is stored for it.
+    const Exchange nobody =
+        client.SendBody(WireFixture::Body(MessageText(ScoreCall() + "," + BoardCall(Friends(0)), "null")));
+    ASSERT_EQ(nobody.Status, 200);
+    EXPECT_TRUE(nobody.Answer->RpcResponses[0].Result->Arg().IsNull());
+    EXPECT_EQ(IntResult(nobody, 1), n);
+}
+
+TEST(MalformedBodyTest, AFormEncodedBodyIsReadAsBytes) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    Client client(server.Port());
+    // Friend ids of random letters, so the body stays large after compression.
+    std::mt19937 random(7);
+    std::string ids;
+    for (int i = 0; i < 150; ++i) {
+        std::string id(200, 'a');
+        for (char& c : id) c = static_cast<char>('a' + random() % 26);
+        ids += (i ? ",\"" : "\"") + id + "\"";
+    }
+    const std::vector<std::uint8_t> body = WireFixture::Body(MessageText(
+        ScoreCall() + "," + BoardCall(R"({"$type":"System.String[], mscorlib","$values":[)" + ids + "]}")));
+    ASSERT_GT(body.size(), 16u * 1024);
+    const Exchange answer = client.SendBody(body, "application/x-www-form-urlencoded");
+    ASSERT_EQ(answer.Status, 200);
+    EXPECT_EQ(IntResult(answer, 1), 1);
+    EXPECT_TRUE(server.Errors().empty());
 }
 
 TEST(MalformedBodyTest, BodiesAreBoundedBeforeTheyAreRead) {

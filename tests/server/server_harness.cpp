@@ -60,9 +60,11 @@ Client::Client(int port) : _http("127.0.0.1", port) {
 }
 
 Exchange Client::Send(const RpcMessage& message) {
-    const std::vector<std::uint8_t> body =
-        Denovra::Utility::RpcMessageUtility::Serialize(message, WireFixture::TestKeys);
-    const auto response = _http.Post("/", std::string(body.begin(), body.end()), "application/octet-stream");
+    return SendBody(Denovra::Utility::RpcMessageUtility::Serialize(message, WireFixture::TestKeys));
+}
+
+Exchange Client::SendBody(const std::vector<std::uint8_t>& body, const std::string& contentType) {
+    const auto response = _http.Post("/", std::string(body.begin(), body.end()), contentType.c_str());
     Exchange exchange;
     if (!response) return exchange;
     exchange.Status = response->status;

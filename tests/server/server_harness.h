@@ -64,6 +64,9 @@ class Client {
   public:
     explicit Client(int port);
     Exchange Send(const RpcMessage& message);
+    // A body made elsewhere, with its answer decoded.
+    Exchange SendBody(const std::vector<std::uint8_t>& body,
+                      const std::string& contentType = "application/octet-stream");
     // A raw body with extra headers; the HTTP status, 0 when the connection failed.
     int Post(const std::string& body, const httplib::Headers& headers = {});
     int Post(const std::vector<std::uint8_t>& body) { return Post(std::string(body.begin(), body.end())); }
