@@ -21,20 +21,20 @@ framework/localization_ui| framework/localization engine/sdl                    
 framework/storage        | framework/utility engine/runtime                                  | nettle
 framework/device         | framework/storage engine/runtime                                  |
 framework/social         | shared framework/storage framework/engine_utility                 |
-framework/analytics      | framework/engine_utility                                          |
-framework/network        | shared framework/social framework/analytics framework/localization |
+framework/common_analytics      | framework/engine_utility                                          |
+framework/network        | shared framework/social framework/common_analytics framework/localization |
 shared                   | framework/utility                                                 | zlib
 core                     | framework/localization framework/storage framework/device           |
 server                   | shared engine/runtime                                             | sqlite httplib
 ui                       | ui/common core framework/localization_ui framework/network framework/device |
-ui/common                | engine/sdl/audio engine/sdl framework/storage framework/analytics |
+ui/common                | engine/sdl/audio engine/sdl framework/storage framework/common_analytics |
 app                      | core engine/sdl                                                   |
 app/script               | base engine/runtime                                               |
 app/startup              | app ui framework/network                                          |
 tools/cli                | core shared framework/engine_utility                              |
 tools/sounds             |                                                                   |
 bench                    | core shared engine/sdl                                            |
-tests/framework/analytics| framework/network                                                 |
+tests/framework/common_analytics| framework/network                                                 |
 tests/framework/network  | server                                                            | httplib
 tests/framework/social   |                                                                   | httplib
 tests/tools              | core                                                              |

@@ -3,7 +3,7 @@
 // running on in the background, the automatic player and the debug aids. A run is one when --dev is
 // given, when its app profile talks to a server other than the production one (the development
 // profile), or when the build was configured with MAIVOR_DEVELOPMENT=ON. Release runs never are.
-#include "app/startup/app_version_profile.h"
+#include "app/startup/utility/app_version_profile.h"
 
 namespace Maivor::App {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/startup/app_version_profile.h"
+#include "app/startup/utility/app_version_profile.h"
 #include "core/rules/assets/asset_database.h"
 
 namespace Maivor::App {

@@ -4,7 +4,7 @@
 // animations.
 #include <memory>
 
-#include "app/startup/app_version_profile.h"
+#include "app/startup/utility/app_version_profile.h"
 #include "core/rules/assets/asset_database.h"
 #include "engine/runtime/object.h"
 

@@ -1,6 +1,6 @@
 #include "framework/network/feedback_collector.h"
 
-#include "framework/analytics/analytics_helper.h"
+#include "framework/common_analytics/analytics_helper.h"
 #include "framework/localization/localization.h"
 #include "framework/social/client_profile.h"
 #include "framework/social/device_info.h"

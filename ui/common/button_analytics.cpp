@@ -3,7 +3,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/button.h"
-#include "framework/analytics/analytics_helper.h"
+#include "framework/common_analytics/analytics_helper.h"
 
 namespace Maivor::UI {
 

@@ -11,9 +11,9 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/scene.h"
 #include "engine/sdl/button.h"
-#include "framework/analytics/analytics_helper.h"
-#include "framework/analytics/analytics_service_link.h"
-#include "framework/analytics/local_analytics_service.h"
+#include "framework/common_analytics/analytics_helper.h"
+#include "framework/common_analytics/analytics_service_link.h"
+#include "framework/common_analytics/local_analytics_service.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/startup/loading_progress_bar.h"
+#include "app/startup/common/loading_progress_bar.h"
 
 namespace Maivor::Common {
 

@@ -1,4 +1,4 @@
-#include "app/startup/sorting_layer_setter.h"
+#include "app/startup/common/sorting_layer_setter.h"
 
 #include "engine/runtime/log.h"
 #include "engine/runtime/object.h"

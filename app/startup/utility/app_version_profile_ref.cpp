@@ -1,4 +1,4 @@
-#include "app/startup/app_version_profile_ref.h"
+#include "app/startup/utility/app_version_profile_ref.h"
 
 #include "engine/runtime/log.h"
 #include "framework/engine_utility/scene_tree_utility.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "app/startup/game_loader.h"
-#include "app/startup/loading_scene.h"
-#include "app/startup/scene_catalog.h"
+#include "app/startup/common/game_loader.h"
+#include "app/startup/common/loading_scene.h"
+#include "app/startup/common/scene_catalog.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/sdl/display.h"

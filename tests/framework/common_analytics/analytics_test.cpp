@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/scene.h"
-#include "framework/analytics/analytics_helper.h"
-#include "framework/analytics/analytics_service_link.h"
-#include "framework/analytics/local_analytics_service.h"
+#include "framework/common_analytics/analytics_helper.h"
+#include "framework/common_analytics/analytics_service_link.h"
+#include "framework/common_analytics/local_analytics_service.h"
 #include "framework/network/feedback_collector.h"
 #include "framework/social/client_profile.h"
 #include "framework/social/device_info.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/startup/app_version_profile.h"
+#include "app/startup/utility/app_version_profile.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/scene.h"
 

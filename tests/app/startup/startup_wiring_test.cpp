@@ -12,7 +12,7 @@
 #include "framework/device/vibrator.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "temp_folder.h"
+#include "tests/app/temp_folder.h"
 
 namespace AppTest {
 namespace {

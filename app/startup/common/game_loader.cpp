@@ -1,6 +1,6 @@
-#include "app/startup/game_loader.h"
+#include "app/startup/common/game_loader.h"
 
-#include "app/startup/scene_catalog.h"
+#include "app/startup/common/scene_catalog.h"
 #include "engine/runtime/object.h"
 
 namespace Maivor::Common {

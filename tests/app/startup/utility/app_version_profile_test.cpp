@@ -3,11 +3,11 @@
 
 #include <fstream>
 
-#include "app/startup/app_version_profile_ref.h"
+#include "app/startup/utility/app_version_profile_ref.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene.h"
-#include "temp_folder.h"
+#include "tests/app/temp_folder.h"
 
 namespace AppTest {
 namespace {

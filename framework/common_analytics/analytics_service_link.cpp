@@ -1,7 +1,7 @@
-#include "framework/analytics/analytics_service_link.h"
+#include "framework/common_analytics/analytics_service_link.h"
 
 #include "engine/runtime/log.h"
-#include "framework/analytics/local_analytics_service.h"
+#include "framework/common_analytics/local_analytics_service.h"
 
 namespace Maivor::Common {
 

@@ -1,4 +1,4 @@
-#include "framework/analytics/local_analytics_service.h"
+#include "framework/common_analytics/local_analytics_service.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/startup/scene_load_operation.h"
+#include "app/startup/common/scene_load_operation.h"
 #include "engine/runtime/scene.h"
 
 namespace Maivor::Common {

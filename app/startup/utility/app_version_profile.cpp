@@ -1,4 +1,4 @@
-#include "app/startup/app_version_profile.h"
+#include "app/startup/utility/app_version_profile.h"
 
 #include <fstream>
 #include <limits>

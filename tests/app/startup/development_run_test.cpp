@@ -5,8 +5,8 @@
 #include <fstream>
 #include <regex>
 
-#include "game_run.h"
-#include "temp_folder.h"
+#include "tests/app/game_run.h"
+#include "tests/app/temp_folder.h"
 
 namespace AppTest {
 namespace {

@@ -1,7 +1,7 @@
-#include "app/startup/loading_scene.h"
+#include "app/startup/common/loading_scene.h"
 
-#include "app/startup/game_loader.h"
-#include "app/startup/loading_progress_bar.h"
+#include "app/startup/common/game_loader.h"
+#include "app/startup/common/loading_progress_bar.h"
 #include "engine/sdl/widgets.h"
 
 namespace Maivor::Common {

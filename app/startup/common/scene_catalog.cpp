@@ -1,4 +1,4 @@
-#include "app/startup/scene_catalog.h"
+#include "app/startup/common/scene_catalog.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/runtime/component.h"
-#include "framework/analytics/ad_show_result.h"
+#include "framework/common_analytics/ad_show_result.h"
 
 namespace Maivor::Common {
 

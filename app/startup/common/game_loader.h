@@ -3,8 +3,8 @@
 // frame until the load reports done. The load's activation replaces the loading scene.
 #include <memory>
 
-#include "app/startup/loading_progress_bar.h"
-#include "app/startup/scene_load_operation.h"
+#include "app/startup/common/loading_progress_bar.h"
+#include "app/startup/common/scene_load_operation.h"
 #include "engine/runtime/component.h"
 
 namespace Maivor::Common {

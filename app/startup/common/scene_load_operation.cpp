@@ -1,4 +1,4 @@
-#include "app/startup/scene_load_operation.h"
+#include "app/startup/common/scene_load_operation.h"
 
 namespace Maivor::Common {
 

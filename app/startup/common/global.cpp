@@ -1,4 +1,4 @@
-#include "app/startup/global.h"
+#include "app/startup/common/global.h"
 
 #include "engine/sdl/app_loop.h"
 

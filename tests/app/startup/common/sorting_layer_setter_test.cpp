@@ -1,7 +1,7 @@
 // SortingLayerSetter: the named layer reaches the active drawing components of its subtree when it starts.
 #include <gtest/gtest.h>
 
-#include "app/startup/sorting_layer_setter.h"
+#include "app/startup/common/sorting_layer_setter.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene.h"

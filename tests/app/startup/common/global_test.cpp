@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/startup/global.h"
+#include "app/startup/common/global.h"
 #include "engine/runtime/clock.h"
 #include "engine/sdl/app_loop.h"
 #include "engine/sdl/display.h"
