@@ -16,6 +16,7 @@
 #include "app/startup/game_scene.h"
 #include "app/startup/startup_wiring.h"
 #include "app/startup/utility/app_version_profile.h"
+#include "engine/runtime/application.h"
 #include "engine/runtime/data_dir.h"
 #include "engine/runtime/random.h"
 #include "engine/sdl/app_loop.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     setup.Profile = *profile.Profile;
     setup.ProfileFile = profileFile;
     setup.Development = IsDevelopmentRun(app.Development, *profile.Profile);
+    Engine::Application::SetIsEditor(setup.Development);
     setup.DeviceLocale = DeviceLocale;
     setup.OpenAudioDevice = !options.Headless;
     RegisterGameScene(std::move(setup), resources);

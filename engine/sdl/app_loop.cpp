@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/runtime/application.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/random.h"
@@ -59,7 +60,7 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
     const EventHandle pauseHandler =
         input.OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
     bool running = true;
-    while (running && (!options.Frames || result.Frames < *options.Frames)) {
+    while (running && !Application::QuitRequested() && (!options.Frames || result.Frames < *options.Frames)) {
         const double frameStart = Clock::RealTimeSinceStartup();
         input.BeginFrame();
         SDL_Event event;
@@ -88,6 +89,7 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
         }
     }
     input.OnApplicationPause().Remove(pauseHandler);
+    Application::ClearQuitRequest();  // answered: a later loop starts afresh
     if (options.ScreenshotDir && result.Frames > 0 && lastShot != result.Frames) shoot(result.Frames);
     return result;
 }

@@ -29,7 +29,8 @@ struct LoopResult {
 void SetRunInBackground(bool run);
 bool RunInBackground();
 
-// Runs frames until the window is closed or options.Frames have run.
+// Runs frames until the window is closed, options.Frames have run or Application::Quit() was called (the
+// frame that asked is finished, drawn and, when screenshots are on, saved).
 LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options);
 
 // Opens the display, seeds the global generator when --seed is given, lets build fill the scene, runs the
