@@ -188,7 +188,7 @@ Graphic* Canvas::Raycast(Vector2 point) {
 Graphic* Canvas::RaycastCollected(Vector2 point) const {
     for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
         if (!it->Raycastable || !it->Target->RaycastTarget()) continue;
-        if (it->Target->EffectiveColor(it->Alpha).A == 0) continue;
+        if (!it->Target->HitWhenTransparent() && it->Target->EffectiveColor(it->Alpha).A == 0) continue;
         if (!it->Place.Area.Contains(point) || (it->Clipped && !it->Clip.Contains(point))) continue;
         return it->Target;
     }

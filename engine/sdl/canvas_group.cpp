@@ -3,12 +3,12 @@
 namespace Engine {
 
 bool CanvasGroup::AllowsInteraction(const Object& object) {
-    for (const Object* at = &object; at; at = at->Parent()) {
-        std::vector<CanvasGroup*> groups;
-        at->GetComponents(groups);
-        for (const CanvasGroup* group : groups)
-            if (group->Enabled() && !group->Interactable()) return false;
-    }
+    // Walks the components directly: selectables ask every frame, and this must not allocate.
+    for (const Object* at = &object; at; at = at->Parent())
+        for (std::size_t i = 0, n = at->ComponentCount(); i < n; ++i)
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(&at->ComponentAt(i));
+                group && group->Enabled() && !group->Interactable())
+                return false;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Graphic: a component that draws inside its object's rectangle (Image, Text, Triangles).
 //   Tint                 the element's colour; multiplies what it draws
-//   RaycastTarget        whether pointer presses can land on it (a non-raycast graphic lets them through)
+//   RaycastTarget        whether pointer presses can land on it (a non-raycast graphic lets them through);
+//                        a fully transparent graphic is not hit unless HitWhenTransparent (TapBlocker)
 //   Layer                drawing layer: higher layers are drawn after (over) lower ones on the same canvas;
 //                        within a layer, tree order
 //   Material parameters  per element: a tint that multiplies Tint, a character colour (pictures paint
@@ -58,6 +59,9 @@ class Graphic : public Component {
 
     // Tint × material tint × state tint, with the canvas groups' alpha applied.
     Color EffectiveColor(float groupAlpha) const;
+
+    // Whether presses land on it also when its colour is fully transparent.
+    virtual bool HitWhenTransparent() const { return false; }
 
     virtual void Draw(const DrawContext& context) = 0;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Selectable: the base of the elements that take presses (button, toggle, text input). It is
 // interactable when its own switch is on and no canvas group above it turns interaction off, and it tints
-// its target graphic (the graphic on its object unless set) while pressed or not interactable.
+// its target graphic (the graphic on its object unless set) while pressed or not interactable: its own
+// switch at once, a canvas group above it in the LateUpdate of the frame the group changed.
 #include "engine/runtime/component.h"
 #include "engine/sdl/graphic.h"
 #include "engine/sdl/pointer_handler.h"
@@ -31,12 +32,15 @@ class Selectable : public Component, public PointerHandler {
   protected:
     void OnEnable() override { RefreshLook(); }
     void OnDisable() override;
+    // Follows the canvas groups above: a group turned non-interactable greys the element.
+    void LateUpdate() override;
     void RefreshLook();
 
   private:
     Graphic* _targetGraphic = nullptr;
     bool _interactable = true;
     bool _pressed = false;
+    bool _groupsAllow = true;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/scroll_view.h"
+#include "engine/sdl/tap_blocker.h"
 #include "sdl_fixture.h"
 
 namespace EngineSdlTest {
@@ -13,6 +14,13 @@ using namespace Engine;
 
 class PointerInputTest : public SdlFixture {
   protected:
+    // A full-screen invisible blocker in front of everything on front's canvas.
+    static Object& AddBlocker(Object& front) {
+        Object& blocker = front.Parent()->AddChild(MakeRect("Blocker", {0, 0, 1080, 1920}));
+        blocker.AddComponent<TapBlocker>();
+        return blocker;
+    }
+
     // Two buttons on the same spot; "Front" is drawn over "Back".
     void SetUp() override {
         SdlFixture::SetUp();
@@ -55,6 +63,17 @@ TEST_F(PointerInputTest, ATapReachesOnlyTheFrontMostElementThatCanTakeIt) {
         {"front's group not interactable",
          [](Object& f) { f.AddComponent<CanvasGroup>().SetInteractable(false); },
          {}},
+        // An invisible tap blocker (a popup's dimmer) covers both.
+        {"tap blocker over both", [](Object& f) { AddBlocker(f); }, {}},
+        {"tap blocker under a group at alpha 0",
+         [](Object& f) { AddBlocker(f).AddComponent<CanvasGroup>().SetAlpha(0); },
+         {"front"}},
+        {"tap blocker under a group that lets presses through",
+         [](Object& f) { AddBlocker(f).AddComponent<CanvasGroup>().SetBlocksRaycasts(false); },
+         {"front"}},
+        {"tap blocker disabled",
+         [](Object& f) { AddBlocker(f).GetComponent<TapBlocker>()->SetEnabled(false); },
+         {"front"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +137,24 @@ TEST_F(PointerInputTest, ADragInAScrollViewTakesThePressOverFromTheButtonInIt) {
     Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels({100, 750})); });
     EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
     EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->AnchoredPosition.X, -100);
+}
+
+}  // namespace
+}  // namespace EngineSdlTest
+
+namespace EngineSdlTest {
+namespace {
+
+using namespace Engine;
+
+// A dimmer is a tap blocker with a button: a tap beside the popup reaches the dimmer, not what it covers.
+TEST_F(PointerInputTest, ATapOnADimmerReachesItsOwnButtonOnly) {
+    Object& dimmer = front->Parent()->AddChild(MakeRect("Dimmer", {0, 0, 1080, 1920}));
+    dimmer.AddComponent<TapBlocker>();
+    dimmer.AddComponent<Button>().OnClick([this] { clicks.push_back("dimmer"); });
+    Tap({300, 200});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"dimmer"}));
+    EXPECT_EQ(PixelAt({110, 110}), Color::Hex(0xff0000)) << "the blocker draws nothing";
 }
 
 }  // namespace
