@@ -10,6 +10,7 @@ NextRoundStatisticsSavedGame* NextRoundStatisticsSavedGame::Current() {
 
 void NextRoundStatisticsSavedGame::Init(const std::vector<const Core::RoundBox*>& roundBoxes,
                                         const GameConfig& config) {
+    _nextRoundRandomState = Engine::Random::State();
     _nextRuleGame = std::make_unique<Game>();
     _nextRuleGame->Init(roundBoxes, config);
     StatisticsSavedGame::Init(roundBoxes, config);
@@ -23,7 +24,8 @@ void NextRoundStatisticsSavedGame::AdvanceHiddenGame() {
 
 void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex,
                                              int& randomRoundIndex) {
-    if (roundIndex != -1) {  // a recorded round, during a replay
+    // A recorded round (a replayed one, even when its box index stayed -1 because the chain had ended).
+    if (roundIndex != -1 || Replaying()) {
         SavedGame::NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
         _nextRuleGame->NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
         return;

@@ -1,5 +1,6 @@
 #include "core/records/saved_game.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/runtime/log.h"
@@ -44,13 +45,65 @@ void SavedGame::Init(const std::vector<const Core::RoundBox*>& roundBoxes, const
     GameActionList loaded = GameActionSerializer::Deserialize(*bytes);
     Game::Init(roundBoxes, config);
     if (loaded.empty()) return;
-    Replay(loaded);
+    _replaying = true;
+    try {
+        Replay(loaded);
+    } catch (const std::logic_error& error) {  // a recorded index or cell outside what the game offers
+        _replaying = false;
+        throw std::runtime_error(std::string("The saved game is damaged: ") + error.what());
+    } catch (...) {
+        _replaying = false;
+        throw;
+    }
+    _replaying = false;
     _actions = std::move(loaded);
+}
+
+// A stored log is outside input: an action that the recorded game could not have made (an act before any
+// table exists, a save-me that reopens a lost round without a table, a table before any round) makes the
+// rebuild fail instead of reaching the game with state it needs and does not have.
+void SavedGame::CheckReplayable(const GameAction& action) const {
+    const auto refuse = [](const std::string& what) {
+        throw std::runtime_error("The saved game is damaged: " + what);
+    };
+    switch (action.ActionType()) {
+        case GameAction::Type::TryActAction:
+            if (!Table) refuse("an act comes before the round's table");
+            break;
+        case GameAction::Type::UpdateAction: {
+            const float deltaTime = static_cast<const UpdateAction&>(action).DeltaTime;
+            if (!std::isfinite(deltaTime) || deltaTime < 0) refuse("a frame time is not a time");
+            break;
+        }
+        case GameAction::Type::SaveMeAction:
+            if (!Table && CanWatchAd() &&
+                (State == GameState::LostByTime || State == GameState::LostByAction))
+                refuse("a save-me continues a lost round that has no table");
+            break;
+        case GameAction::Type::GenerateTableAction:
+            if (Rules.empty()) refuse("a table comes before any round");
+            break;
+        case GameAction::Type::NextRoundAction:
+        case GameAction::Type::CreateAction:
+            break;
+    }
+}
+
+// A recorded wording index is only read when the rule's texts are first shown; check it while replaying.
+void SavedGame::CheckReplayedRound() const {
+    if (Rules.empty()) return;
+    const Core::Rule& rule = *Rules.back();
+    const int index = rule.DescriptionIndex();
+    if (!rule.Descriptions.empty() &&
+        (index < 0 || static_cast<std::size_t>(index) >= rule.Descriptions.size()))
+        throw std::runtime_error("The saved game is damaged: description " + std::to_string(index) +
+                                 " of rule " + rule.Name);
 }
 
 void SavedGame::Replay(GameActionList& actions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         GameAction& action = *actions[i];
+        CheckReplayable(action);
         switch (action.ActionType()) {
             case GameAction::Type::TryActAction: {
                 auto& act = static_cast<TryActAction&>(action);
@@ -73,6 +126,7 @@ void SavedGame::Replay(GameActionList& actions) {
             case GameAction::Type::NextRoundAction: {
                 auto& next = static_cast<NextRoundAction&>(action);
                 NextRound(next.RoundIndex, next.RuleIndex, next.DescriptionIndex, next.RandomRoundIndex);
+                CheckReplayedRound();
                 break;
             }
             case GameAction::Type::CreateAction:

@@ -26,8 +26,9 @@ class SavedGame : public Game {
     void SaveState() const { SetGameSave(GenerateGameSave()); }
     const GameActionList& Actions() const { return _actions; }
 
-    // Replays a stored log. Throws on a log that cannot be read (not Base64, "Unknown action type", cut
-    // short).
+    // Replays a stored log. Throws std::runtime_error on a log that cannot be read (not Base64, "Unknown
+    // action type", cut short) or that the game could not have recorded (an act before its table, ...); the
+    // caller then clears the stored log and starts a new game.
     void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
     GameActResult TryAct(PlayerAction action, int cardX, int cardY) override;
     bool Update(float deltaTime) override;
@@ -37,10 +38,17 @@ class SavedGame : public Game {
     bool EndGame(int& roundIndex) override;
     using Game::NextRound;
 
+  protected:
+    // True while Init replays a stored log: every call then comes from the log, not from the player.
+    bool Replaying() const { return _replaying; }
+
   private:
     void Replay(GameActionList& actions);
+    void CheckReplayable(const GameAction& action) const;
+    void CheckReplayedRound() const;
 
     GameActionList _actions;
+    bool _replaying = false;
 };
 
 }  // namespace Maivor::Core

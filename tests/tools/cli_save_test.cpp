@@ -106,6 +106,13 @@ TEST_F(CliSave, UnreadableLogsGetTheirErrorAndStatusTwo) {
             EXPECT_NE(result.Err.find(c.Error), std::string::npos) << result.Err;
         }
     }
+    // A log that reads but that the game could not have recorded (a tap before the round's table).
+    const auto damaged = RunProgram({Cli, "save", "replay", "--assets", TestAssets},
+                                    "BAAAAAAAAAAAAAAAAAAAAP7///8BAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_EQ(damaged.Status, 2);
+    EXPECT_TRUE(damaged.Out.empty());
+    EXPECT_EQ(Lines(damaged.Err).size(), 1u) << damaged.Err;
+    EXPECT_NE(damaged.Err.find("The saved game is damaged"), std::string::npos) << damaged.Err;
     EXPECT_EQ(RunProgram({Cli, "save", "replay", "--data-dir", _data.string()}).Status, 2);
     EXPECT_EQ(RunProgram({Cli, "simulate", "--continue"}).Status, 2);
 }

@@ -230,3 +230,64 @@ TEST_F(SavedGameTest, TheHiddenGameIsOneRoundAheadAndTheSearchedRoundIsPlayed) {
     }
     EXPECT_FALSE(GameStatistics::CurrentGameRoundInfos().empty());
 }
+
+namespace {
+std::unique_ptr<GameAction> Next(int round, int rule, int description, int random) {
+    auto action = std::make_unique<NextRoundAction>();
+    action->RoundIndex = round, action->RuleIndex = rule, action->DescriptionIndex = description;
+    action->RandomRoundIndex = random;
+    return action;
+}
+std::unique_ptr<GameAction> Generate(int seed) {
+    auto action = std::make_unique<GenerateTableAction>();
+    action->TableSeed = seed;
+    return action;
+}
+std::unique_ptr<GameAction> Tap(int x, int y) {
+    auto action = std::make_unique<TryActAction>();
+    action->CardX = x, action->CardY = y;
+    return action;
+}
+std::unique_ptr<GameAction> Frame(float deltaTime) {
+    auto action = std::make_unique<UpdateAction>();
+    action->DeltaTime = deltaTime;
+    return action;
+}
+template <typename... Actions>
+std::string Stored(Actions... actions) {
+    GameActionList log;
+    (log.push_back(std::move(actions)), ...);
+    return Denovra::Utility::ToBase64(GameActionSerializer::Serialize(log));
+}
+}  // namespace
+
+TEST_F(SavedGameTest, ALogTheGameCouldNotHaveRecordedFailsTheRebuild) {
+    const auto fresh = [] { return Next(-1, -1, -1, -1); };
+    const struct {
+        const char* Name;
+        std::string Log;
+    } cases[] = {
+        {"an act before any round", Stored(Tap(0, 0))},
+        {"an act before the round's table", Stored(Next(0, 0, 0, -2), Tap(0, 0))},
+        {"an act after the next round dropped the table",
+         Stored(Next(0, 0, 0, -2), Generate(7), Next(0, 0, 0, -2), Tap(1, 1))},
+        {"a table before any round", Stored(Generate(7), Next(0, 0, 0, -2))},
+        {"a save-me continues a loss with no table",
+         Stored(fresh(), fresh(), fresh(), fresh(), fresh(), Frame(1000), std::make_unique<SaveMeAction>())},
+        {"a wording the rule does not have", Stored(Next(0, 0, 7, -2))},
+        {"a rule the round does not have", Stored(Next(0, 9, 0, -2))},
+        {"a next box the chain does not have", Stored(Next(0, 0, 0, -2), Next(5, 0, 0, -2))},
+        {"a cell outside the table", Stored(Next(0, 0, 0, -2), Generate(7), Tap(40, 0))},
+        {"a frame time that is not a number", Stored(Next(0, 0, 0, -2), Frame(std::nanf("")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::Random::InitState(4);
+        SavedGame::SetGameSave(c.Log);
+        EXPECT_THROW(NewGame<NextRoundStatisticsSavedGame>(), std::runtime_error);
+        Game::Current()->Destroy();
+    }
+    // The same actions in an order the game records are rebuilt.
+    SavedGame::SetGameSave(Stored(Next(0, 0, 0, -2), Generate(7), Tap(0, 0), Next(0, 0, 0, -2)));
+    EXPECT_EQ(NewGame<NextRoundStatisticsSavedGame>().RoundIndex, 2);
+}
