@@ -118,6 +118,10 @@ void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
     _service._store.SetOneSignalId(WritingPlayer(), id);
 }
 
+bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId) {
+    return _service._store.LinkProvenGoogleId(WritingPlayer(), googleId);
+}
+
 std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const std::string> friendIds) {
     std::vector<ScoreEntry> entries = _service._store.BestScoresOfGoogleIds(friendIds);
     if (const auto mine = Stored(LeaderboardType::AllTime))

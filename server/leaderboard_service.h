@@ -41,6 +41,8 @@ class LeaderboardService {
         // Keeps the best score and the moment it was first reached, on all-time and today's board.
         void SetMyScore(std::int64_t score);
         void SetOneSignalId(const std::string& id);
+        // Links a platform id whose sign-in was checked; true when the caller holds it afterwards.
+        bool LinkProvenGoogleId(const std::string& googleId);
         // Rows from the zero-based place start on, at most MaxSliceCount.
         Rows Slice(Ostrane::LeaderboardType type, std::span<const std::string> friendIds, std::int32_t start,
                    std::int32_t count);

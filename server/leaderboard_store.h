@@ -19,8 +19,10 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Who sends a message: the device id, and the platform game service's id when it is known. The two
-// link to one player: the first message that carries both joins them.
+// Who sends a message. A player is known by the device id alone: the client makes it at install and
+// the server never shows it to anyone, so it is the player's secret. The platform game service's id is
+// public (friends lists carry it) and never identifies a sender: a message only offers it as the key
+// under which friends boards find the player, and it is taken only while no other player holds it.
 struct PlayerIdentity {
     std::optional<std::string> DeviceId;
     std::optional<std::string> GoogleId;
@@ -45,9 +47,14 @@ class LeaderboardStore {
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 
+    // The player of the device id; none without one.
     virtual std::optional<std::int64_t> FindPlayer(const PlayerIdentity& identity) = 0;
-    // The player of the identity, made when there is none; links an identity part that is new.
+    // The player of the device id, made when there is none. A platform id that no player holds yet is
+    // recorded for it, unproven; one that another player holds stays with that player.
     virtual std::int64_t FindOrAddPlayer(const PlayerIdentity& identity, std::int64_t nowTicks) = 0;
+    // A platform id whose sign-in the server has checked: it moves to this player from an unproven
+    // holder, and stays where it is when another player proved it first. True when the player holds it.
+    virtual bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) = 0;
 
     virtual std::optional<ScoreEntry> BestScore(std::int64_t playerId) = 0;
     virtual void SetBestScore(const ScoreEntry& entry) = 0;

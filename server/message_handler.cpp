@@ -63,13 +63,15 @@ std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ost
 }  // namespace
 
 MessageHandler::MessageHandler(LeaderboardService& service, Ostrane::WireKeys keys, MessageLimits limits,
-                               FunctionSettings settings, ServerLog& log, Engine::TimeSource& time)
+                               FunctionSettings settings, ServerLog& log, Engine::TimeSource& time,
+                               PlatformSignInVerifier* verifier)
     : _service(service),
       _keys(std::move(keys)),
       _limits(limits),
       _settings(settings),
       _log(log),
-      _time(time) {
+      _time(time),
+      _verifier(verifier) {
     JsonErrorCapture::Install();
 }
 
@@ -125,6 +127,18 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
         if (checked.Call && Writes(*checked.Call) && !caller.DeviceId) {
             checked.Call.reset();
             checked.Error = call.FunctionName.value_or("") + ": the message names no device";
+        }
+        if (checked.Call && checked.Call->Kind == CheckedCall::Function::LinkGoogleId) {
+            // Checked before the message runs, as the check may ask the platform.
+            Base::Result<std::string> proven = _verifier ? _verifier->ProvenGoogleId(checked.Call->Text)
+                                                         : Base::Fail("platform sign-in checks are off");
+            if (proven && WellFormedId(*proven, _limits.Functions.MaxTextLength)) {
+                checked.Call->Text = std::move(*proven);
+            } else {
+                checked.Error = "LinkGoogleId: " +
+                                (proven ? std::string("the proven id is not well-formed") : proven.Error());
+                checked.Call.reset();
+            }
         }
         if (!checked.Call)
             _log.Error("message from " + peer + ": call " + Printable(call.ID.value_or("?")) +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/leaderboard_service.h"
+#include "server/platform_sign_in.h"
 #include "server/remote_functions.h"
 #include "server/server_log.h"
 #include "shared/wire_keys.h"
@@ -31,8 +32,10 @@ struct HandledMessage {
 
 class MessageHandler {
   public:
+    // verifier: checks platform sign-in proofs (not owned); none: platform ids are never proven.
     MessageHandler(LeaderboardService& service, Ostrane::WireKeys keys, MessageLimits limits,
-                   FunctionSettings settings, ServerLog& log, Engine::TimeSource& time);
+                   FunctionSettings settings, ServerLog& log, Engine::TimeSource& time,
+                   PlatformSignInVerifier* verifier = nullptr);
 
     // peer: the sender's address, for the log line.
     HandledMessage Handle(std::span<const std::uint8_t> body, const std::string& peer);
@@ -47,6 +50,7 @@ class MessageHandler {
     FunctionSettings _settings;
     ServerLog& _log;
     Engine::TimeSource& _time;
+    PlatformSignInVerifier* _verifier;
 };
 
 }  // namespace Maivor::Server

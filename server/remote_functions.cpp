@@ -63,10 +63,10 @@ class ArgumentReader {
         out->assign(texts->begin(), texts->end());
         return true;
     }
-    bool Text(std::size_t index, std::string* out) {
+    bool Text(std::size_t index, std::size_t maxLength, std::string* out) {
         const auto* text = _call.Args[index].Arg().Get<std::string>();
         if (text == nullptr) return Fail(Which(index) + " must be a text");
-        if (text->size() > _limits.MaxTextLength) return Fail(Which(index) + " is too long");
+        if (text->size() > maxLength) return Fail(Which(index) + " is too long");
         *out = *text;
         return true;
     }
@@ -101,7 +101,9 @@ bool CheckArguments(const RpcCall& call, const FunctionLimits& limits, CheckedCa
             return read.Count(3) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) &&
                    read.Int32(2, &level);
         case Function::SetOneSignalID:
-            return read.Count(1) && read.Text(0, &out.Text);
+            return read.Count(1) && read.Text(0, limits.MaxTextLength, &out.Text);
+        case Function::LinkGoogleId:
+            return read.Count(1) && read.Text(0, limits.MaxTokenLength, &out.Text);
         case Function::GetUtcTimeTicks:
         case Function::GetFriendProgress:
         case Function::GetAdInterval:
@@ -122,6 +124,7 @@ Function FunctionOf(std::string_view name) {
         {"GetFriendProgress", Function::GetFriendProgress},
         {"SetOneSignalID", Function::SetOneSignalID},
         {"GetAdInterval", Function::GetAdInterval},
+        {"LinkGoogleId", Function::LinkGoogleId},
     };
     const auto it = functions.find(name);
     return it == functions.end() ? Function::Unknown : it->second;
@@ -151,7 +154,8 @@ bool WellFormedId(std::string_view text, std::size_t maxLength) {
 }
 
 bool Writes(const CheckedCall& call) {
-    return call.Kind == Function::SetMyScore || call.Kind == Function::SetOneSignalID;
+    return call.Kind == Function::SetMyScore || call.Kind == Function::SetOneSignalID ||
+           call.Kind == Function::LinkGoogleId;
 }
 
 std::vector<RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& session,
@@ -190,6 +194,10 @@ std::vector<RpcMessage::RpcResponse> RunCalls(LeaderboardService::Session& sessi
                 break;
             case Function::GetAdInterval:
                 result = RpcArgument::Of(settings.AdInterval);
+                break;
+            case Function::LinkGoogleId:
+                // The handler has replaced the token with the platform id it proves.
+                result = RpcArgument::Of(session.LinkProvenGoogleId(call.Text));
                 break;
             case Function::Unknown:
                 break;

@@ -16,7 +16,8 @@ namespace Maivor::Server {
 
 struct FunctionLimits {
     std::size_t MaxFriendIds = 500;
-    std::size_t MaxTextLength = 256;  // friend ids and other texts
+    std::size_t MaxTextLength = 256;    // friend ids and other texts
+    std::size_t MaxTokenLength = 4096;  // platform sign-in tokens
 };
 
 // A call whose arguments have been checked.
@@ -30,7 +31,8 @@ struct CheckedCall {
         GetFriendProgress,
         SetOneSignalID,
         GetAdInterval,
-        Unknown,  // answered with a null result
+        LinkGoogleId,  // proves the platform id of the caller with a sign-in token
+        Unknown,       // answered with a null result
     };
     std::optional<std::string> Id;
     Function Kind = Function::Unknown;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Maivor::Server {
@@ -26,6 +27,7 @@ CREATE TABLE IF NOT EXISTS identities (
     kind INTEGER NOT NULL,
     value TEXT NOT NULL,
     player_id INTEGER NOT NULL REFERENCES players(id),
+    proven INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (kind, value)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS daily_scores (
@@ -127,6 +129,15 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         Execute(_db, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Execute(_db, "PRAGMA foreign_keys=ON");
         Execute(_db, Schema);
+        // Files made before platform ids could be proven: every link they hold is unproven.
+        bool hasProven = false;
+        sqlite3_stmt* columns = nullptr;
+        if (sqlite3_prepare_v2(_db, "PRAGMA table_info(identities)", -1, &columns, nullptr) == SQLITE_OK)
+            while (sqlite3_step(columns) == SQLITE_ROW)
+                hasProven = hasProven || std::string_view(reinterpret_cast<const char*>(
+                                             sqlite3_column_text(columns, 1))) == "proven";
+        sqlite3_finalize(columns);
+        if (!hasProven) Execute(_db, "ALTER TABLE identities ADD COLUMN proven INTEGER NOT NULL DEFAULT 0");
     } catch (...) {
         _statements.reset();
         sqlite3_close(_db);
@@ -170,31 +181,34 @@ void SqliteLeaderboardStore::LinkIdentity(int kind, const std::string& value, st
 }
 
 std::optional<std::int64_t> SqliteLeaderboardStore::FindPlayer(const PlayerIdentity& identity) {
-    if (identity.GoogleId)
-        if (const auto player = FindIdentity(GoogleIdentity, *identity.GoogleId)) return player;
-    if (identity.DeviceId) return FindIdentity(DeviceIdentity, *identity.DeviceId);
-    return std::nullopt;
+    if (!identity.DeviceId) return std::nullopt;
+    return FindIdentity(DeviceIdentity, *identity.DeviceId);
 }
 
 std::int64_t SqliteLeaderboardStore::FindOrAddPlayer(const PlayerIdentity& identity, std::int64_t nowTicks) {
-    if (identity.Empty()) throw StoreError("a player needs a device id or a platform id");
-    const auto byGoogle = identity.GoogleId ? FindIdentity(GoogleIdentity, *identity.GoogleId) : std::nullopt;
-    const auto byDevice = identity.DeviceId ? FindIdentity(DeviceIdentity, *identity.DeviceId) : std::nullopt;
-    if (byGoogle) {
-        // A device already linked to another player stays with it; two players are never merged.
-        if (identity.DeviceId && !byDevice) LinkIdentity(DeviceIdentity, *identity.DeviceId, *byGoogle);
-        return *byGoogle;
+    if (!identity.DeviceId) throw StoreError("a player needs a device id");
+    std::optional<std::int64_t> player = FindIdentity(DeviceIdentity, *identity.DeviceId);
+    if (!player) {
+        Statement::Use add(Prepare("INSERT INTO players (created_ticks) VALUES (?1)"));
+        add->Bind(1, nowTicks).Run();
+        player = sqlite3_last_insert_rowid(_db);
+        LinkIdentity(DeviceIdentity, *identity.DeviceId, *player);
     }
-    if (byDevice) {
-        if (identity.GoogleId) LinkIdentity(GoogleIdentity, *identity.GoogleId, *byDevice);
-        return *byDevice;
+    if (identity.GoogleId) {
+        Statement::Use claim(Prepare(
+            "INSERT INTO identities (kind, value, player_id) VALUES (1, ?1, ?2) ON CONFLICT DO NOTHING"));
+        claim->Bind(1, *identity.GoogleId).Bind(2, *player).Run();
     }
-    Statement::Use add(Prepare("INSERT INTO players (created_ticks) VALUES (?1)"));
-    add->Bind(1, nowTicks).Run();
-    const std::int64_t player = sqlite3_last_insert_rowid(_db);
-    if (identity.DeviceId) LinkIdentity(DeviceIdentity, *identity.DeviceId, player);
-    if (identity.GoogleId) LinkIdentity(GoogleIdentity, *identity.GoogleId, player);
-    return player;
+    return *player;
+}
+
+bool SqliteLeaderboardStore::LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) {
+    Statement::Use link(
+        Prepare("INSERT INTO identities (kind, value, player_id, proven) VALUES (1, ?1, ?2, 1) "
+                "ON CONFLICT (kind, value) DO UPDATE SET player_id = excluded.player_id, proven = 1 "
+                "WHERE proven = 0"));
+    link->Bind(1, googleId).Bind(2, playerId).Run();
+    return FindIdentity(GoogleIdentity, googleId) == playerId;
 }
 
 std::optional<ScoreEntry> SqliteLeaderboardStore::BestScore(std::int64_t playerId) {

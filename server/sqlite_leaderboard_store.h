@@ -22,6 +22,7 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
     void Rollback() override;
     std::optional<std::int64_t> FindPlayer(const PlayerIdentity& identity) override;
     std::int64_t FindOrAddPlayer(const PlayerIdentity& identity, std::int64_t nowTicks) override;
+    bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) override;
     std::optional<ScoreEntry> BestScore(std::int64_t playerId) override;
     void SetBestScore(const ScoreEntry& entry) override;
     std::optional<ScoreEntry> DailyScore(std::int32_t day, std::int64_t playerId) override;

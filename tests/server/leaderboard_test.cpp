@@ -212,17 +212,6 @@ TEST_F(LeaderboardTest, DailyBoardHoldsTodaysBestScores) {
     EXPECT_EQ(allTime[0].Score, 100);
 }
 
-TEST_F(LeaderboardTest, OnePlayerAcrossDeviceAndPlatformIds) {
-    const std::int64_t player = Score("phone-1", 10);
-    EXPECT_EQ(Score("phone-1", 20, "g-1"), player);  // both ids in one message link them
-    EXPECT_EQ(Score("phone-2", 30, "g-1"), player);  // a new device of the same platform player
-    const auto row =
-        MyDataResult(client.Send(From("phone-2", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0);
-    EXPECT_EQ(row.Id, player);
-    EXPECT_EQ(row.Score, 30);
-    EXPECT_EQ(IntResult(client.Send(From("x", {GetMaxLeaderboardPlace(LeaderboardType::AllTime)})), 0), 1);
-}
-
 TEST_F(LeaderboardTest, TheOtherFunctions) {
     using Denovra::Utility::AnyValue;
     const Exchange answer = client.Send(From(

@@ -248,10 +248,15 @@ TEST(MalformedBodyTest, TheBinaryObjectStreamIsAMessageToo) {
     const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file),
                                            std::istreambuf_iterator<char>()};
     EXPECT_EQ(client.Post(WireFixture::Scramble(WireFixture::Gzip(stream), WireFixture::TestKeys)), 200);
-    // Its SetMyScore(1234) came from GoogleId "g-42".
-    const auto row = MyDataResult(
-        client.Send(From("another-device", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, "g-42")), 0);
+    // Its SetMyScore(1234) came from the device "device-é中", which offered the platform id "g-42".
+    const auto row =
+        MyDataResult(client.Send(From("device-é中", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0);
     EXPECT_EQ(row.Score, 1234);
+    const Rows friends = SliceResult(
+        client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::FriendAllTime, 0, 10, {"g-42"})})),
+        0);
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(friends[0].Id, row.Id);
     EXPECT_TRUE(server.Errors().empty());
 }
 

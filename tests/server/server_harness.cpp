@@ -23,18 +23,18 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(_path, ignored);
 }
 
-Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, bool fullSync)
+Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, ServerSetup setup)
     : _log([this](Engine::LogLevel level, std::string_view text) {
           if (level != Engine::LogLevel::Error) return;
           const std::lock_guard lock(_mutex);
           _errors.emplace_back(text);
       }) {
     using namespace Maivor::Server;
-    _store = std::make_unique<SqliteLeaderboardStore>(database, fullSync);
+    _store = std::make_unique<SqliteLeaderboardStore>(database, setup.FullSync);
     _service = std::make_unique<LeaderboardService>(*_store, time);
     _service->Rebuild();
-    _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, MessageLimits{},
-                                                FunctionSettings{}, _log, time);
+    _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, setup.Limits,
+                                                FunctionSettings{}, _log, time, setup.Verifier);
     _endpoint = std::make_unique<HttpEndpoint>(*_handler, _log, 8);
     if (!_endpoint->Bind("127.0.0.1", 0)) throw std::runtime_error("no port for the test server");
     _thread = std::thread([this] { _endpoint->Listen(); });

@@ -36,10 +36,17 @@ class TempFolder {
     std::filesystem::path _path;
 };
 
+// What a test server is made with, beside its database and clock.
+struct ServerSetup {
+    bool FullSync = false;
+    Maivor::Server::MessageLimits Limits;
+    Maivor::Server::PlatformSignInVerifier* Verifier = nullptr;  // not owned
+};
+
 // Store, service, handler and endpoint on a free port, serving on a thread of their own.
 class Server {
   public:
-    Server(const std::filesystem::path& database, Engine::TimeSource& time, bool fullSync = false);
+    Server(const std::filesystem::path& database, Engine::TimeSource& time, ServerSetup setup = {});
     ~Server();
     int Port() const { return _endpoint->Port(); }
     std::vector<std::string> Errors();  // error lines logged so far
