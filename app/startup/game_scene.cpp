@@ -3,12 +3,12 @@
 #include "app/startup/common/game_loader.h"
 #include "app/startup/common/global.h"
 #include "app/startup/common/scene_catalog.h"
-#include "app/startup/home_placeholder.h"
 #include "app/startup/startup_wiring.h"
 #include "app/startup/utility/app_version_profile_ref.h"
 #include "core/rules/table_generator.h"
 #include "engine/runtime/log.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/widgets.h"
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/common_analytics/analytics_service_link.h"
 #include "framework/common_analytics/local_analytics_service.h"
@@ -20,6 +20,10 @@
 #include "framework/social/platform_game_service.h"
 #include "framework/social/social_network_manager.h"
 #include "ui/common/sound_controller.h"
+#include "ui/kit/art.h"
+#include "ui/kit/theme.h"
+#include "ui/screen_manager.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::App {
 
@@ -141,10 +145,11 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         AddService<Vibrator>(game, "Vibrator", FindVibrationConfig(*resources.Assets));
     });
     load->AddStep("sound", [&game, &setup, &resources] { AddSound(game, setup, *resources.Assets); });
-    // The screen manager joins the scene here; until the screens exist the scene shows a placeholder
-    // home screen.
-    load->AddStep("screens", [&game, &resources, &setup] {
-        game.AddChild(BuildHomePlaceholder(*resources.Assets, setup.Profile));
+    // The screen manager joins the scene last: every service it shows windows with is there.
+    load->AddStep("screens", [&game, &setup] {
+        UI::Art::SetAssetFolder(setup.AssetFolder);
+        Engine::Object& canvas = game.AddChild(Engine::MakeCanvas("UI Canvas"));
+        canvas.AddComponent<UI::ScreenManager>(canvas, UI::WindowCatalog(UI::Theme::Default()));
     });
     load->SetActivation([&scene, pending] {
         // Like a single-scene load: whatever the tree held before (the loading scene) goes.

@@ -1,0 +1,75 @@
+#include "ui/animated_window.h"
+
+#include "engine/runtime/object.h"
+#include "engine/sdl/animator.h"
+#include "ui/common/sound_controller.h"
+#include "ui/new_window_starter.h"
+
+namespace Maivor::UI {
+namespace {
+
+NewWindowStarter* FindStarterBelow(const Engine::Object& object) {
+    if (auto* starter = object.GetComponent<NewWindowStarter>()) return starter;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (auto* starter = FindStarterBelow(object.Child(i))) return starter;
+    return nullptr;
+}
+
+void PlayWindowHidden() {
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::WindowHidden);
+}
+
+}  // namespace
+
+Engine::Animator* AnimatedWindow::WindowAnimator() const {
+    return GetObject().GetComponent<Engine::Animator>();
+}
+
+NewWindowStarter* AnimatedWindow::FindStarter() const {
+    return FindStarterBelow(GetObject());
+}
+
+void AnimatedWindow::PlayShowAnimation() {
+    _isBeingHidden = false;
+    _hideWait.Stop();
+    Engine::Animator* animator = WindowAnimator();
+    if (!animator || PageFlipAnimation()) return;
+    animator->ResetTrigger(HideTrigger);
+    animator->SetTrigger(ShowTrigger);
+}
+
+Engine::Promise<void> AnimatedWindow::PlayHideAnimation(bool& skipNextScreenAnimation) {
+    _isBeingHidden = true;
+    skipNextScreenAnimation = false;
+    Engine::Animator* animator = WindowAnimator();
+    if (!animator || PageFlipAnimation() || !IsActiveAndEnabled()) {
+        PlayWindowHidden();
+        return Engine::Promise<void>::Resolved();
+    }
+    animator->ResetTrigger(ShowTrigger);
+    animator->SetTrigger(HideTrigger);
+    Engine::Promise<void> done;
+    _hideWait.Stop();
+    _hideWait = StartRoutine(WaitForHideEnd(done));
+    if (PlaySound()) (void)StartRoutine(PlayHideSoundLater());
+    return done;
+}
+
+Engine::Routine AnimatedWindow::WaitForHideEnd(Engine::Promise<void> done) {
+    co_await NextFrame();
+    co_await NextFrame();
+    NewWindowStarter* starter = FindStarter();
+    // A window with an animator always carries a starter; without one the hide ends here.
+    if (starter) co_await Until([starter] { return starter->ShowNewWindow; });
+    done.Resolve();
+}
+
+Engine::Routine AnimatedWindow::PlayHideSoundLater() {
+    if (HideSoundDelay > 0)
+        co_await Seconds(HideSoundDelay);
+    else
+        co_await NextFrame();
+    PlayWindowHidden();
+}
+
+}  // namespace Maivor::UI

@@ -1,0 +1,60 @@
+#include "ui/kit/art.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Maivor::UI {
+namespace {
+
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder = MAIVOR_UI_BUNDLED_ASSETS;
+    return folder;
+}
+
+std::map<std::string, std::unique_ptr<Engine::Sprite>, std::less<>>& Sprites() {
+    static std::map<std::string, std::unique_ptr<Engine::Sprite>, std::less<>> sprites;
+    return sprites;
+}
+
+}  // namespace
+
+void Art::SetAssetFolder(std::filesystem::path folder) {
+    Folder() = std::move(folder);
+}
+
+const std::filesystem::path& Art::AssetFolder() {
+    return Folder();
+}
+
+const Engine::Sprite& Art::Asset(std::string_view relativePath) {
+    auto& sprites = Sprites();
+    auto found = sprites.find(relativePath);
+    if (found == sprites.end())
+        found =
+            sprites
+                .emplace(std::string(relativePath),
+                         std::make_unique<Engine::Sprite>(Engine::Sprite{(Folder() / relativePath).string()}))
+                .first;
+    return *found->second;
+}
+
+const Engine::Sprite& Art::CornerPiece(Corner corner) {
+    switch (corner) {
+        case Corner::TopLeft:
+            return Asset("ui/kit/corner_tl.svg");
+        case Corner::TopRight:
+            return Asset("ui/kit/corner_tr.svg");
+        case Corner::BottomLeft:
+            return Asset("ui/kit/corner_bl.svg");
+        case Corner::BottomRight:
+            break;
+    }
+    return Asset("ui/kit/corner_br.svg");
+}
+
+const Engine::Sprite& Art::Circle() {
+    return Asset("ui/kit/circle.svg");
+}
+
+}  // namespace Maivor::UI

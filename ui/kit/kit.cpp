@@ -1,0 +1,176 @@
+#include "ui/kit/kit.h"
+
+#include <cassert>
+
+#include "engine/sdl/canvas_group.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/triangles.h"
+#include "framework/localization_ui/localize_text.h"
+#include "ui/kit/art.h"
+#include "ui/kit/gradient.h"
+#include "ui/kit/kit_button.h"
+#include "ui/kit/rounded_box.h"
+
+namespace Maivor::UI {
+namespace {
+
+std::unique_ptr<Engine::Object> Placed(std::string name, const Place& place) {
+    auto object = Engine::Object::Create(std::move(name));
+    place.ApplyTo(Engine::RectTransform::Of(*object));
+    return object;
+}
+
+std::unique_ptr<Engine::Object> StyledText(std::string name, const TextStyleSpec& spec, Engine::Color color,
+                                           const Place& place, std::string key) {
+    auto object = Placed(std::move(name), place);
+    auto& text = object->AddComponent<Engine::Text>();
+    text.SetFontSize(spec.Size);
+    text.SetTint(color);
+    text.SetAlignment(spec.Alignment);
+    if (!key.empty()) object->AddComponent<Denovra::Localization::LocalizeText>(std::move(key));
+    return object;
+}
+
+// Soft round lights on the background: (x, y) as shares of the screen, radius, opacity.
+struct Light {
+    float X, Y, Radius;
+    std::uint8_t Alpha;
+};
+constexpr Light Lights[] = {
+    {0.12f, 0.08f, 260, 14}, {0.92f, 0.22f, 340, 10}, {0.05f, 0.55f, 200, 9},
+    {0.85f, 0.72f, 420, 12}, {0.30f, 0.95f, 300, 10},
+};
+
+}  // namespace
+
+std::unique_ptr<Engine::Object> WindowRoot(std::string name) {
+    return Placed(std::move(name), Place::Fill());
+}
+
+std::unique_ptr<Engine::Object> Background(const Theme& theme) {
+    auto root = Placed("Background", Place::Fill());
+    auto& mesh = root->AddComponent<Engine::Triangles>();
+    mesh.SetRaycastTarget(true);
+    root->AddComponent<Gradient>(mesh, theme.BackgroundTop, theme.BackgroundBottom);
+    // The lights reach past the edges; only the screen's part of them is drawn.
+    root->AddComponent<Engine::RectMask>();
+    for (const Light& light : Lights) {
+        Engine::Object& object = root->AddChild("Light");
+        auto& rect = Engine::RectTransform::Of(object);
+        rect.AnchorMin = rect.AnchorMax = {light.X, light.Y};
+        rect.Pivot = {0.5f, 0.5f};
+        rect.SizeDelta = {2 * light.Radius, 2 * light.Radius};
+        auto& image = object.AddComponent<Engine::Image>();
+        image.SetSprite(&Art::Circle());
+        image.SetTint(Engine::Color::Hex(0xffffff, light.Alpha));
+        image.SetRaycastTarget(false);
+    }
+    return root;
+}
+
+std::unique_ptr<Engine::Object> Panel(const Theme& theme, const Place& place) {
+    return Panel(theme, place, theme.Surface, true);
+}
+
+std::unique_ptr<Engine::Object> Panel(const Theme& theme, const Place& place, Engine::Color color,
+                                      bool shadow) {
+    auto panel = Placed("Panel", place);
+    if (shadow) {
+        RoundedBox& cast = RoundedBox::AddTo(*panel, theme.CornerRadius, theme.Shadow, false, "Shadow");
+        Engine::RectTransform::Of(cast.GetObject()).Stretch(0, theme.ShadowOffset, 0, -theme.ShadowOffset);
+    }
+    RoundedBox::AddTo(*panel, theme.CornerRadius, color);
+    return panel;
+}
+
+std::unique_ptr<Engine::Object> Label(const Theme& theme, TextStyle style, const Place& place,
+                                      std::string key) {
+    const TextStyleSpec& spec = theme.Style(style);
+    return StyledText("Label", spec, spec.Color, place, std::move(key));
+}
+
+std::unique_ptr<Engine::Object> SurfaceLabel(const Theme& theme, TextStyle style, const Place& place,
+                                             std::string key) {
+    const TextStyleSpec& spec = theme.Style(style);
+    const Engine::Color color = style == TextStyle::Caption ? theme.SurfaceMuted : theme.SurfaceText;
+    return StyledText("Label", spec, color, place, std::move(key));
+}
+
+std::unique_ptr<Engine::Object> Button(const Theme& theme, ButtonStyle style, std::string key,
+                                       const Place& place) {
+    const ButtonLook& look = theme.Button(style);
+    auto button = Placed("Button " + key, place);
+    // Pills: as round as the button is high (the radius is clamped for buttons higher than usual).
+    const float radius =
+        std::min(place.Size.Y > 0 ? place.Size.Y / 2 : theme.ButtonHeight / 2, theme.ButtonHeight / 2);
+    if (look.Shadow) {
+        RoundedBox& cast = RoundedBox::AddTo(*button, radius, theme.Shadow, false, "Shadow");
+        Engine::RectTransform::Of(cast.GetObject()).Stretch(0, theme.ShadowOffset, 0, -theme.ShadowOffset);
+    }
+    RoundedBox& box = RoundedBox::AddTo(*button, radius, look.Fill);
+    // A text-only button still takes presses across its whole area.
+    if (look.Fill.A == 0) box.SetColor(Engine::Color::Clear());
+    button->AddComponent<KitButton>(&box, theme.PressedScale);
+    button->AddChild(StyledText("Label", theme.Style(TextStyle::Button), look.Label,
+                                Place::Fill(theme.SmallGap, 0, theme.SmallGap, 0), std::move(key)));
+    return button;
+}
+
+std::unique_ptr<Engine::Object> ToggleRow(const Theme& theme, std::string key, const Place& place) {
+    auto row = Placed("Toggle " + key, place);
+    RoundedBox& box = RoundedBox::AddTo(*row, theme.CornerRadius, theme.Glass);
+    row->AddComponent<KitButton>(&box, 0.98f);
+    TextStyleSpec spec = theme.Style(TextStyle::Body);
+    spec.Alignment = Engine::TextAnchor::MiddleLeft;
+    row->AddChild(
+        StyledText("Label", spec, theme.Text, Place::Fill(theme.Gap * 1.5f, 0, 260, 0), std::move(key)));
+    spec.Alignment = Engine::TextAnchor::MiddleRight;
+    row->AddChild(StyledText("Value", spec, theme.Accent, Place::Fill(0, 0, theme.Gap * 1.5f, 0), {}));
+    return row;
+}
+
+std::unique_ptr<Engine::Object> Dimmer(const Theme& theme) {
+    auto dimmer = Placed("Dimmer", Place::Fill());
+    auto& image = dimmer->AddComponent<Engine::Image>();
+    image.SetTint(theme.Dimmer);
+    image.SetRaycastTarget(true);
+    return dimmer;
+}
+
+std::unique_ptr<Engine::Object> PopupFrame(const Theme& theme, Engine::Vector2 size, float y) {
+    auto frame = Panel(theme, Place::Center(size.X, size.Y, 0, y));
+    frame->SetName("Frame");
+    return frame;
+}
+
+std::unique_ptr<Engine::Object> Picture(const Engine::Sprite& sprite, const Place& place) {
+    auto picture = Placed("Picture", place);
+    auto& image = picture->AddComponent<Engine::Image>();
+    image.SetSprite(&sprite);
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    return picture;
+}
+
+Engine::Button& OnClick(Engine::Object& button, std::string name, std::function<void()> handler) {
+    auto* component = button.GetComponent<Engine::Button>();
+    assert(component && "OnClick needs an object made by Button or ToggleRow");
+    component->OnClick(std::move(name), std::move(handler));
+    return *component;
+}
+
+Engine::Text& TextOf(Engine::Object& element) {
+    if (auto* text = element.GetComponent<Engine::Text>()) return *text;
+    for (const char* child : {"Value", "Label"}) {
+        for (std::size_t i = 0; i < element.ChildCount(); ++i) {
+            Engine::Object& candidate = element.Child(i);
+            if (candidate.Name() == child)
+                if (auto* text = candidate.GetComponent<Engine::Text>()) return *text;
+        }
+    }
+    assert(false && "TextOf needs a label, a button or a toggle row");
+    return element.AddComponent<Engine::Text>();
+}
+
+}  // namespace Maivor::UI

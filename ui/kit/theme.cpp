@@ -1,0 +1,10 @@
+#include "ui/kit/theme.h"
+
+namespace Maivor::UI {
+
+const Theme& Theme::Default() {
+    static const Theme theme;
+    return theme;
+}
+
+}  // namespace Maivor::UI

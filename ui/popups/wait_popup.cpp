@@ -1,0 +1,68 @@
+#include "ui/popups/wait_popup.h"
+
+#include "engine/runtime/clock.h"
+#include "engine/sdl/text.h"
+#include "framework/localization/localization.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/show_hide_animation.h"
+
+namespace Maivor::UI {
+namespace {
+
+constexpr int MaxDots = 3;
+constexpr float DotsChangeInterval = 0.4f;
+constexpr float FrameHeight = 420;
+
+}  // namespace
+
+void WaitPopup::Init(const std::optional<std::string>& textKey, Engine::Promise<bool> promise) {
+    PopupBase::Init(textKey, std::move(promise));
+    _textKey = textKey.value_or("");
+    _currentDots = 0;
+    _dots.Stop();
+    _dots = StartRoutine(Dots());
+}
+
+Engine::Routine WaitPopup::Dots() {
+    for (;;) {
+        _currentDots = _currentDots + 1 > _maxDots ? 1 : _currentDots + 1;
+        ShowText();
+        const double shown = Engine::Clock::UnscaledTime();
+        co_await Until(
+            [this, shown] { return Engine::Clock::UnscaledTime() - shown >= _dotsChangeInterval; });
+    }
+}
+
+void WaitPopup::ShowText() {
+    _text.SetText(Denovra::Localization::Localization::GetSafe(_textKey) + "\n" +
+                  std::string(static_cast<std::size_t>(_currentDots), '.'));
+}
+
+void WaitPopup::Wait(Engine::Promise<bool> waited) {
+    _cancelPromise = Engine::Promise<bool>();
+    const int serial = ++_waitSerial;
+    Engine::Promise<bool>::Race(
+        {_cancelPromise, waited.Catch([](const Engine::PromiseError&) { return false; })})
+        .Then([this, serial](bool value) {
+            // An answer that comes after the popup went on to the next request is not this request's.
+            if (serial == _waitSerial) Close(value);
+        });
+}
+
+void WaitPopup::Hide() {
+    if (IsBeingHidden()) return;
+    _cancelPromise.Resolve(false);
+}
+
+std::unique_ptr<Engine::Object> BuildWaitPopup(const Theme& theme) {
+    auto root = WindowRoot("Wait");
+    root->AddChild(Dimmer(theme));
+    Engine::Object& frame = root->AddChild(PopupFrame(theme, {theme.PopupWidth, FrameHeight}));
+    Engine::Text& text = TextOf(frame.AddChild(SurfaceLabel(
+        theme, TextStyle::Body, Place::Fill(theme.Margin, theme.Margin, theme.Margin, theme.Margin))));
+    root->AddComponent<WaitPopup>(text, MaxDots, DotsChangeInterval);
+    AddShowHideAnimation(*root, theme.PopupShow, theme.PopupHide, &frame);
+    return root;
+}
+
+}  // namespace Maivor::UI

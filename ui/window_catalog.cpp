@@ -1,0 +1,50 @@
+#include "ui/window_catalog.h"
+
+#include "ui/kit/theme.h"
+#include "ui/page_flipper.h"
+#include "ui/popups/wait_popup.h"
+#include "ui/popups/yes_no_popup.h"
+#include "ui/screens/main_screen.h"
+
+namespace Maivor::UI {
+namespace {
+
+constexpr ScreenRow Screens[] = {
+    {ScreenType::MainMenu, &BuildMainScreen},
+};
+
+constexpr PopupRow Popups[] = {
+    {PopupType::Ok, &BuildOkPopup},
+    {PopupType::YesNo, &BuildYesNoPopup},
+    {PopupType::Wait, &BuildWaitPopup},
+};
+
+}  // namespace
+
+std::span<const ScreenRow> ScreenCatalog() {
+    return Screens;
+}
+
+std::span<const PopupRow> PopupCatalog() {
+    return Popups;
+}
+
+bool HasWindow(ScreenType type) {
+    for (const ScreenRow& row : Screens)
+        if (row.Type == type) return true;
+    return false;
+}
+
+ScreenManagerConfig WindowCatalog(const Theme& theme) {
+    ScreenManagerConfig config;
+    config.PageFlipperTemplate = Engine::ObjectTemplate([&theme] { return BuildPageFlipper(theme); });
+    for (const ScreenRow& row : Screens)
+        config.ScreenTemplates.push_back(
+            {row.Type, Engine::ObjectTemplate([&theme, build = row.Build] { return build(theme); })});
+    for (const PopupRow& row : Popups)
+        config.PopupTemplates.push_back(
+            {row.Type, Engine::ObjectTemplate([&theme, build = row.Build] { return build(theme); })});
+    return config;
+}
+
+}  // namespace Maivor::UI
