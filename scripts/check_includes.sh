@@ -36,10 +36,11 @@ tools/sounds             |                                                      
 bench                    | core shared engine/sdl                                            |
 tests/framework/common_analytics| framework/network                                                 |
 tests/framework/network  | server                                                            | httplib
+tests/engine/runtime     |                                                                   | httplib
 tests/framework/social   |                                                                   | httplib
 tests/tools              | core                                                              |
 tests/app                | app/startup                                                       |
-tests/support            | core server engine/sdl                                            |
+tests/support            | core server engine/sdl                                            | zlib
 tests/scripts            | framework/localization_ui                                         | sdl
 app/main.cpp             | app/startup app/script                                            |
 '

@@ -7,13 +7,13 @@
 #include "framework/localization/localization.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "game_run.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace AppTest {
 namespace {
 
 TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
-    TempFolder folder("program");
+    TestSupport::TempFolder folder("program");
     const auto shots = folder.Path() / "shots";
     const auto data = folder.Path() / "data";
     const RunResult run = RunGame(
@@ -29,7 +29,7 @@ TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
 }
 
 TEST(GameProgramTest, BadStartingPointsStopWithAClearMessage) {
-    TempFolder folder("program_bad");
+    TestSupport::TempFolder folder("program_bad");
     std::ofstream(folder.Path() / "broken.json") << R"({"BundleVersion": "1"})";
     struct Case {
         std::string Arguments;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_run.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "virtual_display.h"
 
 namespace AppTest {
@@ -16,7 +16,7 @@ TEST(WindowedRunTest, AWindowOnXvfbShowsTheHeadlessPictureOfTheSameFrame) {
     VirtualDisplay display;
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
-    TempFolder folder("windowed");
+    TestSupport::TempFolder folder("windowed");
     const std::string common = "--seed 7 --fixed-dt 0.0333 --frames 60 ";
     // The same renderer in both runs (SDL's software one), so the pictures can agree to the pixel; the
     // window is a real X11 window all the same.

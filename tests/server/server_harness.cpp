@@ -10,19 +10,6 @@ namespace ServerHarness {
 using Denovra::Utility::AnyValue;
 using Denovra::Utility::Array;
 
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    _path = std::filesystem::temp_directory_path() /
-            ("maivor-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
 Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, ServerSetup setup)
     : _log([this](Engine::LogLevel level, std::string_view text) {
           if (level != Engine::LogLevel::Error) return;

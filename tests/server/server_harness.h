@@ -16,7 +16,8 @@
 #include "server/sqlite_leaderboard_store.h"
 #include "shared/leaderboard_player_data.h"
 #include "shared/rpc_message_utility.h"
-#include "tests/shared/wire_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wire_fixture.h"
 
 namespace ServerHarness {
 
@@ -26,15 +27,7 @@ using Ostrane::Messages::RpcCall;
 using Ostrane::Messages::RpcMessage;
 using Rows = Denovra::Utility::Array<LeaderboardPlayerData>;
 
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
+using TestSupport::TempFolder;
 
 // What a test server is made with, beside its database and clock.
 struct ServerSetup {

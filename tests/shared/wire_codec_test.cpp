@@ -10,7 +10,7 @@
 #include "shared/leaderboard_type.h"
 #include "shared/rpc_message_utility.h"
 #include "shared/utils.h"
-#include "tests/shared/wire_fixture.h"
+#include "tests/support/wire_fixture.h"
 
 using namespace Ostrane;
 using namespace Ostrane::Messages;

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "../temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace AppTest {
 namespace {
@@ -95,7 +95,7 @@ TEST(InputScriptTest, ReportsEveryBadLineAtOnceAndTimesThatGoBackwards) {
 }
 
 TEST(InputScriptTest, ReadsAFileAndNamesAMissingOne) {
-    TempFolder folder("input_script");
+    TestSupport::TempFolder folder("input_script");
     const auto file = (folder.Path() / "script.txt").string();
     std::ofstream(file) << "1 key back\n";
     const auto read = Maivor::App::ReadInputScript(file);

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "tests/app/game_run.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace AppTest {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 const std::filesystem::path Source = MAIVOR_SOURCE_DIR;
 
 TEST(DevelopmentRunTest, AssetsAreValidatedAtLoadOnlyInDevelopmentRuns) {
-    TempFolder folder("development_run");
+    TestSupport::TempFolder folder("development_run");
     const auto assets = folder.Path() / "assets";
     std::filesystem::copy(Source / "assets", assets, std::filesystem::copy_options::recursive);
     // An authoring slip that only the validation notices: the bat has no pre-level animation.

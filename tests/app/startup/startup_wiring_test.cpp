@@ -12,7 +12,7 @@
 #include "framework/device/vibrator.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace AppTest {
 namespace {
@@ -43,7 +43,7 @@ class StartupWiringTest : public ::testing::Test {
         return EncryptedPlayerPrefs::GetObject<std::string>(Localization::LanguageKey).Value;
     }
 
-    TempFolder _folder{"wiring"};
+    TestSupport::TempFolder _folder{"wiring"};
 };
 
 TEST_F(StartupWiringTest, TheDeviceLanguageChoosesOnAFirstStartAndIsStored) {
@@ -75,7 +75,7 @@ TEST_F(StartupWiringTest, AStoredLanguageWinsOverTheDeviceAndLastsAcrossRuns) {
 }
 
 TEST_F(StartupWiringTest, LanguageTablesThatCannotBeReadAreLoggedAndLeftOut) {
-    TempFolder tables("tables");
+    TestSupport::TempFolder tables("tables");
     std::ofstream(tables.Path() / "a.tsv") << "Key\tEnglish\nhello\tHello\n";
     std::ofstream(tables.Path() / "b.tsv") << "Key\tEnglish\nbroken\n";
     std::ofstream(tables.Path() / "notes.txt") << "not a table";

@@ -7,8 +7,8 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "tests/framework/storage/prefs_folder.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/prefs_folder.h"
 
 using namespace Maivor::Core;
 using namespace Maivor::Core::GameTesting;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/runtime/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 using namespace Engine;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/engine/runtime/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 using namespace Engine;
 using namespace EngineTest;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/runtime/log.h"
-#include "tests/engine/runtime/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 using namespace Engine;
 using namespace EngineTest;

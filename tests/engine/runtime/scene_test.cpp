@@ -6,7 +6,7 @@
 
 #include "engine/runtime/log.h"
 #include "engine/runtime/object_template.h"
-#include "tests/engine/runtime/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 using namespace Engine;
 using namespace EngineTest;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/log.h"
-#include "tests/engine/runtime/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 using namespace Engine;
 using namespace EngineTest;

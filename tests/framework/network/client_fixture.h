@@ -15,7 +15,7 @@
 #include "framework/social/social_network_manager.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "shared/rpc_message_utility.h"
-#include "tests/framework/network/server_process.h"
+#include "tests/support/server_process.h"
 
 namespace ClientTests {
 

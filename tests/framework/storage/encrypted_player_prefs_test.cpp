@@ -8,7 +8,7 @@
 #include "engine/runtime/log.h"
 #include "engine/runtime/prefs_store.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "tests/framework/storage/prefs_folder.h"
+#include "tests/support/prefs_folder.h"
 
 using Denovra::Utility::DateTime;
 using Denovra::Utility::DateTimeKind;

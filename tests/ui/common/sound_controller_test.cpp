@@ -14,7 +14,7 @@
 #include "engine/sdl/audio/audio_clip.h"
 #include "engine/sdl/audio/audio_format.h"
 #include "engine/sdl/audio/audio_source.h"
-#include "tests/framework/storage/prefs_folder.h"
+#include "tests/support/prefs_folder.h"
 #include "ui/common/presentation_random.h"
 
 using namespace Maivor::Common;

@@ -7,7 +7,7 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene.h"
-#include "tests/app/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace AppTest {
 namespace {
@@ -19,7 +19,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 }
 
 TEST(AppVersionProfileFileTest, ReadsTheFourValues) {
-    TempFolder folder("profile_read");
+    TestSupport::TempFolder folder("profile_read");
     Write(
         folder.Path() / "p.json",
         R"({"BundleVersion": "1.2.3", "BundleVersionCode": 45, "ServerType": "Development", "ServerIndex": 2, "ServerHost": "x"})");
@@ -52,7 +52,7 @@ TEST(AppVersionProfileFileTest, BadFilesAreRefusedWithTheReason) {
          "ServerType"},
         {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": "Local"})", "ServerIndex"},
     };
-    TempFolder folder("profile_bad");
+    TestSupport::TempFolder folder("profile_bad");
     for (const Case& c : cases) {
         Write(folder.Path() / "p.json", c.Text);
         const AppVersionProfileResult read = ReadAppVersionProfile(folder.Path() / "p.json");
@@ -99,7 +99,7 @@ class AppVersionProfileRefTest : public ::testing::Test {
     }
 
     Engine::ManualTimeSource _time;
-    TempFolder _folder{"profile_ref"};
+    TestSupport::TempFolder _folder{"profile_ref"};
     std::filesystem::path _file = _folder.Path() / "AppVersionProfile.json";
     int _loads = 0;
 };

@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "shared/wire_keys.h"
+#include "tests/support/temp_folder.h"
 
 namespace ClientTests {
 
 inline const Ostrane::WireKeys TestKeys{"TESTPASSPHRASE0123456789ABCDE",
                                         "0123abcd-4567-89ef-0123-456789abcdef"};
 
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
+using TestSupport::TempFolder;
 
 // A port that was free a moment ago.
 int FreePort();

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/runtime/http_client.h"
-#include "tests/framework/network/server_process.h"
+#include "tests/support/server_process.h"
 
 namespace ClientTests {
 namespace {

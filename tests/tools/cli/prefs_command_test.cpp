@@ -13,7 +13,7 @@
 
 #include "core/records/game_statistics.h"
 #include "framework/storage/encrypted_player_prefs.h"
-#include "tests/tools/run_program.h"
+#include "tests/support/run_program.h"
 
 using Denovra::Utility::EncryptedPlayerPrefs;
 namespace fs = std::filesystem;

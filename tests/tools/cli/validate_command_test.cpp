@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/tools/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;

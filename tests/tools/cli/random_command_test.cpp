@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/run_program.h"
 #include "tests/support/subtractive_reference.h"
-#include "tests/tools/run_program.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;

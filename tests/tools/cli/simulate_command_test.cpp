@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "tests/tools/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;

@@ -1,4 +1,4 @@
-#include "tests/framework/network/server_process.h"
+#include "tests/support/server_process.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -15,17 +15,6 @@
 extern char** environ;
 
 namespace ClientTests {
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "maivor-client-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    _path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(_path, error);
-}
 
 int FreePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
