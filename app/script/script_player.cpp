@@ -9,7 +9,7 @@ void ScriptPlayer::Update() {
     const double now = Engine::Clock::Time();
     while (_next < _script.Steps.size() && _script.Steps[_next].Seconds <= now) {
         const ScriptStep& step = _script.Steps[_next];
-        const StepOutcome outcome = _perform(step);
+        const StepOutcome outcome = _perform(step, *this);
         if (outcome.Result == StepOutcome::Kind::Wait) {
             _waitingFor = outcome.Reason;
             return;

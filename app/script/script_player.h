@@ -24,8 +24,9 @@ struct StepOutcome {
     static StepOutcome Failed(std::string reason) { return {Kind::Failed, std::move(reason)}; }
 };
 
-// Carries out one step on the game's windows; ScriptBinding (ui) provides the one the game uses.
-using StepPerformer = std::function<StepOutcome(const ScriptStep&)>;
+// Carries out one step on the game's windows (screen_script_binding.h is the game's); it is handed the
+// player, for the scene's input.
+using StepPerformer = std::function<StepOutcome(const ScriptStep&, Engine::Component& player)>;
 
 class ScriptPlayer final : public Engine::Component {
   public:

@@ -5,7 +5,7 @@
 #include "engine/sdl/button.h"
 #include "framework/common_analytics/analytics_helper.h"
 
-namespace Maivor::UI {
+namespace Maivor::Common {
 
 void ButtonAnalytics::Start() {
     Engine::Button* button = GetObject().GetComponent<Engine::Button>();
@@ -14,7 +14,7 @@ void ButtonAnalytics::Start() {
         return;
     }
     // The listener holds the name, not the component: the button may outlive it.
-    button->OnClick([name = _buttonName] { Common::AnalyticsHelper::ButtonClick(name); });
+    button->OnClick([name = _buttonName] { AnalyticsHelper::ButtonClick(name); });
 }
 
-}  // namespace Maivor::UI
+}  // namespace Maivor::Common

@@ -9,7 +9,7 @@
 
 #include "engine/runtime/component.h"
 
-namespace Maivor::UI {
+namespace Maivor::Common {
 
 class ButtonAnalytics final : public Engine::Component {
   public:
@@ -24,4 +24,4 @@ class ButtonAnalytics final : public Engine::Component {
     std::string _buttonName;
 };
 
-}  // namespace Maivor::UI
+}  // namespace Maivor::Common

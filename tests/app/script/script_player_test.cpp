@@ -38,15 +38,16 @@ TEST_F(ScriptPlayerTest, StepsRunInOrderAtTheirTimeAndAWaitingStepHoldsBackTheRe
     bool gameShown = false;
     std::vector<std::pair<int, double>> ran;  // line, game time
     Engine::LogCapture log;
-    auto& player =
-        _scene.Add(Engine::Object::Create("Script"))
-            .AddComponent<Maivor::App::ScriptPlayer>(*script, [&](const ScriptStep& step) -> StepOutcome {
-                if (step.Kind == Maivor::App::ScriptStepKind::Tap && !gameShown)
-                    return StepOutcome::Wait("the game screen");
-                if (step.Window == "Nowhere") return StepOutcome::Failed("no window is named \"Nowhere\"");
-                ran.emplace_back(step.Line, Engine::Clock::Time());
-                return StepOutcome::Done();
-            });
+    auto& player = _scene.Add(Engine::Object::Create("Script"))
+                       .AddComponent<Maivor::App::ScriptPlayer>(
+                           *script, [&](const ScriptStep& step, Engine::Component&) -> StepOutcome {
+                               if (step.Kind == Maivor::App::ScriptStepKind::Tap && !gameShown)
+                                   return StepOutcome::Wait("the game screen");
+                               if (step.Window == "Nowhere")
+                                   return StepOutcome::Failed("no window is named \"Nowhere\"");
+                               ran.emplace_back(step.Line, Engine::Clock::Time());
+                               return StepOutcome::Done();
+                           });
 
     RunUntil(0.25);
     EXPECT_TRUE(ran.empty());
@@ -70,7 +71,7 @@ TEST_F(ScriptPlayerTest, AStepStillWaitingAtTheEndIsNamedWithWhatItWaitedFor) {
     Engine::LogCapture log;
     Engine::Object& object = _scene.Add(Engine::Object::Create("Script"));
     object.AddComponent<Maivor::App::ScriptPlayer>(
-        *script, [](const ScriptStep&) { return StepOutcome::Wait("the game screen"); });
+        *script, [](const ScriptStep&, Engine::Component&) { return StepOutcome::Wait("the game screen"); });
     RunUntil(2);
     object.Destroy();
     _scene.Frame();

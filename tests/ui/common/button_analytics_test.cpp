@@ -40,7 +40,7 @@ class ButtonAnalyticsTest : public ::testing::Test {
         Engine::Object& object = window.AddChild(name + " Button");
         auto& button = object.AddComponent<Engine::Button>();
         button.OnClick("Window." + name, [] {});
-        object.AddComponent<Maivor::UI::ButtonAnalytics>(name);
+        object.AddComponent<Maivor::Common::ButtonAnalytics>(name);
         return button;
     }
     std::vector<std::string> ClickedNames() const {
