@@ -265,13 +265,74 @@ const void* AssetLoader::CreateInline(const json& object, const std::string& fil
                    FamilyName(family) + " is expected");
         return nullptr;
     }
+    if (_inlineDepth >= MaxConditionDepth) {
+        Report(
+            Severity::Error, file, owner,
+            "field '" + field + "': inline assets nested deeper than " + std::to_string(MaxConditionDepth));
+        return nullptr;
+    }
     const std::string name = NameOf(object);
     if (!ReserveName(name, file, owner)) return nullptr;
     _inlineNames.emplace(name, file);
     void* created = type->Create(_db, name);
-    FieldReader reader(*this, object, file, name);
-    type->Fill(reader, created);
+    ++_inlineDepth;
+    {
+        FieldReader reader(*this, object, file, name);
+        type->Fill(reader, created);
+    }
+    --_inlineDepth;
     return created;
+}
+
+const std::string& AssetLoader::FileOf(const std::string& name) const {
+    const auto top = _db._index.find(name);
+    return top != _db._index.end() ? top->second.File : _inlineNames.at(name);
+}
+
+// Named references can close a loop of conditions or chain them deeper than inline nesting may go; either
+// would make copying the trees into rules recurse without end. Such a child is a finding and is left out.
+void AssetLoader::CheckConditionNesting() {
+    std::map<const void*, int>
+        heights;  // finished conditions: the levels of their trees; -1 while on the walk
+    for (const auto& condition : _db._conditions) CheckCondition(*condition, 1, heights);
+}
+
+// The levels of the condition's tree (1 for a leaf), the condition standing at the given depth.
+int AssetLoader::CheckCondition(Conditions::Condition& condition, int depth,
+                                std::map<const void*, int>& heights) {
+    using namespace Conditions;
+    if (const auto it = heights.find(&condition); it != heights.end()) return it->second;
+    heights[&condition] = -1;
+    std::vector<Condition*> single;
+    auto* composite = dynamic_cast<AndCondition*>(&condition);
+    auto* negation = dynamic_cast<NotCondition*>(&condition);
+    if (negation && negation->Condition) single.push_back(negation->Condition);
+    std::vector<Condition*>& children = composite ? composite->Conditions : single;
+    int height = 1;
+    for (auto it = children.begin(); it != children.end();) {
+        Condition& child = **it;
+        const auto known = heights.find(&child);
+        std::string fault;
+        if (known != heights.end() && known->second == -1) {
+            fault = "'" + child.Name + "' leads back to '" + condition.Name + "'";
+        } else if (depth >= MaxConditionDepth ||
+                   depth + (known != heights.end() ? known->second
+                                                   : CheckCondition(child, depth + 1, heights)) >
+                       MaxConditionDepth) {
+            fault = "conditions nested deeper than " + std::to_string(MaxConditionDepth) + " below '" +
+                    child.Name + "'";
+        }
+        if (fault.empty()) {
+            height = std::max(height, 1 + heights.at(&child));
+            ++it;
+            continue;
+        }
+        Report(Severity::Error, FileOf(condition.Name), condition.Name, fault + "; the child is left out");
+        it = children.erase(it);
+    }
+    if (negation && single.empty()) negation->Condition = nullptr;
+    heights[&condition] = height;
+    return height;
 }
 
 void AssetLoader::LoadFolder() {
@@ -319,6 +380,7 @@ void AssetLoader::LoadFolder() {
         FieldReader reader(*this, *item.Object, item.File, item.Name);
         item.Type->Fill(reader, item.Created);
     }
+    CheckConditionNesting();
     for (const auto& rule : _db._rules) rule->BuildCondition();
     LoadLanguageTables();
     RunChecks();

@@ -39,10 +39,17 @@ class FieldReader {
     void Ref(const char* field, const T*& out, bool required = false);
     template <typename T>
     void Ref(const char* field, T*& out, bool required = false);
+    // What becomes of a list entry that names nothing (null, or a reference that did not resolve).
+    enum class Missing {
+        Kept,     // kept as nullptr: the list's users skip missing entries
+        LeftOut,  // left out, with a finding: the list's users need every entry
+    };
     template <typename T>
-    void RefList(const char* field, std::vector<const T*>& out, bool required = false);
+    void RefList(const char* field, std::vector<const T*>& out, bool required = false,
+                 Missing missing = Missing::Kept);
     template <typename T>
-    void RefList(const char* field, std::vector<T*>& out, bool required = false);
+    void RefList(const char* field, std::vector<T*>& out, bool required = false,
+                 Missing missing = Missing::Kept);
     // A list of nested records, each filled by fill(reader, record).
     template <typename R, typename Fill>
     void Records(const char* field, std::vector<R>& out, Fill fill, bool required = false);
@@ -96,16 +103,25 @@ class AssetLoader {
         std::string Name;
     };
     bool ReserveName(const std::string& name, const std::string& file, const std::string& owner);
+    void CheckConditionNesting();
+    int CheckCondition(Conditions::Condition& condition, int depth, std::map<const void*, int>& heights);
+    const std::string& FileOf(const std::string& name) const;
     void LoadLanguageTables();
     void RunChecks();
 
     AssetDatabase& _db;
     AssetLoadOptions _options;
     std::map<std::string, std::string> _inlineNames;  // name → file
+    int _inlineDepth = 0;                             // inline assets being read, one inside the other
     std::vector<nlohmann::json> _documents;
 };
 
 const char* FamilyName(AssetFamily family);
+
+// The deepest nesting of conditions, inline or by reference, that a configuration may hold. Far deeper than
+// any authored rule, and shallow enough that reading, copying and evaluating a tree (all recursive) stay far
+// from the end of the stack.
+constexpr int MaxConditionDepth = 64;
 
 template <typename T>
 void FieldReader::Ref(const char* field, const T*& out, bool required) {
@@ -123,20 +139,28 @@ void FieldReader::Ref(const char* field, T*& out, bool required) {
 }
 
 template <typename T>
-void FieldReader::RefList(const char* field, std::vector<const T*>& out, bool required) {
+void FieldReader::RefList(const char* field, std::vector<const T*>& out, bool required, Missing missing) {
     const auto* value = Take(field, required);
     if (!value) return;
     if (!value->is_array()) return Error("field '" + FieldPath(field) + "': expected a list");
     out.clear();
-    for (std::size_t i = 0; i < value->size(); ++i)
-        out.push_back(static_cast<const T*>(Resolve((*value)[i], AssetDatabase::FamilyOf<T>(),
-                                                    std::string(field) + "[" + std::to_string(i) + "]")));
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const std::string entry = std::string(field) + "[" + std::to_string(i) + "]";
+        const auto* resolved =
+            static_cast<const T*>(Resolve((*value)[i], AssetDatabase::FamilyOf<T>(), entry));
+        if (!resolved && missing == Missing::LeftOut) {
+            // Resolve has reported a bad reference; a null entry is reported here.
+            if ((*value)[i].is_null()) Error("field '" + FieldPath(entry) + "' must not be null");
+            continue;
+        }
+        out.push_back(resolved);
+    }
 }
 
 template <typename T>
-void FieldReader::RefList(const char* field, std::vector<T*>& out, bool required) {
+void FieldReader::RefList(const char* field, std::vector<T*>& out, bool required, Missing missing) {
     std::vector<const T*> resolved;
-    RefList<T>(field, resolved, required);
+    RefList<T>(field, resolved, required, missing);
     out.clear();
     for (const T* item : resolved) out.push_back(const_cast<T*>(item));
 }

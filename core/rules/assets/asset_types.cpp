@@ -221,10 +221,13 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
             });
         t["IconActionAnimationMap"] = PlainType<IconActionAnimationMap>(FillAnimationMap);
 
-        t["AndCondition"] = ConditionType<AndCondition>(
-            [](FieldReader& r, AndCondition& c) { r.RefList("Conditions", c.Conditions, true); });
-        t["OrCondition"] = ConditionType<OrCondition>(
-            [](FieldReader& r, OrCondition& c) { r.RefList("Conditions", c.Conditions, true); });
+        // A composite's every child is evaluated and copied: an entry that names nothing is left out.
+        t["AndCondition"] = ConditionType<AndCondition>([](FieldReader& r, AndCondition& c) {
+            r.RefList("Conditions", c.Conditions, true, FieldReader::Missing::LeftOut);
+        });
+        t["OrCondition"] = ConditionType<OrCondition>([](FieldReader& r, OrCondition& c) {
+            r.RefList("Conditions", c.Conditions, true, FieldReader::Missing::LeftOut);
+        });
         t["NotCondition"] = ConditionType<NotCondition>(
             [](FieldReader& r, NotCondition& c) { r.Ref("Condition", c.Condition, true); });
         t["ColumnCondition"] = ConditionType<ColumnCondition>(

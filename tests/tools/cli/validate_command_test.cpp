@@ -38,3 +38,27 @@ TEST(CliValidate, PrintsFindingsAndFailsOnErrors) {
         "warnings: 4, errors: 1");
     EXPECT_EQ(RunProgram({Cli, "validate", "/no/such/folder"}).Status, 2);
 }
+
+TEST(CliValidate, ConditionTreesThatCannotBeBuiltAreFindingsNotCrashes) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("maivor-validate-trees-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string nested;
+    for (int level = 0; level < 100000; ++level)
+        nested += R"({"type": "NotCondition", "name": "Not)" + std::to_string(level) + R"(", "Condition": )";
+    nested += R"({"type": "ColumnCondition", "name": "First", "Columns": [1]})";
+    for (int level = 0; level < 100000; ++level) nested += "}";
+    std::ofstream(folder / "conditions.json")
+        << R"([{"type": "AndCondition", "name": "Both", "Conditions": ["Nowhere", null]},
+               {"type": "Rule", "name": "Deep", "Action": "Click", "SpecialConditions": [{"Condition": )"
+        << nested << R"(}, {"Condition": "Both"}]}])";
+    const auto result = RunProgram({Cli, "validate", folder.string()});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(result.Status, 1) << result.Err;
+    const auto lines = Lines(result.Out);
+    ASSERT_GE(lines.size(), 4u) << result.Out;
+    EXPECT_EQ(lines[0], "error: conditions.json: Both: field 'Conditions[0]': unknown reference 'Nowhere'");
+    EXPECT_EQ(lines[1], "error: conditions.json: Both: field 'Conditions[1]' must not be null");
+    EXPECT_NE(lines[2].find("inline assets nested deeper than 64"), std::string::npos) << lines[2];
+    EXPECT_NE(lines.back().find("errors: 3"), std::string::npos) << lines.back();
+}

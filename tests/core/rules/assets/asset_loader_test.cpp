@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "core/rules/assets/asset_database.h"
+#include "core/rules/assets/asset_loader.h"
+#include "core/rules/conditions/composite_conditions.h"
 #include "core/rules/conditions/number_conditions.h"
 #include "core/rules/validation.h"
 #include "engine/runtime/log.h"
@@ -113,6 +115,66 @@ TEST_F(AssetFolder, ReportsFaultsWithFileAndAssetAndGoesOn) {
     // What could be read is there.
     EXPECT_NE(db->Find<CardIcon>("Cat"), nullptr);
     EXPECT_FLOAT_EQ(db->Find<CardColor>("Red")->Color.R, 1.0f);
+}
+
+// A rule over one composite condition, in a file of its own.
+std::string RuleOver(const std::string& condition) {
+    return R"({"type": "Rule", "name": "Uses", "Action": "Click", "SpecialConditions": [{"Condition": )" +
+           condition + "}]}";
+}
+// An And holding an And ... `depth` levels deep, the innermost one empty.
+std::string NestedInline(int depth) {
+    std::string text;
+    for (int level = 0; level < depth; ++level)
+        text += R"({"type": "AndCondition", "name": "N)" + std::to_string(level) + R"(", "Conditions": [)";
+    for (int level = 0; level < depth; ++level) text += "]}";
+    return text;
+}
+
+TEST_F(AssetFolder, ConditionTreesThatCannotBeBuiltAreFindingsAndTheChildIsLeftOut) {
+    const struct {
+        const char* Name;
+        std::string Conditions;  // named conditions, a JSON array
+        std::string Used;        // what the rule's pair names
+        std::string Finding;
+        std::size_t ChildrenLeft;  // of the composite the rule uses
+    } cases[] = {
+        {"an unknown name among the children",
+         R"([{"type": "AndCondition", "name": "Both", "Conditions": ["IsRed", "Nowhere"]}])", R"("Both")",
+         "field 'Conditions[1]': unknown reference 'Nowhere'", 1},
+        {"a null child", R"([{"type": "OrCondition", "name": "Either", "Conditions": [null, "IsRed"]}])",
+         R"("Either")", "field 'Conditions[0]' must not be null", 1},
+        {"a loop of named conditions",
+         R"([{"type": "AndCondition", "name": "Ping", "Conditions": ["IsRed", "Pong"]},
+             {"type": "OrCondition", "name": "Pong", "Conditions": ["Ping"]}])",
+         R"("Ping")", "'Ping' leads back to 'Pong'; the child is left out", 2},
+        {"inline nesting some thousands deep", "[]", NestedInline(5000),
+         "inline assets nested deeper than 64", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(_folder);
+        Write("colors.json", Colors);
+        Write("conditions.json", R"([{"type": "IncludesColorCondition", "name": "IsRed", "Color": "Red"}])");
+        Write("composites.json", c.Conditions);
+        Write("rule.json", RuleOver(c.Used));
+        const auto db = Load(true);
+        const auto errors = Texts(*db, AssetFinding::Severity::Error);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.Finding), std::string::npos) << errors[0];
+        const Rule* rule = db->Find<Rule>("Uses");
+        ASSERT_NE(rule, nullptr);
+        ASSERT_EQ(rule->Condition().Conditions.size(), 1u);
+        const auto* composite =
+            dynamic_cast<const Conditions::AndCondition*>(rule->Condition().Conditions[0]);
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(composite->Conditions.size(), c.ChildrenLeft);
+        for (const auto* child : composite->Conditions) EXPECT_NE(child, nullptr);
+    }
+    // Nesting up to the bound is read whole.
+    fs::remove_all(_folder);
+    Write("rule.json", RuleOver(NestedInline(MaxConditionDepth)));
+    EXPECT_EQ(Load(true)->ErrorCount(), 0);
 }
 
 TEST_F(AssetFolder, ChecksIconsAndRulesAgainstTheLanguageTables) {
