@@ -67,15 +67,59 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFor(int width, int height) const {
-    if (ReferenceResolution.X <= 0 || ReferenceResolution.Y <= 0) return 1;
-    return std::min(static_cast<float>(width) / ReferenceResolution.X,
-                    static_cast<float>(height) / ReferenceResolution.Y);
+    if (ReferenceResolution.X <= 0 || ReferenceResolution.Y <= 0 || width <= 0 || height <= 0) return 1;
+    const float byWidth = static_cast<float>(width) / ReferenceResolution.X;
+    const float byHeight = static_cast<float>(height) / ReferenceResolution.Y;
+    if (ScaleMode == CanvasScaleMode::Match) {
+        const float match = std::clamp(MatchWidthOrHeight, 0.0f, 1.0f);
+        return std::exp(Lerp(std::log(byWidth), std::log(byHeight), match));
+    }
+    return std::min(byWidth, byHeight);
 }
 
 Vector2 Canvas::OffsetFor(int width, int height) const {
+    if (ScaleMode != CanvasScaleMode::Letterbox) return {0, 0};
     const float scale = ScaleFor(width, height);
     return {std::round((static_cast<float>(width) - ReferenceResolution.X * scale) / 2),
             std::round((static_cast<float>(height) - ReferenceResolution.Y * scale) / 2)};
+}
+
+Vector2 Canvas::SizeFor(int width, int height) const {
+    if (ScaleMode == CanvasScaleMode::Letterbox || width <= 0 || height <= 0) return ReferenceResolution;
+    const float scale = ScaleFor(width, height);
+    return {static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+}
+
+Vector2 Canvas::Size() const {
+    int width = 0, height = 0;
+    OutputSize(width, height);
+    return SizeFor(width, height);
+}
+
+Rect Canvas::SafeAreaFor(int width, int height) const {
+    const Vector2 size = SizeFor(width, height);
+    const Rect canvas{0, 0, size.X, size.Y};
+    const Display* display = Display::Current();
+    if (!display) return canvas;
+    const Insets insets = display->SafeAreaInsets();
+    const float scale = ScaleFor(width, height);
+    const Vector2 offset = OffsetFor(width, height);
+    const Rect safe{(insets.Left - offset.X) / scale, (insets.Top - offset.Y) / scale,
+                    (static_cast<float>(width) - insets.Left - insets.Right) / scale,
+                    (static_cast<float>(height) - insets.Top - insets.Bottom) / scale};
+    return canvas.Intersect(safe);
+}
+
+Rect Canvas::SafeArea() const {
+    int width = 0, height = 0;
+    OutputSize(width, height);
+    return SafeAreaFor(width, height);
+}
+
+void Canvas::ForceLayout() {
+    int width = 0, height = 0;
+    OutputSize(width, height);
+    Collect(width, height);
 }
 
 void Canvas::OutputSize(int& width, int& height) const {
@@ -104,11 +148,25 @@ Vector2 Canvas::CanvasToScreen(Vector2 units) const {
     return {offset.X + units.X * scale, offset.Y + units.Y * scale};
 }
 
+namespace {
+// Rewrites rect to stretch over area (canvas units) inside parent.
+void FitTo(RectTransform& rect, const Placement& parent, const Rect& area) {
+    const float scaleX = parent.Scale.X != 0 ? parent.Scale.X : 1,
+                scaleY = parent.Scale.Y != 0 ? parent.Scale.Y : 1;
+    rect.Scale = {1, 1};
+    rect.Stretch((area.X - parent.Area.X) / scaleX, (area.Y - parent.Area.Y) / scaleY,
+                 (parent.Area.Right() - area.Right()) / scaleX,
+                 (parent.Area.Bottom() - area.Bottom()) / scaleY);
+}
+}  // namespace
+
 void Canvas::CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
-                           bool raycastable) {
+                           bool raycastable, const Rect& safeArea) {
     if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
     Placement place = parent;
     Rect ownClip;
+    if (auto* fitter = object.GetComponent<SafeAreaFitter>(); fitter && fitter->Enabled())
+        FitTo(RectTransform::Of(object), parent, safeArea);
     for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         Component& component = object.ComponentAt(i);
         if (auto* rect = dynamic_cast<RectTransform*>(&component)) {
@@ -134,14 +192,17 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
             _entries.push_back({graphic, place, alpha, clip ? *clip : Rect{}, clip != nullptr, raycastable});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        CollectObject(object.Child(i), place, alpha, clip, raycastable);
+        CollectObject(object.Child(i), place, alpha, clip, raycastable, safeArea);
 }
 
-void Canvas::Collect() {
+void Canvas::Collect(int width, int height) {
     _entries.clear();
-    const Placement root{{0, 0, ReferenceResolution.X, ReferenceResolution.Y}, {1, 1}};
+    const Vector2 size = SizeFor(width, height);
+    const Placement root{{0, 0, size.X, size.Y}, {1, 1}};
+    const Rect safeArea = SafeAreaFor(width, height);
     Object& self = GetObject();
-    for (std::size_t i = 0; i < self.ChildCount(); ++i) CollectObject(self.Child(i), root, 1, nullptr, true);
+    for (std::size_t i = 0; i < self.ChildCount(); ++i)
+        CollectObject(self.Child(i), root, 1, nullptr, true, safeArea);
     const bool layered =
         std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.Target->Layer() != 0; });
     if (layered)
@@ -153,7 +214,7 @@ void Canvas::Collect() {
 void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
     _lastWidth = width;
     _lastHeight = height;
-    Collect();
+    Collect(width, height);
     DrawContext context;
     context.Renderer = renderer;
     context.PixelsPerUnit = ScaleFor(width, height);
@@ -181,7 +242,9 @@ void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
 }
 
 Graphic* Canvas::Raycast(Vector2 point) {
-    Collect();
+    int width = 0, height = 0;
+    OutputSize(width, height);
+    Collect(width, height);
     return RaycastCollected(point);
 }
 

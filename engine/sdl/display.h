@@ -59,6 +59,12 @@ class Display {
     FontLibrary& Fonts() { return *_fonts; }
     SpriteCache& Sprites() { return *_sprites; }
 
+    // The insets of the screen's safe area in pixels (notch, rounded corners, system bars), which
+    // canvases turn into their SafeArea(). SDL 2 reports none, so they are zero unless start-up or a test
+    // sets them (a phone build from its platform's window insets).
+    Insets SafeAreaInsets() const { return _safeAreaInsets; }
+    void SetSafeAreaInsets(Insets insets) { _safeAreaInsets = insets; }
+
     // The window size changed (windowed runs): the frame texture follows.
     void Resize(int width, int height);
 
@@ -76,6 +82,7 @@ class Display {
     int _width = 0;
     int _height = 0;
     bool _headless = false;
+    Insets _safeAreaInsets;
 };
 
 }  // namespace Engine

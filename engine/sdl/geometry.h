@@ -40,6 +40,15 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Distances in from the four edges of a rectangle.
+struct Insets {
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
+
 // 8-bit RGBA colour; alpha 255 is opaque.
 struct Color {
     std::uint8_t R = 255;

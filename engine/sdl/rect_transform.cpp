@@ -45,8 +45,10 @@ Placement RectTransform::Place(const Placement& parent) const {
 }
 
 Placement WorldPlacementOf(const Object& object) {
-    if (const auto* canvas = object.GetComponent<Canvas>())
-        return {{0, 0, canvas->ReferenceResolution.X, canvas->ReferenceResolution.Y}, {1, 1}};
+    if (const auto* canvas = object.GetComponent<Canvas>()) {
+        const Vector2 size = canvas->Size();
+        return {{0, 0, size.X, size.Y}, {1, 1}};
+    }
     const Placement parent = object.Parent() ? WorldPlacementOf(*object.Parent()) : Placement{};
     if (const auto* rect = object.GetComponent<RectTransform>()) return rect->Place(parent);
     return parent;

@@ -9,24 +9,108 @@ namespace {
 
 using namespace Engine;
 
-TEST(CanvasScaling, FitsTheReferenceResolutionIntoAnyWindowLetterboxed) {
-    Canvas canvas;
+class CanvasDrawTest : public SdlFixture {};
+
+TEST(CanvasScaling, EachModeMapsTheReferenceResolutionOntoAnyWindow) {
     struct Case {
+        CanvasScaleMode mode;
+        float match;
         int width, height;
         float scale;
         Vector2 offset;
+        Vector2 size;
     };
+    using enum CanvasScaleMode;
     const Case cases[] = {
-        {1080, 1920, 1, {0, 0}},         {540, 960, 0.5f, {0, 0}},
-        {1080, 1080, 0.5625f, {236, 0}},  // wide window: bars left and right
-        {1080, 2400, 1, {0, 240}},        // tall phone: bars above and below
-        {2160, 3840, 2, {0, 0}},
+        {Letterbox, 0, 1080, 1920, 1, {0, 0}, {1080, 1920}},
+        {Letterbox, 0, 540, 960, 0.5f, {0, 0}, {1080, 1920}},
+        {Letterbox, 0, 1080, 1080, 0.5625f, {236, 0}, {1080, 1920}},  // wide window: bars left and right
+        {Letterbox, 0, 1080, 2400, 1, {0, 240}, {1080, 1920}},        // tall phone: bars above and below
+        {Expand, 0, 1080, 1920, 1, {0, 0}, {1080, 1920}},
+        {Expand, 0, 1080, 2340, 1, {0, 0}, {1080, 2340}},        // 19.5:9 phone: taller canvas, no bars
+        {Expand, 0, 540, 1170, 0.5f, {0, 0}, {1080, 2340}},      // the same headless
+        {Expand, 0, 1080, 1080, 0.5625f, {0, 0}, {1920, 1920}},  // wide window: wider canvas
+        {Match, 0, 540, 1170, 0.5f, {0, 0}, {1080, 2340}},       // follows the width
+        {Match, 1, 1080, 2340, 2340.0f / 1920, {0, 0}, {886.1539f, 1920}},  // follows the height
+        {Match, 0.5f, 1080, 1080, 0.75f, {0, 0}, {1440, 1440}},             // halfway, on a log scale
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        EXPECT_FLOAT_EQ(canvas.ScaleFor(c.width, c.height), c.scale);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        Canvas canvas;
+        canvas.ScaleMode = c.mode;
+        canvas.MatchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas.ScaleFor(c.width, c.height), c.scale, 1e-4);
         EXPECT_EQ(canvas.OffsetFor(c.width, c.height), c.offset);
+        const Vector2 size = canvas.SizeFor(c.width, c.height);
+        EXPECT_NEAR(size.X, c.size.X, 0.01);
+        EXPECT_NEAR(size.Y, c.size.Y, 0.01);
     }
+}
+
+// A 19.5:9 phone headless: the expanded canvas reaches every edge, anchors follow the real shape, and
+// the safe area keeps controls off the insets.
+class TallPhoneTest : public SdlFixture {
+  protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        scene.reset();
+        display.reset();
+        DisplaySettings settings;
+        settings.Headless = true;
+        settings.Width = 540;
+        settings.Height = 1170;
+        std::string error;
+        display = Display::Open(settings, error);
+        ASSERT_TRUE(display) << error;
+        scene = std::make_unique<Scene>();
+        scene->SetFixedDeltaTime(FrameTime);
+    }
+};
+
+TEST_F(TallPhoneTest, TheExpandedCanvasFillsTheScreenAndFittersKeepToTheSafeArea) {
+    Object& canvasObject = AddCanvas();
+    Canvas& canvas = *canvasObject.GetComponent<Canvas>();
+    EXPECT_EQ(canvas.Size(), (Vector2{1080, 2340}));
+    Object& background = canvasObject.AddChild(MakeImage("Background", {0, 0, 0, 0}, Color::Hex(0x00ff00)));
+    RectTransform::Of(background).Stretch();
+    Object& bottomBar = canvasObject.AddChild(MakeImage("Bottom bar", {0, 0, 0, 0}, Color::Hex(0xff0000)));
+    RectTransform& bar = RectTransform::Of(bottomBar);
+    bar.AnchorMin = {0, 1};
+    bar.AnchorMax = {1, 1};
+    bar.Pivot = {0, 1};
+    bar.SizeDelta = {0, 100};
+    Frame();
+    EXPECT_EQ(display->ReadPixel(0, 0), Color::Hex(0x00ff00)) << "no bar at the top";
+    EXPECT_EQ(display->ReadPixel(539, 1169 - 60), Color::Hex(0x00ff00));
+    EXPECT_EQ(display->ReadPixel(270, 1169), Color::Hex(0xff0000)) << "bottom-anchored at the real bottom";
+    EXPECT_EQ(background.GetComponent<RectTransform>()->WorldRect(), (Rect{0, 0, 1080, 2340}));
+
+    // Insets of 44 pixels at the top and 17 at the bottom: 88 and 34 canvas units.
+    display->SetSafeAreaInsets({0, 44, 0, 17});
+    EXPECT_EQ(canvas.SafeArea(), (Rect{0, 88, 1080, 2340 - 88 - 34}));
+    Object& controls = canvasObject.AddChild(MakeRect("Controls", {0, 0, 10, 10}));
+    controls.AddComponent<SafeAreaFitter>();
+    Object& close = controls.AddChild(MakeImage("Close", {0, 0, 100, 100}, Color::Hex(0x0000ff)));
+    canvas.ForceLayout();
+    EXPECT_EQ(controls.GetComponent<RectTransform>()->WorldRect(), canvas.SafeArea()) << "before any frame";
+    EXPECT_EQ(close.GetComponent<RectTransform>()->WorldRect(), (Rect{0, 88, 100, 100}));
+    Frame();
+    EXPECT_EQ(display->ReadPixel(10, 10), Color::Hex(0x00ff00)) << "the background still under the notch";
+    EXPECT_EQ(display->ReadPixel(10, 50), Color::Hex(0x0000ff));
+    display->SetSafeAreaInsets({});
+}
+
+TEST_F(CanvasDrawTest, ForceLayoutPlacesLayoutGroupsBeforeTheFrameDraws) {
+    Object& canvas = AddCanvas();
+    Object& grid = canvas.AddChild(MakeRect("Grid", {0, 0, 1080, 1920}));
+    auto& layout = grid.AddComponent<GridLayout>();
+    layout.CellSize = {100, 100};
+    layout.ColumnCount = 2;
+    grid.AddChild(MakeRect("A", {0, 0, 1, 1}));
+    Object& b = grid.AddChild(MakeRect("B", {0, 0, 1, 1}));
+    canvas.GetComponent<Canvas>()->ForceLayout();
+    EXPECT_EQ(b.GetComponent<RectTransform>()->WorldRect(), (Rect{100, 0, 100, 100}));
 }
 
 TEST(RectPlacement, AnchorsPivotSizeAndScale) {
@@ -45,8 +129,6 @@ TEST(RectPlacement, AnchorsPivotSizeAndScale) {
     child.SetRect(10, 10, 20, 20);
     EXPECT_EQ(child.Place(rect.Place(parent)).Area, (Rect{230, 335, 40, 20}));
 }
-
-class CanvasDrawTest : public SdlFixture {};
 
 TEST_F(CanvasDrawTest, DrawsInLayerThenTreeOrderWithGroupOpacity) {
     Object& canvas = AddCanvas();
