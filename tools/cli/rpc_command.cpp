@@ -48,9 +48,13 @@ int Decode(const Ostrane::WireKeys& keys) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
     const auto read = Denovra::Utility::RpcMessageUtility::Deserialize(std::span(bytes, input.size()), keys,
                                                                        MaxInflatedBytes);
-    faults.ThrowIfAny();
+    // A body in the binary object stream is first tried as JSON, which logs its fault before the codec
+    // falls back: what was logged only matters when no message came out.
     if (read.Failed()) throw UsageError("the body cannot be read: " + read.Error);
-    if (!read.Message) throw UsageError("the body holds no message");
+    if (!read.Message) {
+        faults.ThrowIfAny();
+        throw UsageError("the body holds no message");
+    }
     std::cout << Denovra::Utility::JsonSerializer::Instance().SerializeText(*read.Message) << "\n";
     return 0;
 }

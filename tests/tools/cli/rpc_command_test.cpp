@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "shared/utils.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -59,6 +62,22 @@ TEST(CliRpcTest, EncodeThenDecodeGivesTheMessageBack) {
     // The decoded text encodes to a body that decodes to the same text.
     const ProgramResult again = RunProgram(Rpc("decode"), RunProgram(Rpc("encode"), decoded.Out).Out);
     EXPECT_EQ(again.Out, decoded.Out);
+}
+
+TEST(CliRpcTest, DecodeReadsABodyInTheBinaryObjectStream) {
+    std::ifstream file(std::string(MAIVOR_SOURCE_DIR) + "/tests/reference/nrbf-rpcmessage.bin",
+                       std::ios::binary);
+    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(stream.empty());
+    const std::vector<std::uint8_t> gzip = Ostrane::Utils::CompressGzip(stream);
+    const std::string body =
+        Unscramble(std::string(gzip.begin(), gzip.end()));  // the scramble is its own inverse
+
+    const ProgramResult decoded = RunProgram(Rpc("decode"), body);
+    ASSERT_EQ(decoded.Status, 0) << decoded.Err;
+    EXPECT_TRUE(decoded.Err.empty()) << decoded.Err;
+    EXPECT_NE(decoded.Out.find(R"("FunctionName": "GetLeaderboardSlice")"), std::string::npos) << decoded.Out;
+    EXPECT_NE(decoded.Out.find(R"("BundleVersion": "1.4.0")"), std::string::npos) << decoded.Out;
 }
 
 TEST(CliRpcTest, BadInputGivesOneLineAndStatusTwo) {
