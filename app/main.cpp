@@ -10,6 +10,7 @@
 
 #include "app/character_sheet.h"
 #include "app/gallery.h"
+#include "app/script/window_names.h"
 #include "app/startup/app_options.h"
 #include "app/startup/common/loading_scene.h"
 #include "app/startup/development_run.h"
@@ -41,6 +42,33 @@ int ShowCharacterSheet(const Engine::RunOptions& options, const std::filesystem:
     }
     return Engine::RunApplication(
         options, [&assets](Engine::Scene& scene) { scene.Add(Maivor::App::BuildCharacterSheet(*assets)); });
+}
+
+// The automatic player's settings, the script and the window to open; what is wrong with them, or empty.
+std::string SetPlayAids(const Maivor::App::AppOptions& app, Maivor::App::GameSceneSetup& setup) {
+    if ((app.BotSpeed || app.BotMisclickChance || app.BotTimeoutChance) && !setup.Development)
+        std::cerr
+            << "maivor: the automatic player plays only in development runs (--dev); --bot-* is ignored\n";
+    if (app.BotSpeed) setup.Bot.Speed = *app.BotSpeed;
+    if (app.BotMisclickChance) setup.Bot.MisclickChance = *app.BotMisclickChance;
+    if (app.BotTimeoutChance) setup.Bot.TimeOutChance = *app.BotTimeoutChance;
+    if (app.ScriptFile) {
+        Base::Result<Maivor::App::InputScript> script =
+            Maivor::App::ReadInputScript(app.ScriptFile->string());
+        if (!script) return script.Error();
+        setup.Script = std::move(*script);
+    }
+    if (app.Screen) {
+        const auto window = Maivor::App::FindWindow(*app.Screen);
+        if (!window) {
+            std::string names;
+            for (const auto& known : Maivor::App::WindowNames())
+                names += (names.empty() ? "\"" : ", \"") + std::string(known.Name) + "\"";
+            return "--screen: no window is named \"" + *app.Screen + "\"; the windows are " + names;
+        }
+        setup.Screen = *window;
+    }
+    return {};
 }
 
 }  // namespace
@@ -87,6 +115,7 @@ int main(int argc, char** argv) {
     setup.ProfileFile = profileFile;
     setup.Development = IsDevelopmentRun(app.Development, *profile.Profile);
     Engine::Application::SetIsEditor(setup.Development);
+    if (const std::string fault = SetPlayAids(app, setup); !fault.empty()) return Fail(fault, 2);
     setup.DeviceLocale = DeviceLocale;
     setup.OpenAudioDevice = !options.Headless;
     RegisterGameScene(std::move(setup), resources);

@@ -29,8 +29,8 @@ server                   | shared engine/runtime                                
 ui                       | ui/common core framework/localization_ui framework/network framework/device |
 ui/common                | engine/sdl/audio engine/sdl framework/storage framework/common_analytics |
 app                      | core engine/sdl                                                   |
-app/script               | base engine/runtime                                               |
-app/startup              | app ui framework/network                                          |
+app/script               | base engine/runtime ui                                            |
+app/startup              | app app/script ui framework/network                               |
 tools/cli                | core shared framework/engine_utility                              |
 tools/sounds             |                                                                   |
 bench                    | core shared engine/sdl                                            |
@@ -39,7 +39,7 @@ tests/framework/network  | server                                               
 tests/engine/runtime     |                                                                   | httplib
 tests/framework/social   |                                                                   | httplib
 tests/tools              | core                                                              |
-tests/app                | app/startup                                                       |
+tests/app                | app/startup app/script                                            |
 tests/support            | core server engine/sdl                                            | zlib
 tests/scripts            | framework/localization_ui                                         | sdl
 app/main.cpp             | app/startup app/script                                            |

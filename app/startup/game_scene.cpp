@@ -1,5 +1,8 @@
 #include "app/startup/game_scene.h"
 
+#include "app/script/screen_script_binding.h"
+#include "app/script/script_player.h"
+#include "app/script/window_opener.h"
 #include "app/startup/common/game_loader.h"
 #include "app/startup/common/global.h"
 #include "app/startup/common/scene_catalog.h"
@@ -150,6 +153,13 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         UI::Art::SetAssetFolder(setup.AssetFolder);
         Engine::Object& canvas = game.AddChild(Engine::MakeCanvas("UI Canvas"));
         canvas.AddComponent<UI::ScreenManager>(canvas, UI::WindowCatalog(UI::Theme::Default()));
+    });
+    // What development and test runs add on top: the automatic player, scripted input, and one window
+    // opened for its picture.
+    load->AddStep("play aids", [&game, &setup] {
+        if (setup.Script)
+            game.AddChild("Input Script").AddComponent<ScriptPlayer>(*setup.Script, &PerformScriptStep);
+        if (setup.Screen) game.AddChild("Window Opener").AddComponent<WindowOpener>(*setup.Screen);
     });
     load->SetActivation([&scene, pending] {
         // Like a single-scene load: whatever the tree held before (the loading scene) goes.

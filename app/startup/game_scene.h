@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/script/input_script.h"
+#include "app/script/window_names.h"
 #include "app/startup/utility/app_version_profile.h"
 #include "core/rules/assets/asset_database.h"
+#include "ui/bot/bot_settings.h"
 
 namespace Maivor::App {
 
@@ -28,6 +32,11 @@ struct GameSceneSetup {
     // the sound is mixed into nothing and the audio clock follows the frame clock.
     std::filesystem::path SoundFolder;
     bool OpenAudioDevice = true;
+    // The automatic player's settings; it plays in development runs only.
+    UI::BotSettings Bot;
+    // Scripted input (--script) and the one window to open (--screen).
+    std::optional<InputScript> Script;
+    std::optional<WindowName> Screen;
 };
 
 // What the scene's objects point into; it outlives the scene (main owns it).

@@ -7,6 +7,7 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/triangles.h"
 #include "framework/localization_ui/localize_text.h"
+#include "ui/common/button_analytics.h"
 #include "ui/kit/art.h"
 #include "ui/kit/gradient.h"
 #include "ui/kit/kit_button.h"
@@ -156,6 +157,8 @@ std::unique_ptr<Engine::Object> Picture(const Engine::Sprite& sprite, const Plac
 Engine::Button& OnClick(Engine::Object& button, std::string name, std::function<void()> handler) {
     auto* component = button.GetComponent<Engine::Button>();
     assert(component && "OnClick needs an object made by Button or ToggleRow");
+    // Every button's clicks go to analytics under its handler's name.
+    if (!button.GetComponent<Common::ButtonAnalytics>()) button.AddComponent<Common::ButtonAnalytics>(name);
     component->OnClick(std::move(name), std::move(handler));
     return *component;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // YesNoPopup: a message and a yes/no question ("Generic Yes No"). Its buttons call Click(true/false)
-// through the handler "YesNoPopup.Click" (yes) and "YesNoPopup.No" (no); the back key answers no. The Ok
-// popup is the same window with a single button that answers yes.
+// through the handlers "YesNoPopup.Click true" (yes) and "YesNoPopup.Click false" (no); the back key
+// answers no. The Ok popup is the same window with a single button that answers yes.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +19,8 @@ struct Theme;
 
 class YesNoPopup : public PopupBase {
   public:
-    static constexpr const char* YesHandler = "YesNoPopup.Click";
-    static constexpr const char* NoHandler = "YesNoPopup.No";
+    static constexpr const char* YesHandler = "YesNoPopup.Click true";
+    static constexpr const char* NoHandler = "YesNoPopup.Click false";
 
     explicit YesNoPopup(Engine::Text& text) : _text(text) {}
 

@@ -1,0 +1,84 @@
+#include "app/script/window_opener.h"
+
+#include "app/script/screen_script_binding.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/promise.h"
+#include "ui/screen_manager.h"
+
+namespace Maivor::App {
+
+using UI::PopupType;
+using UI::ScreenManager;
+using UI::ScreenType;
+
+namespace {
+
+bool Settled(ScreenType type) {
+    const UI::ScreenStackElement* current = ScreenManager::CurrentScreen();
+    return current && current->Type == type && !ScreenManager::IsChangingScreen();
+}
+
+bool ShowsARound(ScreenType type) {
+    return type == ScreenType::Game || type == ScreenType::PostLevel || type == ScreenType::Results ||
+           type == ScreenType::SaveMe || type == ScreenType::Pause;
+}
+
+// A text for each popup that shows one, so its picture shows a real message.
+const char* SampleTextKey(PopupType type) {
+    switch (type) {
+        case PopupType::YesNo:
+            return "continue_previous_game";
+        case PopupType::Wait:
+            return "generating";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void WindowOpener::Start() {
+    StartRoutine(Open());
+}
+
+Engine::Routine WindowOpener::Open() {
+    co_await Until([] { return Settled(ScreenType::MainMenu); });
+    if (_window.Popup != PopupType::None) {
+        const char* key = SampleTextKey(_window.Popup);
+        if (_window.Popup == PopupType::Wait)
+            (void)ScreenManager::ShowWaitPopup(key, Engine::Promise<bool>());
+        else
+            (void)ScreenManager::ShowPopup(_window.Popup,
+                                           key ? std::optional<std::string>(key) : std::nullopt);
+        _opened = true;
+        co_return;
+    }
+    if (ShowsARound(_window.Screen)) {
+        ScreenManager::ShowScreen(ScreenType::PreLevel);
+        ScriptStep start;
+        start.Kind = ScriptStepKind::Press;
+        start.Window = "Pre Level";
+        start.Handler = "StartClick";
+        while (true) {
+            co_await NextFrame();
+            // The first pre-level screen of a new player brings the how-to-play screen over it.
+            if (Settled(ScreenType::HowToPlay)) ScreenManager::ShowPreviousScreen();
+            if (!Settled(ScreenType::PreLevel)) continue;
+            const StepOutcome pressed = PerformScriptStep(start, *this);
+            if (pressed.Result == StepOutcome::Kind::Failed) {
+                Engine::Log::Error("--screen: cannot start a round: " + pressed.Reason);
+                co_return;
+            }
+            if (pressed.Result == StepOutcome::Kind::Done) break;
+        }
+        co_await Until([] { return Settled(ScreenType::Game); });
+        if (_window.Screen == ScreenType::Game) {
+            _opened = true;
+            co_return;
+        }
+    }
+    ScreenManager::ShowScreen(_window.Screen);
+    _opened = true;
+}
+
+}  // namespace Maivor::App

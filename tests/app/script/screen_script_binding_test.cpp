@@ -1,0 +1,77 @@
+// How a script's steps reach the game's windows: the handler names they answer, and in the running game
+// the steps that cannot be carried out, named in the log with their line.
+#include "app/script/screen_script_binding.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/game_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace AppTest {
+namespace {
+
+TEST(ScreenScriptBindingTest, AHandlerAnswersItsNameWithOrWithoutItsClassAndItsArgument) {
+    struct Case {
+        std::string_view Registered, Handler, Argument;
+        bool Answers;
+    };
+    const Case cases[] = {
+        {"MainScreen.StartClick", "StartClick", "", true},
+        {"StartClick", "StartClick", "", true},
+        {"YesNoPopup.Click true", "Click", "true", true},
+        {"YesNoPopup.Click false", "Click", "true", false},
+        {"YesNoPopup.Click true", "Click", "", false},
+        {"YesNoPopup.Click", "Click", "true", false},
+        {"LanguageScreen.SetLanguage Russian", "SetLanguage", "Russian", true},
+        {"ProfileScreen.ShiftIconClick -1", "ShiftIconClick", "-1", true},
+        {"Settings.Version 1.2", "Version", "1.2", true},  // a dot in the argument is not the class's
+        {"MainScreen.StartClick", "Start", "", false},
+        {"MainScreen.StartClick", "MainScreen.StartClick", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Maivor::App::HandlerAnswers(c.Registered, c.Handler, c.Argument), c.Answers)
+            << c.Registered << " / " << c.Handler << " " << c.Argument;
+}
+
+TEST(ScreenScriptBindingTest, UnknownWindowsHandlersAndFieldsAreErrorsWithTheirLineAndTheRestRuns) {
+    TestSupport::TempFolder folder("script_binding");
+    const auto script = folder.Path() / "script.txt";
+    std::ofstream(script) << "1 press \"Main Screen\" NoSuchClick\n"
+                             "1 press \"Main Menu\" StartClick\n"
+                             "1 type \"Main Screen\" _nameInput Robot\n"
+                             "1 key back\n"
+                             "2 press \"Generic Yes No\" Click false\n";
+    const RunResult run = RunGame("--headless --fixed-dt 0.0333 --frames 90 --size 270x480 --script " +
+                                      Quoted(script) + " --data-dir " + Quoted(folder.Path() / "data"),
+                                  folder.Path() / "output.txt");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    for (const std::string expected : {
+             "[error] Script line 1 (1 press \"Main Screen\" NoSuchClick): \"Main Screen\" has no button "
+             "with the "
+             "handler NoSuchClick",
+             "[error] Script line 2 (1 press \"Main Menu\" StartClick): no window is named \"Main Menu\"",
+             "[error] Script line 3 (1 type \"Main Screen\" _nameInput Robot): \"Main Screen\" has no text "
+             "input "
+             "named _nameInput",
+             "[info] Script line 4 (1 key back)",
+             "[info] Script line 5 (2 press \"Generic Yes No\" Click false)",
+         })
+        EXPECT_NE(run.Output.find(expected), std::string::npos) << expected << "\n" << run.Output;
+}
+
+TEST(ScreenScriptBindingTest, AScriptThatCannotBeReadStopsTheGameWithItsFaults) {
+    TestSupport::TempFolder folder("script_bad");
+    const auto script = folder.Path() / "script.txt";
+    std::ofstream(script) << "1 press \"Main Screen\" StartClick\nsoon shake\n";
+    const RunResult run = RunGame(
+        "--headless --frames 5 --script " + Quoted(script) + " --data-dir " + Quoted(folder.Path() / "data"),
+        folder.Path() / "output.txt");
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Output.find(script.string() + " line 2: 'soon' is not a time"), std::string::npos)
+        << run.Output;
+}
+
+}  // namespace
+}  // namespace AppTest
