@@ -16,7 +16,8 @@ Rule::Rule(const Rule& other)
       PreLevelIcon(other.PreLevelIcon),
       AnimationColors(other.AnimationColors),
       Descriptions(other.Descriptions),
-      SpecialConditions(other.SpecialConditions) {
+      SpecialConditions(other.SpecialConditions),
+      _descriptionIndex(other._descriptionIndex) {
     BuildCondition();
 }
 

@@ -43,7 +43,8 @@ class Rule : public Asset {
     std::vector<ConditionFilterPair> SpecialConditions;
 
     Rule() = default;
-    // A copy of the configuration with its own condition tree and fresh text state.
+    // A copy of the configuration and of the chosen wording, with its own condition tree and fresh text
+    // state. The wording's verb decides which replacements follow a removal, so a copy acts as the rule does.
     Rule(const Rule& other);
     Rule& operator=(const Rule&) = delete;
 

@@ -215,16 +215,17 @@ TEST_F(SavedGameTest, TheHiddenGameIsOneRoundAheadAndTheSearchedRoundIsPlayed) {
         const bool accepted = _generator->BestSeedFound();
         game.NextRound();
         game.SaveState();
-        game.GenerateTable(searched);
-        if (accepted && !game.Rules.back()->FakeRule() && !game.Rules.back()->SingleCard) {
+        // The searched seed holds for the round's own rule (the round's table binds it again below).
+        Rule& rule = *game.Rules.back();
+        if (accepted && !rule.FakeRule() && !rule.SingleCard) {
             Table replay;
             const auto now = game.GetTableGenerationData();
             Table::GenerateInto(replay, searched, now.Width, now.Height, now.Icons, now.SingleCardSets,
                                 now.RandomReplacementChance, now.JumpChance);
-            Rule copy(*game.Rules.back());
-            replay.SetRule(&copy);
-            EXPECT_GE(TableGenerator::GetPassedActions(replay, copy), TableGenerator::MinImportantRuleCells);
+            replay.SetRule(&rule);
+            EXPECT_GE(TableGenerator::GetPassedActions(replay, rule), TableGenerator::MinImportantRuleCells);
         }
+        game.GenerateTable(searched);
         PlayRound(game, player);
         if (game.State != GameState::WonRound) break;
     }

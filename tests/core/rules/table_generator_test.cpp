@@ -142,7 +142,7 @@ TEST_F(SeedSearch, RunsOneSlicePerFrameAfterTheWait) {
     EXPECT_TRUE(generator.IsSearching());
 }
 
-TEST_F(SeedSearch, RestartSearchesTheGamesNextRoundWithACopyOfItsRule) {
+TEST_F(SeedSearch, RestartSearchesTheGamesRoundWithACopyOfItsRule) {
     Engine::LogCapture quiet;
     const auto db = AssetDatabase::Load(std::string(MAIVOR_SOURCE_DIR) + "/tests/assets");
     ASSERT_EQ(db->ErrorCount(), 0);
@@ -161,15 +161,46 @@ TEST_F(SeedSearch, RestartSearchesTheGamesNextRoundWithACopyOfItsRule) {
     EXPECT_FALSE(generator.IsSearching()) << "the search ends the frame after it accepts";
     EXPECT_EQ(game.Rule()->Condition().BoundTable(), nullptr) << "the search binds its own copy";
 
-    game.GenerateTable(generator.BestSeed());
+    // The accepted seed holds for the round's own rule (the round's table binds it again below).
+    Rule& rule = *game.Rules.back();
     Table replay;
     const auto data = game.GetTableGenerationData();
     Table::GenerateInto(replay, generator.BestSeed(), data.Width, data.Height, data.Icons,
                         data.SingleCardSets, data.RandomReplacementChance, data.JumpChance);
-    Rule copy(*game.Rules.back());
-    replay.SetRule(&copy);
-    if (!copy.SingleCard && !copy.FakeRule()) {
-        EXPECT_GE(TableGenerator::GetPassedActions(replay, copy), TableGenerator::MinImportantRuleCells);
+    replay.SetRule(&rule);
+    if (!rule.SingleCard && !rule.FakeRule()) {
+        EXPECT_GE(TableGenerator::GetPassedActions(replay, rule), TableGenerator::MinImportantRuleCells);
     }
+    game.GenerateTable(generator.BestSeed());
+    EXPECT_EQ(rule.Condition().BoundTable(), game.Table.get());
     game.Destroy();
+}
+
+TEST_F(SeedSearch, JudgesASeedUnderTheRoundsOwnWording) {
+    // Removing a cat under the wording "catch" turns it into a dog, which may be red again and give
+    // another act; under "tap" it is simply removed.
+    cat.IconReplacements = {{&dog, 0, false, true, true, {"catch"}}};
+    Rule asset = MakeRule({{&isRed, nullptr}});
+    asset.Descriptions = {{"rule_red_catch", "lose_red_catch", {}}, {"rule_red_tap", "lose_red_tap", {}}};
+    int tapWording = 1, catchWording = 0;
+    const auto round = asset.Instantiate(tapWording);
+    const auto other = asset.Instantiate(catchWording);
+    ASSERT_EQ(round->ClickActionName(), "tap");
+
+    const auto passed = [&](Rule& rule, std::int32_t seed) {
+        Table table;
+        Table::GenerateInto(table, seed, 5, 6, icons, {}, 0, 0);
+        table.SetRule(&rule);
+        return TableGenerator::GetPassedActions(table, rule);
+    };
+    TableGenerator generator;
+    generator.SetSearch(*round, 5, 6, icons, {}, 0, 0);
+    bool wordingMatters = false;
+    for (std::int32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const int own = passed(*round, seed);
+        EXPECT_EQ(generator.TrySeed(seed), own);
+        wordingMatters |= own != passed(*other, seed);
+    }
+    EXPECT_TRUE(wordingMatters) << "the fixture must tell the two wordings apart";
 }
