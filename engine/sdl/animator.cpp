@@ -35,6 +35,27 @@ AnimationClip& AnimationClip::Tween(float start, float duration, float from, flo
     return *this;
 }
 
+AnimationClip& AnimationClip::TweenColor(float start, float duration, Color from, Color to,
+                                         std::function<void(Color)> apply, Ease ease) {
+    return Tween(
+        start, duration, 0, 1, [from, to, apply = std::move(apply)](float t) { apply(Lerp(from, to, t)); },
+        ease);
+}
+
+AnimationClip& AnimationClip::TweenVector(float start, float duration, Vector2 from, Vector2 to,
+                                          std::function<void(Vector2)> apply, Ease ease) {
+    return Tween(
+        start, duration, 0, 1, [from, to, apply = std::move(apply)](float t) { apply(Lerp(from, to, t)); },
+        ease);
+}
+
+AnimationClip& AnimationClip::Curve(float start, AnimationCurve curve, std::function<void(float)> apply) {
+    const float duration = curve.Keys().empty() ? 0 : std::max(0.0f, curve.Keys().back().Time);
+    _curves.push_back({start, std::move(curve), std::move(apply)});
+    _length = std::max(_length, start + duration);
+    return *this;
+}
+
 AnimationClip& AnimationClip::Event(float time, std::function<void()> call) {
     _events.push_back({time, std::move(call)});
     std::stable_sort(_events.begin(), _events.end(),
@@ -49,6 +70,8 @@ void AnimationClip::Sample(float time) const {
             tween.Duration > 0 ? (time - tween.Start) / tween.Duration : (time >= tween.Start ? 1.0f : 0.0f);
         if (tween.Apply) tween.Apply(Lerp(tween.From, tween.To, ApplyEase(tween.Curve, t)));
     }
+    for (const CurveTrack& track : _curves)
+        if (track.Apply) track.Apply(track.Shape.Evaluate(std::max(0.0f, time - track.Start)));
 }
 
 void AnimationClip::FireEvents(float from, float to) const {
@@ -95,6 +118,7 @@ bool Animator::IsFinished() const {
 }
 
 void Animator::Enter(int state) {
+    ++_entered;
     _current = state;
     _time = 0;
     const AnimationClip& clip = _states[static_cast<std::size_t>(state)];
@@ -139,13 +163,16 @@ void Animator::Advance(float seconds) {
         const float length = clip.Length();
         const float from = _time;
         float to = _time + seconds;
+        const unsigned entered = _entered;
         if (clip.Loop() && length > 0) {
             float start = from, at = from + seconds;
             for (; at > length; at -= length) {
                 clip.FireEvents(start, length);
-                start = -1;  // the next round fires its events at 0 again
+                if (_entered != entered) return;  // an event changed the state: it starts at 0
+                start = -1;                       // the next round fires its events at 0 again
             }
             clip.FireEvents(start, at);
+            if (_entered != entered) return;
             _time = at;
             clip.Sample(_time);
             return;
@@ -156,11 +183,12 @@ void Animator::Advance(float seconds) {
         }
         const float reached = std::min(to, length);
         clip.FireEvents(from, reached);
+        if (_entered != entered) return;
         _time = reached;
         clip.Sample(_time);
         if (to < length || clip.Next().empty()) return;
         const int next = StateIndex(clip.Next());
-        if (next < 0 || &_states[static_cast<std::size_t>(_current)] != &clip) return;
+        if (next < 0) return;
         seconds = to - length;
         Enter(next);
     }

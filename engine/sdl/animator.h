@@ -16,13 +16,20 @@
 // (or from any state), enters that state at time 0, and then advances the clip by the frame's time
 // (scaled, or unscaled with SetUnscaledTime). Entering a state samples its clip at 0 and fires its events
 // at 0; events fire once each time the clip's time passes them. A clip that ends holds its last values,
-// loops, or goes on to its Next state.
+// loops, or goes on to its Next state. An event that changes the state (Play) ends the step there: the
+// new state's clip starts at time 0 and the rest of the frame's time is not spent on it.
+//
+// Tracks: Tween animates a float, TweenColor a colour (per channel), TweenVector a 2-D vector, each
+// eased; Curve drives a float by an AnimationCurve over the clip's time from its start.
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/animation_curve.h"
 #include "engine/runtime/component.h"
+#include "engine/sdl/geometry.h"
 
 namespace Engine {
 
@@ -40,6 +47,13 @@ class AnimationClip {
     // after the end `to`.
     AnimationClip& Tween(float start, float duration, float from, float to, std::function<void(float)> apply,
                          Ease ease = Ease::Linear);
+    AnimationClip& TweenColor(float start, float duration, Color from, Color to,
+                              std::function<void(Color)> apply, Ease ease = Ease::Linear);
+    AnimationClip& TweenVector(float start, float duration, Vector2 from, Vector2 to,
+                               std::function<void(Vector2)> apply, Ease ease = Ease::Linear);
+    // apply(curve.Evaluate(time - start)) from start on, over the curve's keys (before start: its value
+    // at 0).
+    AnimationClip& Curve(float start, AnimationCurve curve, std::function<void(float)> apply);
     AnimationClip& Event(float time, std::function<void()> call);
     // The state to go on to when the clip ends (not for looping clips).
     AnimationClip& Then(std::string next) {
@@ -62,6 +76,11 @@ class AnimationClip {
         Ease Curve;
         std::function<void(float)> Apply;
     };
+    struct CurveTrack {
+        float Start;
+        AnimationCurve Shape;
+        std::function<void(float)> Apply;
+    };
     struct EventMark {
         float Time;
         std::function<void()> Call;
@@ -71,6 +90,7 @@ class AnimationClip {
     bool _loop = false;
     std::string _next;
     std::vector<TweenTrack> _tweens;
+    std::vector<CurveTrack> _curves;
     std::vector<EventMark> _events;
 };
 
@@ -108,11 +128,12 @@ class Animator : public Component {
     void Enter(int state);
     void TakeTriggers();
 
-    std::vector<AnimationClip> _states;
+    std::deque<AnimationClip> _states;  // a deque: states added from an event leave the others in place
     std::vector<Transition> _transitions;
     std::vector<std::string> _triggers;
     int _current = -1;
     float _time = 0;
+    unsigned _entered = 0;  // counts Enter calls: tells a step that an event changed the state
     bool _unscaled = false;
 };
 

@@ -82,5 +82,15 @@ struct Color {
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
+inline Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return {Lerp(a.X, b.X, t), Lerp(a.Y, b.Y, t)};
+}
+// Per channel; t outside [0, 1] (an overshooting ease) extrapolates and clamps each channel.
+inline Color Lerp(Color a, Color b, float t) {
+    const auto channel = [t](std::uint8_t from, std::uint8_t to) {
+        return static_cast<std::uint8_t>(std::clamp(Lerp(from, to, t) + 0.5f, 0.0f, 255.0f));
+    };
+    return {channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), channel(a.A, b.A)};
+}
 
 }  // namespace Engine

@@ -16,15 +16,6 @@ static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, tex_coord) == 12)
 constexpr float DegreesToRadians = static_cast<float>(M_PI) / 180;
 constexpr int VerticesPerPiece = 6;
 
-std::uint8_t LerpChannel(std::uint8_t a, std::uint8_t b, float t) {
-    return static_cast<std::uint8_t>(std::lround(Lerp(a, b, t)));
-}
-
-Color LerpColor(Color a, Color b, float t) {
-    return {LerpChannel(a.R, b.R, t), LerpChannel(a.G, b.G, t), LerpChannel(a.B, b.B, t),
-            LerpChannel(a.A, b.A, t)};
-}
-
 }  // namespace
 
 ParticleEmitter::ParticleEmitter() {
@@ -138,7 +129,7 @@ void ParticleEmitter::Draw(const DrawContext& context) {
     _drawn.clear();
     for (const Particle& piece : _particles) {
         const float life = std::clamp(piece.Age / piece.Lifetime, 0.0f, 1.0f);
-        const Color tint = LerpColor(piece.StartColor, piece.EndColor, life) * color;
+        const Color tint = Lerp(piece.StartColor, piece.EndColor, life) * color;
         if (tint.A == 0) continue;
         const float scale = Lerp(piece.StartScale, piece.EndScale, life);
         const float halfWidth = piece.Size.X * scale / 2, halfHeight = piece.Size.Y * scale / 2;
