@@ -1,5 +1,7 @@
 #include "ui/page_flipper.h"
 
+#include <vector>
+
 #include "engine/runtime/clock.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/animator.h"
@@ -22,8 +24,13 @@ constexpr float Lifetime = 0.55f;
 // Leaning to the right, the fold lifts the bottom right corner first.
 constexpr float FoldStart = 1.02f;
 constexpr float FoldEnd = -0.7f;
-constexpr float FoldAngleStart = 0;
-constexpr float FoldAngleEnd = 0;
+constexpr float FoldAngleStart = 28;
+constexpr float FoldAngleEnd = 10;
+
+void CollectMasks(const Engine::Object& object, std::vector<PageMask*>& out) {
+    object.GetComponents(out);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectMasks(object.Child(i), out);
+}
 
 }  // namespace
 
@@ -58,11 +65,16 @@ bool PageFlipper::CaptureScreen() {
 
 Engine::Routine PageFlipper::Flip() {
     co_await EndOfFrame();
-    _captured = CaptureScreen();
+    _captured = _turnPage && CaptureScreen();
+    _turnPage = true;
     if (_captured) {
         _prevScreenImage.SetTexture(_screenshot.get());
         _animationContainer.SetActive(true);
         if (auto* animator = _animationContainer.GetComponent<Engine::Animator>()) animator->Play(FlipState);
+        // The page is drawn this very frame, before its own update has run: fold it for the start now.
+        std::vector<PageMask*> masks;
+        CollectMasks(_animationContainer, masks);
+        for (PageMask* mask : masks) mask->Refresh();
     }
     const double start = Engine::Clock::UnscaledTime();
     co_await Until([this, start] { return Engine::Clock::UnscaledTime() - start >= _lifetime; });

@@ -8,9 +8,9 @@
 //   3. after Lifetime() seconds of unscaled frame time takes itself down; only then may the next change
 //      begin. Frame time, not the clock on the wall, so a fixed-step run is the same every time, and
 //      unscaled, so a paused game never holds a change up.
-// Without a display (a test on the headless runtime alone) nothing is captured and the page stays down;
-// the overlay still serialises the changes. While up, the page swallows presses, so a tap cannot reach
-// either screen in the middle of a change.
+// Without a display (a test on the headless runtime alone), or without an old screen, nothing is captured
+// and the page stays down; the overlay still serialises the changes. While up, the page swallows presses, so
+// a tap cannot reach either screen in the middle of a change.
 #include <memory>
 
 #include "engine/runtime/component.h"
@@ -34,6 +34,9 @@ class PageFlipper : public Engine::Component {
     ~PageFlipper() override;
 
     float Lifetime() const { return _lifetime; }
+    // Whether the next time the overlay goes up it turns a picture away; the first screen after start-up
+    // has no screen before it, and its change only holds the lock.
+    void SetTurnPage(bool turn) { _turnPage = turn; }
     // Whether the last change had a picture to fold away.
     bool Captured() const { return _captured; }
 
@@ -51,6 +54,7 @@ class PageFlipper : public Engine::Component {
     float _lifetime;
     std::unique_ptr<Engine::Texture> _screenshot;
     bool _captured = false;
+    bool _turnPage = true;
 };
 
 }  // namespace Maivor::UI

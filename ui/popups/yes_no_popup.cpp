@@ -42,7 +42,9 @@ std::unique_ptr<Engine::Object> Build(const Theme& theme, bool withNo) {
 
 void YesNoPopup::Init(const std::optional<std::string>& textKey, Engine::Promise<bool> promise) {
     PopupBase::Init(textKey, std::move(promise));
-    if (textKey) _text.SetText(Denovra::Localization::Localization::Get(*textKey));
+    // A request made with arguments hands over the finished text: it is shown as it is.
+    using Denovra::Localization::Localization;
+    if (textKey) _text.SetText(Localization::Exists(*textKey) ? Localization::Get(*textKey) : *textKey);
 }
 
 void YesNoPopup::Click(bool yes) {

@@ -1,6 +1,7 @@
 #include "ui/screens/main_screen.h"
 
 #include "core/records/saved_game.h"
+#include "engine/runtime/application.h"
 #include "ui/common/sound_controller.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
@@ -40,7 +41,9 @@ Engine::Routine MainScreen::StartGame() {
 }
 
 void MainScreen::Back() {
-    ScreenManager::ShowPopup(PopupType::YesNo, "really_quit");
+    ScreenManager::ShowPopup(PopupType::YesNo, "really_quit").Then([](bool quit) {
+        if (quit) Engine::Application::Quit();
+    });
 }
 
 std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
