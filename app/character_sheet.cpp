@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/prelevel_animations.h"
 #include "engine/sdl/widgets.h"
+#include "ui/widgets/pre_level_animations.h"
 
 namespace Maivor::App {
 
@@ -102,7 +102,7 @@ std::unique_ptr<Object> BuildCharacterSheet(const Core::AssetDatabase& assets) {
                             "Pre-level animations: idle · bounce · turn", 34, Muted,
                             TextAnchor::MiddleCenter));
     float x = (1080 - 6 * AnimationCard - 5 * AnimationGap) / 2;
-    for (std::string_view animation : PreLevelAnimationNames) {
+    for (std::string_view animation : UI::PreLevelAnimationNames) {
         int shown = 0;
         for (std::size_t i = 0; i < icons.size() && shown < 2; ++i) {
             if (icons[i]->PreLevelAnimation != animation) continue;
@@ -115,9 +115,9 @@ std::unique_ptr<Object> BuildCharacterSheet(const Core::AssetDatabase& assets) {
             const Color tint = color ? ToColor(icons[i]->DisplayColor(*color)) : Color::White();
             root->AddChild(MakeImage("Stage " + icons[i]->Name,
                                      {x, AnimationTop, AnimationCard, AnimationCard + 60}, CardBackground));
-            root->AddChild(
-                BuildPreLevelAnimation(animation, pictures[i], tint,
-                                       {x + 15, AnimationTop + 50, AnimationCard - 30, AnimationCard - 30}));
+            root->AddChild(UI::BuildPreLevelAnimation(
+                animation, pictures[i], tint,
+                {x + 15, AnimationTop + 50, AnimationCard - 30, AnimationCard - 30}));
             root->AddChild(MakeText("Label " + icons[i]->Name,
                                     {x, AnimationTop + AnimationCard + 64, AnimationCard, 40},
                                     std::string(animation), 28, Muted, TextAnchor::MiddleCenter));

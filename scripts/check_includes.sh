@@ -28,7 +28,7 @@ core                     | framework/localization framework/storage framework/de
 server                   | shared engine/runtime                                             | sqlite httplib
 ui                       | ui/common core framework/localization_ui framework/network framework/device |
 ui/common                | engine/sdl/audio engine/sdl framework/storage framework/common_analytics |
-app                      | core engine/sdl                                                   |
+app                      | core engine/sdl ui                                                |
 app/script               | base engine/runtime ui                                            |
 app/startup              | app app/script ui framework/network                               |
 tools/cli                | core shared framework/engine_utility                              |

@@ -5,12 +5,18 @@
 #include "ui/popups/wait_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/main_screen.h"
+#include "ui/screens/post_level_screen.h"
+#include "ui/screens/pre_level_screen.h"
+#include "ui/screens/results_screen.h"
 
 namespace Maivor::UI {
 namespace {
 
 constexpr ScreenRow Screens[] = {
     {ScreenType::MainMenu, &BuildMainScreen},
+    {ScreenType::PreLevel, &BuildPreLevelScreen},
+    {ScreenType::PostLevel, &BuildPostLevelScreen},
+    {ScreenType::Results, &BuildResultsScreen},
 };
 
 constexpr PopupRow Popups[] = {

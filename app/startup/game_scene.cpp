@@ -23,6 +23,7 @@
 #include "framework/social/platform_game_service.h"
 #include "framework/social/social_network_manager.h"
 #include "ui/common/sound_controller.h"
+#include "ui/game_assets.h"
 #include "ui/kit/art.h"
 #include "ui/kit/theme.h"
 #include "ui/screen_manager.h"
@@ -149,8 +150,9 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
     });
     load->AddStep("sound", [&game, &setup, &resources] { AddSound(game, setup, *resources.Assets); });
     // The screen manager joins the scene last: every service it shows windows with is there.
-    load->AddStep("screens", [&game, &setup] {
+    load->AddStep("screens", [&game, &setup, &resources] {
         UI::Art::SetAssetFolder(setup.AssetFolder);
+        UI::GameAssets::Set(resources.Assets.get());
         Engine::Object& canvas = game.AddChild(Engine::MakeCanvas("UI Canvas"));
         canvas.AddComponent<UI::ScreenManager>(canvas, UI::WindowCatalog(UI::Theme::Default()));
     });

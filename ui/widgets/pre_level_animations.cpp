@@ -1,4 +1,4 @@
-#include "app/prelevel_animations.h"
+#include "ui/widgets/pre_level_animations.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/sdl/animator.h"
 #include "engine/sdl/widgets.h"
 
-namespace Maivor::App {
+namespace Maivor::UI {
 
 using namespace Engine;
 
@@ -107,4 +107,4 @@ std::unique_ptr<Object> BuildPreLevelAnimation(std::string_view animation, const
     return holder;
 }
 
-}  // namespace Maivor::App
+}  // namespace Maivor::UI

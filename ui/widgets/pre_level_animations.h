@@ -14,7 +14,7 @@
 #include "engine/sdl/geometry.h"
 #include "engine/sdl/sprite_cache.h"
 
-namespace Maivor::App {
+namespace Maivor::UI {
 
 inline constexpr std::array<std::string_view, 3> PreLevelAnimationNames = {"idle", "bounce", "turn"};
 
@@ -26,4 +26,4 @@ std::unique_ptr<Engine::Object> BuildPreLevelAnimation(std::string_view animatio
                                                        const Engine::Sprite* sprite, Engine::Color tint,
                                                        const Engine::Rect& rect);
 
-}  // namespace Maivor::App
+}  // namespace Maivor::UI

@@ -1,0 +1,93 @@
+#include "ui/screens/pre_level_screen.h"
+#include "ui/widgets/pre_level_animation_player.h"
+
+#include <gtest/gtest.h>
+
+#include "core/records/saved_game.h"
+#include "engine/runtime/log.h"
+#include "engine/sdl/text.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "tests/ui/screens/level_flow_fixture.h"
+#include "tests/ui/screens/window_reading.h"
+
+namespace Maivor::UI::Testing {
+namespace {
+
+using Denovra::Utility::EncryptedPlayerPrefs;
+
+TEST_F(LevelFlowTest, TheFirstVisitEverAsksForHowToPlayOnce) {
+    ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey(PreLevelScreen::HowToPlayShownKey).Ok());
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
+    EXPECT_TRUE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
+}
+
+TEST_F(LevelFlowTest, StartWaitsForTheSeedWithDotsThenTakesTheBestOneFound) {
+    StartGame();
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
+    // A search that never finds: the screen waits its three seconds and plays the best seed seen.
+    _time.SetAdvancePerRead(1);  // the search's first slice ends before it tries a seed
+    _generator->Restart(false);
+    _generator->StopAllRoutines();
+    _time.SetAdvancePerRead(0);
+    ASSERT_FALSE(_generator->BestSeedFound());
+    auto& window = *Window(ScreenType::PreLevel);
+    ASSERT_TRUE(Press(PreLevelScreen::StartClickName));
+    const Engine::Text& generating = *window.GetComponent<PreLevelScreen>()->GetParts().GeneratingText;
+    const std::string base = Denovra::Localization::Localization::Get("generating");
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 3.5f / FrameTime && window.GetComponent<PreLevelScreen>()->IsStarting();
+         ++frame) {
+        if (shown.empty() || shown.back() != generating.Content()) shown.push_back(generating.Content());
+        Step();
+    }
+    const std::vector<std::string> dots = {base,       base + ".",  base + "..",  base + "...", base,
+                                           base + ".", base + "..", base + "...", base,         base + "."};
+    EXPECT_EQ(shown, dots);
+    EXPECT_NE(Core::Game::Current()->Table, nullptr);
+    EXPECT_FALSE(window.GetComponent<PreLevelScreen>()->IsStarting());
+}
+
+TEST_F(LevelFlowTest, AStoredGameThatCannotBeRebuiltIsDroppedForTheMainMenu) {
+    Core::SavedGame::SetGameSave("this is not an action log");
+    Engine::LogCapture log;
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::MainMenu));
+    EXPECT_FALSE(Core::SavedGame::ProgressSaved());
+    EXPECT_EQ(Core::Game::Current(), nullptr);
+    EXPECT_FALSE(log.Errors().empty());
+}
+
+}  // namespace
+}  // namespace Maivor::UI::Testing
+
+namespace Maivor::UI::Testing {
+namespace {
+
+TEST_F(LevelFlowTest, ThePreLevelScreenMakesTheGameAndShowsItsNewestRule) {
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
+    Core::Game* game = Core::Game::Current();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->Rules.size(), 1u);
+    auto& window = *Window(ScreenType::PreLevel);
+    const Core::Rule& rule = *game->Rules.back();
+    EXPECT_TRUE(Shows(window, rule.ToString()));
+    EXPECT_TRUE(
+        Shows(window, "Rule " + std::to_string(static_cast<int>(game->CurrentDifficulityRoundIndex))));
+    EXPECT_TRUE(Shows(window, Denovra::Localization::Localization::GetSafe(rule.DepartmentNoticeKey)));
+    EXPECT_EQ(Common::SoundController::CurrentState(), Common::SoundController::SoundState::GameMenu);
+    // The character of the rule stands on the screen.
+    auto* player = window.GetComponent<PreLevelAnimationPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Animation() != nullptr, rule.PreLevelIcon != nullptr);
+
+    // Shown again while the game runs, the screen keeps the game.
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
+    EXPECT_EQ(Core::Game::Current(), game);
+}
+
+}  // namespace
+}  // namespace Maivor::UI::Testing

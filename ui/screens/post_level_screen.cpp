@@ -1,0 +1,261 @@
+#include "ui/screens/post_level_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/play/game.h"
+#include "core/records/saved_game.h"
+#include "engine/runtime/object.h"
+#include "engine/sdl/animator.h"
+#include "engine/sdl/canvas_group.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "framework/common_analytics/analytics_helper.h"
+#include "framework/localization/localization.h"
+#include "framework/utility/format.h"
+#include "ui/common/sound_controller.h"
+#include "ui/kit/kit.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/counting_numbers.h"
+
+namespace Maivor::UI {
+
+namespace {
+
+// Layout: the round's figures at the top, the two totals below them, the buttons at the bottom.
+constexpr float TitleTop = 150;
+constexpr float RoundIndexTop = 300;
+constexpr float StatsTop = 410;
+constexpr float StatsRowHeight = 110;
+constexpr float ScoreCaptionTop = 720;
+constexpr float ScoreTop = 780;
+constexpr float ScoreAddTop = 930;
+constexpr float TimeCaptionTop = 1080;
+constexpr float TimeTop = 1140;
+constexpr float TimeAddTop = 1290;
+constexpr float NumberHeight = 150;
+constexpr float GainHeight = 90;
+constexpr float FirstButtonBottom = 150;
+constexpr float SecondButtonBottom = 330;
+// A gain pops up (grows in past its size and settles), and is consumed into its total: it rises towards
+// the total and fades.
+constexpr float GainShowTime = 0.35f;
+constexpr float GainConsumeTime = 0.45f;
+constexpr float GainRise = 110;
+// Counting a total: half a second for small gains, up to two seconds for large ones.
+constexpr float MinCountTime = 0.5f;
+constexpr float MaxCountTime = 2.0f;
+constexpr float CountTimePerUnit = 0.004f;
+
+float CountingTime(float difference) {
+    return std::clamp(MinCountTime + difference * CountTimePerUnit, MinCountTime, MaxCountTime);
+}
+
+// The gain's animator: hidden at rest, "show" pops it up, "consume" carries it into the total.
+Engine::Animator& AddGainAnimation(Engine::Object& gain) {
+    auto& group = gain.AddComponent<Engine::CanvasGroup>();
+    auto& rect = Engine::RectTransform::Of(gain);
+    const float restY = rect.AnchoredPosition.Y;
+    auto& animator = gain.AddComponent<Engine::Animator>();
+    Engine::AnimationClip idle("idle", 0.01f);
+    idle.Tween(0, 0.01f, 0, 0, [&group](float a) { group.SetAlpha(a); });
+    animator.AddState(std::move(idle));
+    Engine::AnimationClip show(std::string(PostLevelScreen::ShowTrigger), GainShowTime);
+    show.Tween(0, GainShowTime * 0.5f, 0, 1, [&group](float a) { group.SetAlpha(a); })
+        .Tween(
+            0, GainShowTime, 0.4f, 1,
+            [&rect](float s) {
+                rect.Scale = {s, s};
+            },
+            Engine::Ease::OutBack)
+        .Tween(0, 0.01f, restY, restY, [&rect](float y) { rect.AnchoredPosition.Y = y; });
+    animator.AddState(std::move(show));
+    Engine::AnimationClip consume(std::string(PostLevelScreen::ConsumeTrigger), GainConsumeTime);
+    consume
+        .Tween(
+            0, GainConsumeTime, restY, restY - GainRise, [&rect](float y) { rect.AnchoredPosition.Y = y; },
+            Engine::Ease::InQuad)
+        .Tween(
+            0, GainConsumeTime, 1, 0, [&group](float a) { group.SetAlpha(a); }, Engine::Ease::InQuad)
+        .Tween(0, GainConsumeTime, 1, 0.7f, [&rect](float s) {
+            rect.Scale = {s, s};
+        });
+    animator.AddState(std::move(consume));
+    animator.AddTransition(std::string(PostLevelScreen::ShowTrigger),
+                           std::string(PostLevelScreen::ShowTrigger));
+    animator.AddTransition(std::string(PostLevelScreen::ConsumeTrigger),
+                           std::string(PostLevelScreen::ConsumeTrigger));
+    return animator;
+}
+
+// A row of the round's figures: the name on the left, the value on the right.
+Engine::Text& AddStatsRow(const Theme& theme, Engine::Object& panel, int row, std::string key) {
+    const float top = theme.SmallGap + static_cast<float>(row) * StatsRowHeight;
+    auto& name = TextOf(panel.AddChild(
+        Label(theme, TextStyle::Body, Place::TopRow(top, StatsRowHeight, 48), std::move(key))));
+    name.SetAlignment(Engine::TextAnchor::MiddleLeft);
+    name.SetTint(theme.TextMuted);
+    auto& value =
+        TextOf(panel.AddChild(Label(theme, TextStyle::Body, Place::TopRow(top, StatsRowHeight, 48))));
+    value.SetAlignment(Engine::TextAnchor::MiddleRight);
+    return value;
+}
+
+CountingNumbers& AddTotal(const Theme& theme, Engine::Object& root, float top, std::string textAdd) {
+    auto& total = root.AddChild(Label(theme, TextStyle::Number, Place::Top(top, 960, NumberHeight)));
+    CountingNumbers::Settings settings;
+    settings.Format = "0";
+    settings.TextAdd = std::move(textAdd);
+    settings.CountingTimeByDifference = CountingTime;
+    return total.AddComponent<CountingNumbers>(std::move(settings));
+}
+
+}  // namespace
+
+using Common::MenuSoundType;
+using Common::SoundController;
+using Core::Game;
+using Denovra::Localization::Localization;
+using Denovra::Utility::Format;
+
+void PostLevelScreen::OnEnable() {
+    ScreenBase::OnEnable();
+    Game* game = Game::Current();
+    if (game == nullptr) return;
+    if (game != _prevGame) _prevBonusTime = 0;
+    _canWatchAd = game->CanWatchAd();
+    _timeIncrease = game->BonusTime() - _prevBonusTime;
+    _scoreIncrease = game->RoundScoreIncrease();
+
+    const std::string seconds = Localization::Get("seconds_short");
+    if (_parts.RoundIndexText)
+        _parts.RoundIndexText->SetText(Localization::Get("rule") + " " +
+                                       std::to_string(static_cast<int>(game->CurrentDifficulityRoundIndex)));
+    const std::string elapsed = Format(static_cast<float>(game->RoundTimeWasted), "0.00") + " " + seconds;
+    for (auto* text : _parts.TimeElapsedText) text->SetText(elapsed);
+    const std::string accuracy =
+        game->ErrorBonus ? Localization::Get(game->ErrorBonus->NameKey) : std::string();
+    for (auto* text : _parts.AccuracyText) text->SetText(accuracy);
+    if (_parts.TimeBonusText) _parts.TimeBonusText->SetText(Format(_timeIncrease, "+0;-0") + " " + seconds);
+
+    if (_parts.TotalScoreNumbers)
+        _parts.TotalScoreNumbers->SetInstant(static_cast<float>(game->Score - _scoreIncrease));
+    if (_parts.ScoreAddText) _parts.ScoreAddText->SetText("+" + std::to_string(_scoreIncrease));
+    if (_parts.TimeLeftNumbers)
+        _parts.TimeLeftNumbers->SetInstant(_prevBonusTime + game->Difficulty().RoundTime);
+
+    if (_parts.WatchAdButton) _parts.WatchAdButton->SetActive(_canWatchAd);
+    if (_parts.SkipButton) _parts.SkipButton->SetActive(_canWatchAd);
+    if (_parts.ContinueButton) _parts.ContinueButton->SetActive(!_canWatchAd);
+
+    _score = game->Score;
+    _timeForNextStage = game->TimeForNextStage();
+
+    Common::AnalyticsHelper::LevelFinished();
+    SoundController::SetState(SoundController::SoundState::GameMenu);
+    game->NextRound();
+    if (auto* saved = Core::SavedGame::Current()) saved->SaveState();
+
+    _beingHidden = false;
+    _prevGame = game;
+    _prevBonusTime = game->BonusTime();
+
+    StartRoutine(ShowGain(_parts.Delays.ScoreIncreaseDelay, _parts.ScoreIncreaseAnimator,
+                          _parts.TotalScoreNumbers, static_cast<float>(_score)));
+    StartRoutine(ShowGain(_parts.Delays.TimeIncreaseDelay, _parts.TimeIncreaseAnimator,
+                          _parts.TimeLeftNumbers, _timeForNextStage));
+}
+
+Engine::Routine PostLevelScreen::ShowGain(float delay, Engine::Animator* animator, CountingNumbers* total,
+                                          float target) {
+    co_await Seconds(delay);
+    if (animator) animator->SetTrigger(ShowTrigger);
+    co_await Seconds(_parts.Delays.ConsumeIncreaseDelay);
+    if (animator) animator->SetTrigger(ConsumeTrigger);
+    co_await Seconds(_parts.Delays.ConsumeIncreaseDelayNext);
+    if (total) total->CountTo(target);
+}
+
+void PostLevelScreen::NextStageClick() {
+    if (_beingHidden || IsBeingHidden()) return;
+    _beingHidden = true;
+    SoundController::PlayMenuSound(MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+}
+
+void PostLevelScreen::CompleteClick() {
+    if (_beingHidden || IsBeingHidden()) return;
+    _beingHidden = true;
+    SoundController::PlayMenuSound(MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Results);
+}
+
+void PostLevelScreen::WatchAdClick() {
+    if (_beingHidden || IsBeingHidden()) return;
+    if (!_canWatchAd) {
+        NextStageClick();
+        return;
+    }
+    // The grant is immediate and never fails, so the screen stays closed to presses until it is shown
+    // again: a second tap must not show the save-me screen twice.
+    _beingHidden = true;
+    Common::AnalyticsHelper::LogAd("", Common::AdShowResult::Success);
+    SoundController::PlayMenuSound(MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::SaveMe);
+}
+
+std::unique_ptr<Engine::Object> BuildPostLevelScreen(const Theme& theme) {
+    auto root = WindowRoot("Post Level");
+    root->AddChild(Background(theme));
+    root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, 110), "post_level_title"));
+    PostLevelScreen::Parts parts;
+    parts.RoundIndexText =
+        &TextOf(root->AddChild(Label(theme, TextStyle::Body, Place::Top(RoundIndexTop, 960, 70))));
+    parts.RoundIndexText->SetTint(theme.TextMuted);
+
+    auto& stats = root->AddChild(Panel(
+        theme, Place::TopRow(StatsTop, 2 * StatsRowHeight + 2 * theme.SmallGap, theme.Margin), theme.Glass));
+    parts.TimeElapsedText.push_back(&AddStatsRow(theme, stats, 0, "post_level_time_used"));
+    parts.AccuracyText.push_back(&AddStatsRow(theme, stats, 1, "post_level_accuracy"));
+
+    root->AddChild(
+        Label(theme, TextStyle::Caption, Place::Top(ScoreCaptionTop, 960, 60), "post_level_score"));
+    parts.TotalScoreNumbers = &AddTotal(theme, *root, ScoreTop, {});
+    auto& scoreAdd =
+        root->AddChild(Label(theme, TextStyle::Heading, Place::Top(ScoreAddTop, 600, GainHeight)));
+    parts.ScoreAddText = &TextOf(scoreAdd);
+    parts.ScoreAddText->SetTint(theme.Accent);
+    parts.ScoreIncreaseAnimator = &AddGainAnimation(scoreAdd);
+
+    root->AddChild(
+        Label(theme, TextStyle::Caption, Place::Top(TimeCaptionTop, 960, 60), "post_level_time_next"));
+    parts.TimeLeftNumbers = &AddTotal(theme, *root, TimeTop, " {seconds_short}");
+    auto& timeAdd = root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TimeAddTop, 600, GainHeight)));
+    parts.TimeBonusText = &TextOf(timeAdd);
+    parts.TimeBonusText->SetTint(theme.Accent);
+    parts.TimeIncreaseAnimator = &AddGainAnimation(timeAdd);
+
+    auto& continueButton =
+        root->AddChild(Button(theme, ButtonStyle::Primary, "post_level_next",
+                              Place::Bottom(FirstButtonBottom, theme.ButtonWidth, theme.ButtonHeight)));
+    auto& watchAdButton =
+        root->AddChild(Button(theme, ButtonStyle::Primary, "post_level_bonus",
+                              Place::Bottom(SecondButtonBottom, theme.ButtonWidth, theme.ButtonHeight)));
+    auto& skipButton =
+        root->AddChild(Button(theme, ButtonStyle::Secondary, "post_level_skip",
+                              Place::Bottom(FirstButtonBottom, theme.ButtonWidth, theme.ButtonHeight)));
+    parts.ContinueButton = &continueButton;
+    parts.WatchAdButton = &watchAdButton;
+    parts.SkipButton = &skipButton;
+
+    auto& screen = root->AddComponent<PostLevelScreen>(std::move(parts));
+    OnClick(continueButton, std::string(PostLevelScreen::NextStageClickName),
+            [&screen] { screen.NextStageClick(); });
+    OnClick(skipButton, std::string(PostLevelScreen::NextStageClickName),
+            [&screen] { screen.NextStageClick(); });
+    OnClick(watchAdButton, std::string(PostLevelScreen::WatchAdClickName),
+            [&screen] { screen.WatchAdClick(); });
+    return root;
+}
+
+}  // namespace Maivor::UI

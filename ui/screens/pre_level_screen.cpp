@@ -1,0 +1,206 @@
+#include "ui/screens/pre_level_screen.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "core/play/game.h"
+#include "core/records/next_round_statistics_saved_game.h"
+#include "core/records/saved_game.h"
+#include "core/rules/assets/asset_database.h"
+#include "core/rules/card_icon.h"
+#include "core/rules/table_generator.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "engine/runtime/object.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "engine/sdl/widgets.h"
+#include "framework/common_analytics/analytics_helper.h"
+#include "framework/localization/localization.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "ui/common/presentation_random.h"
+#include "ui/common/sound_controller.h"
+#include "ui/game_assets.h"
+#include "ui/kit/art.h"
+#include "ui/kit/kit.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/pre_level_animation_player.h"
+
+namespace Maivor::UI {
+
+namespace {
+
+// The layout, top group from the top and bottom group from the bottom, so a taller phone gets more room
+// around the character rather than a stretched screen.
+constexpr float CaptionTop = 150;
+constexpr float RoundIndexTop = 210;
+constexpr float NoticeTop = 370;
+constexpr float StageTop = 450;  // the character's square
+constexpr float StageSize = 540;
+constexpr float GlowSize = 640;        // the soft light behind the character
+constexpr float ShadowSquash = 0.16f;  // the shadow: the character flattened onto the ground
+constexpr float RuleCardTop = 1030;
+constexpr float RuleCardHeight = 330;
+constexpr float HintTop = 1390;
+constexpr float GeneratingBottom = 330;
+constexpr float StartBottom = 150;
+
+}  // namespace
+
+using Common::SoundController;
+using Core::Game;
+using Denovra::Localization::Localization;
+using Denovra::Utility::EncryptedPlayerPrefs;
+
+void PreLevelScreen::OnEnable() {
+    ScreenBase::OnEnable();
+    if (!EnsureGame()) return;
+    Game& game = *Game::Current();
+    if (game.DifficultyIncreased) ScreenManager::ShowPopup(PopupType::Ok, "difficulity_increased");
+
+    const Core::Rule& rule = *game.Rules.back();
+    if (_parts.RuleText) _parts.RuleText->SetText(rule.ToString());
+    if (_parts.RoundIndexText)
+        _parts.RoundIndexText->SetText(Localization::Get("rule") + " " +
+                                       std::to_string(static_cast<int>(game.CurrentDifficulityRoundIndex)));
+    if (_parts.DepartmentNotice)
+        _parts.DepartmentNotice->SetText(Localization::GetSafe(rule.DepartmentNoticeKey));
+
+    if (_parts.GeneratingText) _parts.GeneratingText->GetObject().SetActive(false);
+    _startRoutine = {};
+    SoundController::SetState(SoundController::SoundState::GameMenu);
+
+    if (EncryptedPlayerPrefs::IsOpen() && !EncryptedPlayerPrefs::HasKey(HowToPlayShownKey))
+        StartRoutine(ShowHowToPlay());
+    StartRoutine(CharacterSounds());
+}
+
+bool PreLevelScreen::EnsureGame() {
+    Game* current = Game::Current();
+    if (current != nullptr && !current->IsOver()) return !current->Rules.empty();
+    const Core::AssetDatabase* assets = GameAssets::Get();
+    const Core::GameConfig* config = _parts.Config ? _parts.Config : assets ? assets->Config() : nullptr;
+    try {
+        if (config == nullptr) throw std::runtime_error("PreLevelScreen: no GameConfig for new games");
+        auto& game = Game::Create<Core::NextRoundStatisticsSavedGame>(config->InitialRounds, *config);
+        if (game.Rules.empty()) game.NextRound();
+        if (game.State != Core::GameState::Playing)
+            throw std::runtime_error("Game.Current.State != GameState.Playing");
+    } catch (const std::exception& error) {
+        // A stored game that cannot be rebuilt must not block the next start: it is dropped.
+        Engine::Log::Error(error.what());
+        Core::SavedGame::ClearSavedState();
+        if (Game* broken = Game::Current()) broken->Destroy();
+        StartRoutine(ReturnToMenu());
+        return false;
+    }
+    Common::AnalyticsHelper::GameStarted();
+    if (auto* generator = Core::TableGenerator::Instance()) generator->Restart(false);
+    return true;
+}
+
+Engine::Routine PreLevelScreen::ReturnToMenu() {
+    co_await NextFrame();
+    ScreenManager::ShowScreen(ScreenType::MainMenu);
+}
+
+Engine::Routine PreLevelScreen::ShowHowToPlay() {
+    co_await NextFrame();
+    (void)EncryptedPlayerPrefs::SetObject(HowToPlayShownKey, 1);
+    ScreenManager::ShowScreen(ScreenType::HowToPlay);
+}
+
+// Runs for as long as the screen is enabled: the routine ends with it.
+Engine::Routine PreLevelScreen::CharacterSounds() {
+    const Game* game = Game::Current();
+    if (game == nullptr || game->Rules.empty()) co_return;
+    const Core::CardIcon* icon = game->Rules.back()->PreLevelIcon;
+    if (icon == nullptr || icon->CharacterSounds.empty()) co_return;
+    const auto& config = SoundController::Config();
+    co_await Seconds(config.CharacterSoundDelay);
+    for (;;) {
+        const auto& sounds = icon->CharacterSounds;
+        SoundController::PlaySoundEffect(sounds[static_cast<std::size_t>(
+            Common::PresentationRandom::Range(0, static_cast<int>(sounds.size())))]);
+        co_await Seconds(config.CharacterSoundRepeatInterval);
+    }
+}
+
+void PreLevelScreen::StartClick() {
+    if (IsBeingHidden() || _startRoutine.IsRunning()) return;
+    _startRoutine = StartRoutine(StartRound());
+}
+
+Engine::Routine PreLevelScreen::StartRound() {
+    auto* generator = Core::TableGenerator::Instance();
+    Game* game = Game::Current();
+    if (generator == nullptr || game == nullptr) {
+        Engine::Log::Error("PreLevelScreen: a round needs the table generator and a current game");
+        co_return;
+    }
+    if (!generator->BestSeedFound()) {
+        const double waitStart = Engine::Clock::RealTimeSinceStartup();
+        generator->SetUseMaximumTime(true);
+        if (_parts.GeneratingText) _parts.GeneratingText->GetObject().SetActive(true);
+        for (int dots = 0; !generator->BestSeedFound() &&
+                           Engine::Clock::RealTimeSinceStartup() - waitStart < MaxTableGenerationWaitTime;
+             dots = dots >= MaxGeneratingDots ? 0 : dots + 1) {
+            if (_parts.GeneratingText)
+                _parts.GeneratingText->SetText(Localization::Get("generating") + std::string(dots, '.'));
+            co_await Seconds(GeneratingDotsInterval);
+        }
+    }
+    game->GenerateTable(generator->BestSeed());
+    generator->Restart(true);
+    SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Game);
+}
+
+std::unique_ptr<Engine::Object> BuildPreLevelScreen(const Theme& theme) {
+    auto root = WindowRoot("Pre Level");
+    root->AddChild(Background(theme));
+    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(CaptionTop, 900, 60), "pre_level_new_rule"));
+    auto& roundIndex =
+        TextOf(root->AddChild(Label(theme, TextStyle::Title, Place::Top(RoundIndexTop, 960, 150))));
+    auto& notice = TextOf(root->AddChild(Label(theme, TextStyle::Caption, Place::Top(NoticeTop, 960, 60))));
+
+    root->AddChild(
+            Picture(Art::Circle(), Place::Top(StageTop + (StageSize - GlowSize) / 2, GlowSize, GlowSize)))
+        .GetComponent<Engine::Image>()
+        ->SetTint(theme.Glass);
+    // The shadow lies on the ground line: the same animation, flattened towards the character's feet.
+    auto& shadow = root->AddChild(Engine::MakeRect("Shadow", {0, 0, StageSize, StageSize}));
+    Place::Top(StageTop, StageSize, StageSize).ApplyTo(Engine::RectTransform::Of(shadow));
+    auto& shadowRect = Engine::RectTransform::Of(shadow);
+    shadowRect.Pivot = {0.5f, 1};
+    shadowRect.AnchoredPosition.Y = StageTop + StageSize;
+    shadowRect.Scale = {1.1f, ShadowSquash};
+    auto& character = root->AddChild(Engine::MakeRect("Character", {0, 0, StageSize, StageSize}));
+    Place::Top(StageTop, StageSize, StageSize).ApplyTo(Engine::RectTransform::Of(character));
+
+    auto& card = root->AddChild(Panel(theme, Place::TopRow(RuleCardTop, RuleCardHeight, theme.Margin)));
+    auto& ruleText = TextOf(card.AddChild(SurfaceLabel(theme, TextStyle::Body, Place::Fill(56, 36, 56, 36))));
+    ruleText.SetWrap(true);
+    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(HintTop, 960, 60), "pre_level_remember"));
+
+    auto& generating =
+        TextOf(root->AddChild(Label(theme, TextStyle::Body, Place::Bottom(GeneratingBottom, 960, 70))));
+    generating.GetObject().SetActive(false);
+
+    auto& screen = root->AddComponent<PreLevelScreen>(
+        PreLevelScreen::Parts{&roundIndex, &ruleText, &notice, &generating, nullptr});
+    root->AddComponent<PreLevelAnimationPlayer>(
+        PreLevelAnimationPlayer::Parts{theme.Shadow, &character, &shadow,
+                                       [](const Core::CardIcon& icon) -> const Engine::Sprite* {
+                                           return icon.Sprite.empty() ? nullptr : &Art::Asset(icon.Sprite);
+                                       },
+                                       0.35f});
+    OnClick(root->AddChild(Button(theme, ButtonStyle::Primary, "pre_level_start",
+                                  Place::Bottom(StartBottom, theme.ButtonWidth, theme.ButtonHeight))),
+            std::string(PreLevelScreen::StartClickName), [&screen] { screen.StartClick(); });
+    return root;
+}
+
+}  // namespace Maivor::UI

@@ -1,0 +1,206 @@
+#include "ui/screens/results_screen.h"
+
+#include <string>
+
+#include "core/play/game.h"
+#include "core/records/game_statistics.h"
+#include "core/rules/assets/asset_database.h"
+#include "core/rules/card_icon.h"
+#include "engine/runtime/object.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/text.h"
+#include "framework/common_analytics/analytics_helper.h"
+#include "framework/localization/localization.h"
+#include "framework/network/server_controller.h"
+#include "framework/social/client_profile.h"
+#include "framework/social/social_network_manager.h"
+#include "framework/utility/format.h"
+#include "ui/common/sound_controller.h"
+#include "ui/game_assets.h"
+#include "ui/kit/art.h"
+#include "ui/kit/kit.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/lose_reason_display.h"
+
+namespace Maivor::UI {
+
+using Common::MenuSoundType;
+using Common::SoundController;
+using Core::Game;
+using Denovra::Localization::Localization;
+using Denovra::Utility::Format;
+using Denovra::Utility::FormatComposite;
+
+namespace {
+
+double Percent(int part, int whole) {
+    return whole == 0 ? 0.0 : 100.0 * part / whole;
+}
+
+// Layout: the reason and the character at the top, the score, a block of four tiles, the buttons.
+constexpr float TitleTop = 120;
+constexpr float CharacterTop = 260;
+constexpr float CharacterSize = 280;
+constexpr float GlowSize = 360;
+constexpr float ReasonTop = 560;
+constexpr float ReasonHeight = 150;
+constexpr float ScoreCaptionTop = 720;
+constexpr float ScoreTop = 770;
+constexpr float StageTop = 905;
+constexpr float TilesTop = 1000;
+constexpr float TileHeight = 170;
+constexpr float PlayAgainBottom = 330;
+constexpr float SmallButtonsBottom = 150;
+constexpr float SmallButtonWidth = 440;
+
+// A tile of the block: a caption above, a figure below (or one text of two lines when caption is empty).
+Engine::Text& AddTile(const Theme& theme, Engine::Object& root, int column, int row, std::string caption) {
+    const float width = (1080 - 2 * theme.Margin - theme.Gap) / 2;
+    const float x = theme.Margin + static_cast<float>(column) * (width + theme.Gap);
+    const float y = TilesTop + static_cast<float>(row) * (TileHeight + theme.Gap);
+    auto& tile = root.AddChild(Panel(theme, Place::At(x, y, width, TileHeight), theme.Glass));
+    if (caption.empty()) {
+        auto& text = TextOf(tile.AddChild(Label(theme, TextStyle::Body, Place::Fill(20, 16, 20, 16))));
+        text.SetWrap(true);
+        return text;
+    }
+    tile.AddChild(Label(theme, TextStyle::Caption, Place::TopRow(18, 56, 20), std::move(caption)));
+    return TextOf(tile.AddChild(Label(theme, TextStyle::Heading, Place::BottomRow(14, 90, 20))));
+}
+
+// The characters the results screen may show beside the reason.
+std::vector<const Engine::Sprite*> CharacterPictures(const Core::AssetDatabase* assets) {
+    std::vector<const Engine::Sprite*> pictures;
+    if (assets == nullptr) return pictures;
+    for (const auto* icon : assets->All<Core::CardIcon>())
+        if (!icon->Sprite.empty()) pictures.push_back(&Art::Asset(icon->Sprite));
+    return pictures;
+}
+
+}  // namespace
+
+void ResultsScreen::OnEnable() {
+    ScreenBase::OnEnable();
+    _beingHidden = false;
+    Game* game = Game::Current();
+    if (game == nullptr || game == _finishedGame) return;
+
+    _finishedGame = game;
+    Core::GameStatistics::EndGame(LoseReasonDisplay::GetAutoLoseReasonKey());
+
+    const int score = game->Score;
+    if (_parts.TotalScoreText) _parts.TotalScoreText->SetText(std::to_string(score));
+    if (_parts.StageText)
+        _parts.StageText->SetText(Localization::Get("results_stage") + " " +
+                                  std::to_string(static_cast<int>(game->RoundIndex)));
+    if (_parts.QuickRounds) _parts.QuickRounds->SetText(Format(static_cast<int>(game->QuickRounds), "0"));
+    if (_parts.AccurateRounds)
+        _parts.AccurateRounds->SetText(Format(static_cast<int>(game->AccurateRounds), "0"));
+
+    const int correct = game->TotalCorrectActions;
+    const int errors = game->TotalErrorsMade;
+    if (_parts.CorrectMovesText)
+        _parts.CorrectMovesText->SetText(FormatComposite(PercentFormat, Localization::Get("correct_moves"),
+                                                         Percent(correct, correct + errors)));
+    if (_parts.MistakesText)
+        _parts.MistakesText->SetText(
+            FormatComposite(PercentFormat, Localization::Get("mistakes"), Percent(errors, correct + errors)));
+
+    if (auto* server = Denovra::Utility::ServerController::Instance()) server->SetMyScore(score);
+    if (Denovra::Utility::ClientProfile::Current().Server == Denovra::Utility::ServerType::Production)
+        Denovra::SocialNetwork::SocialNetworkManager::PlatformNetwork().PublishScores(score);
+
+    Common::AnalyticsHelper::GameFinished();
+    SoundController::SetState(SoundController::SoundState::GameMenu);
+}
+
+bool ResultsScreen::TakePress() {
+    if (_beingHidden || IsBeingHidden()) return false;
+    _beingHidden = true;
+    return true;
+}
+
+void ResultsScreen::PlayAgainClick() {
+    if (!TakePress()) return;
+    SoundController::PlayMenuSound(MenuSoundType::NextScreen);
+    // The pre-level screen starts a new game: this one is over.
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+}
+
+void ResultsScreen::MenuClick() {
+    if (!TakePress()) return;
+    SoundController::PlayMenuSound(MenuSoundType::Close);
+    ScreenManager::ShowScreen(ScreenType::MainMenu);
+}
+
+void ResultsScreen::LeaderboardClick() {
+    if (!TakePress()) return;
+    SoundController::PlayMenuSound(MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Leaderboard);
+}
+
+void ResultsScreen::ShareClick() {
+    if (!TakePress()) return;
+    SoundController::PlayMenuSound(MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Share);
+}
+
+void ResultsScreen::ShowPostGameScreens() {}
+
+std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
+    auto root = WindowRoot("Results");
+    root->AddChild(Background(theme));
+    root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, 110), "results_title"));
+
+    root->AddChild(Picture(Art::Circle(),
+                           Place::Top(CharacterTop + (CharacterSize - GlowSize) / 2, GlowSize, GlowSize)))
+        .GetComponent<Engine::Image>()
+        ->SetTint(theme.Glass);
+    auto& character =
+        *root->AddChild(Picture(Art::Circle(), Place::Top(CharacterTop, CharacterSize, CharacterSize)))
+             .GetComponent<Engine::Image>();
+    auto& reason = TextOf(
+        root->AddChild(Label(theme, TextStyle::Body, Place::TopRow(ReasonTop, ReasonHeight, theme.Margin))));
+    reason.SetWrap(true);
+
+    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(ScoreCaptionTop, 960, 60), "results_score"));
+    ResultsScreen::Parts parts;
+    parts.TotalScoreText =
+        &TextOf(root->AddChild(Label(theme, TextStyle::Number, Place::Top(ScoreTop, 960, 140))));
+    parts.StageText = &TextOf(root->AddChild(Label(theme, TextStyle::Body, Place::Top(StageTop, 960, 70))));
+    parts.StageText->SetTint(theme.TextMuted);
+    parts.CorrectMovesText = &AddTile(theme, *root, 0, 0, {});
+    parts.MistakesText = &AddTile(theme, *root, 1, 0, {});
+    parts.QuickRounds = &AddTile(theme, *root, 0, 1, "results_quick_rounds");
+    parts.AccurateRounds = &AddTile(theme, *root, 1, 1, "results_accurate_rounds");
+
+    root->AddComponent<LoseReasonDisplay>(
+        LoseReasonDisplay::Parts{CharacterPictures(GameAssets::Get()),
+                                 [](const Core::CardIcon& icon) -> const Engine::Sprite* {
+                                     return icon.Sprite.empty() ? nullptr : &Art::Asset(icon.Sprite);
+                                 },
+                                 &character,
+                                 &reason,
+                                 nullptr,
+                                 {}});
+    auto& screen = root->AddComponent<ResultsScreen>(parts);
+
+    OnClick(root->AddChild(Button(theme, ButtonStyle::Primary, "results_play_again",
+                                  Place::Bottom(PlayAgainBottom, theme.ButtonWidth, theme.ButtonHeight))),
+            std::string(ResultsScreen::PlayAgainClickName), [&screen] { screen.PlayAgainClick(); });
+    const float offset = (SmallButtonWidth + theme.Gap) / 2;
+    OnClick(root->AddChild(
+                Button(theme, ButtonStyle::Secondary, "results_leaderboard",
+                       Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, -offset))),
+            std::string(ResultsScreen::LeaderboardClickName), [&screen] { screen.LeaderboardClick(); });
+    OnClick(root->AddChild(
+                Button(theme, ButtonStyle::Secondary, "results_menu",
+                       Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, offset))),
+            std::string(ResultsScreen::MenuClickName), [&screen] { screen.MenuClick(); });
+    OnClick(
+        root->AddChild(Button(theme, ButtonStyle::Quiet, "results_share", Place::TopRight(24, 24, 380, 100))),
+        std::string(ResultsScreen::ShareClickName), [&screen] { screen.ShareClick(); });
+    return root;
+}
+
+}  // namespace Maivor::UI
