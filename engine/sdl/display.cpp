@@ -97,6 +97,8 @@ void Display::RenderFrame(Color background) {
     SDL_SetRenderTarget(_renderer, _frame->Handle());
     SDL_SetRenderDrawColor(_renderer, background.R, background.G, background.B, 255);
     SDL_RenderClear(_renderer);
+    _sprites->BeginFrame();
+    _fonts->BeginFrame();
     for (Canvas* canvas : Canvas::All()) canvas->Render(_renderer, _width, _height);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderTarget(_renderer, nullptr);

@@ -78,10 +78,13 @@ const FontMetrics& FontLibrary::Metrics(int pixelSize) {
 const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint) {
     pixelSize = std::clamp(pixelSize, MinimumPixelSize, MaximumPixelSize);
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
-    if (auto found = _glyphs.find(key); found != _glyphs.end()) return found->second;
+    if (auto found = _glyphs.find(key); found != _glyphs.end()) {
+        found->second.LastUse = ++_useClock;
+        return found->second.Shape;
+    }
     SizedFont& font = FontOf(pixelSize);
     if (!font.Font) return _missing;
-    Glyph& glyph = _glyphs[key];
+    Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font.Font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
         glyph.Advance = advance;
@@ -92,7 +95,35 @@ const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint) {
             SDL_FreeSurface(surface);
         }
     }
-    return glyph;
+    const std::size_t bytes = glyph.Image ? static_cast<std::size_t>(glyph.Image->Width()) *
+                                                static_cast<std::size_t>(glyph.Image->Height()) * 4
+                                          : 0;
+    MakeRoom(bytes);
+    CachedGlyph& cached = _glyphs[key];
+    cached.Shape = std::move(glyph);
+    cached.LastUse = ++_useClock;
+    cached.Bytes = bytes;
+    _bytes += bytes;
+    return cached.Shape;
+}
+
+void FontLibrary::SetByteLimit(std::size_t bytes) {
+    _byteLimit = bytes;
+    MakeRoom(0);
+}
+
+void FontLibrary::MakeRoom(std::size_t bytes) {
+    while (_bytes + bytes > _byteLimit) {
+        auto oldest = _glyphs.end();
+        for (auto it = _glyphs.begin(); it != _glyphs.end(); ++it)
+            if (it->second.Bytes > 0 && it->second.LastUse < _frameStart &&
+                (oldest == _glyphs.end() || it->second.LastUse < oldest->second.LastUse))
+                oldest = it;
+        if (oldest == _glyphs.end()) return;  // all looked up this frame: over the limit until a later one
+        _bytes -= oldest->second.Bytes;
+        _glyphs.erase(oldest);
+        ++_generation;
+    }
 }
 
 }  // namespace Engine

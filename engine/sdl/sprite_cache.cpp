@@ -76,12 +76,16 @@ const Texture* SpriteCache::Get(const std::string& path, int width, int height,
                               (static_cast<std::uint64_t>(character) << 1) | (grayscale ? 1u : 0u);
     auto sized = _textures.find(std::string_view(path));
     if (sized == _textures.end()) sized = _textures.try_emplace(path).first;
-    if (auto found = sized->second.find(key); found != sized->second.end()) return found->second.get();
+    if (auto found = sized->second.find(key); found != sized->second.end()) {
+        found->second.LastUse = ++_useClock;
+        return found->second.Image.get();
+    }
 
-    std::unique_ptr<Texture>& slot = sized->second[key];
-    ++_count;
     const std::string* source = Source(path);
-    if (!source) return nullptr;
+    if (!source) {
+        sized->second[key].LastUse = ++_useClock;  // remembered as missing: logged once
+        return nullptr;
+    }
     std::string text = *source;
     if (characterColor) ReplaceAll(text, CharacterKeyColor, HexOf(*characterColor));
     SDL_RWops* stream = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
@@ -90,16 +94,49 @@ const Texture* SpriteCache::Get(const std::string& path, int width, int height,
     SDL_RWclose(stream);
     if (!loaded) {
         Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
+        sized->second[key].LastUse = ++_useClock;
         return nullptr;
     }
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return nullptr;
     if (grayscale) MakeGray(surface);
-    slot = Texture::FromSurface(_renderer, surface);
+    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    MakeRoom(bytes);  // releases entries only, so sized stays valid
+    Entry& entry = sized->second[key];
+    entry.Image = Texture::FromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
-    if (slot) SDL_SetTextureScaleMode(slot->Handle(), SDL_ScaleModeLinear);
-    return slot.get();
+    entry.LastUse = ++_useClock;
+    if (!entry.Image) return nullptr;
+    SDL_SetTextureScaleMode(entry.Image->Handle(), SDL_ScaleModeLinear);
+    entry.Bytes = bytes;
+    _bytes += bytes;
+    ++_count;
+    return entry.Image.get();
+}
+
+void SpriteCache::SetByteLimit(std::size_t bytes) {
+    _byteLimit = bytes;
+    MakeRoom(0);
+}
+
+void SpriteCache::MakeRoom(std::size_t bytes) {
+    while (_bytes + bytes > _byteLimit) {
+        // The least recently drawn texture, not one of this frame.
+        SizedTextures* oldestMap = nullptr;
+        SizedTextures::iterator oldest;
+        for (auto& [path, sized] : _textures)
+            for (auto it = sized.begin(); it != sized.end(); ++it)
+                if (it->second.Image && it->second.LastUse < _frameStart &&
+                    (!oldestMap || it->second.LastUse < oldest->second.LastUse)) {
+                    oldestMap = &sized;
+                    oldest = it;
+                }
+        if (!oldestMap) return;  // all drawn this frame: over the limit until a later frame
+        _bytes -= oldest->second.Bytes;
+        --_count;
+        oldestMap->erase(oldest);
+    }
 }
 
 }  // namespace Engine

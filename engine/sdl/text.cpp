@@ -38,13 +38,15 @@ void Text::SetLineSpacing(float spacing) {
 }
 
 const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsPerUnit) {
-    if (_layoutValid && width == _layoutWidth && height == _layoutHeight && pixelsPerUnit == _layoutScale)
-        return _layout;
     Display* display = Display::Current();
     if (!display) {
         _layout.Clear();
+        _layoutValid = false;
         return _layout;
     }
+    if (_layoutValid && width == _layoutWidth && height == _layoutHeight && pixelsPerUnit == _layoutScale &&
+        _layoutGeneration == display->Fonts().Generation())
+        return _layout;
     TextLayoutSettings settings;
     settings.FontSize = _fontSize;
     settings.PixelsPerUnit = pixelsPerUnit;
@@ -59,6 +61,7 @@ const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsP
     _layoutWidth = width;
     _layoutHeight = height;
     _layoutScale = pixelsPerUnit;
+    _layoutGeneration = display->Fonts().Generation();
     return _layout;
 }
 
@@ -91,11 +94,13 @@ float Text::PreferredHeight() {
 void Text::Draw(const DrawContext& context) {
     const Color color = EffectiveColor(context.Alpha);
     if (color.A == 0 || _text.empty()) return;
-    const float scale = context.PixelsPerUnit * context.Scale.Y;
-    if (scale <= 0) return;
-    const float width = context.Area.Width * context.PixelsPerUnit / scale;
-    const float height = context.Area.Height * context.PixelsPerUnit / scale;
-    const TextLayoutResult& layout = LayoutFor(width, height, scale);
+    // Laid out (and its glyphs rasterised) at the element's size without its animated scale; the scale
+    // stretches the glyphs, as it stretches pictures, so a text that grows and shrinks is not rasterised
+    // anew at every size.
+    const float scaleX = context.Scale.X, scaleY = context.Scale.Y;
+    if (context.PixelsPerUnit <= 0 || scaleX <= 0 || scaleY <= 0) return;
+    const TextLayoutResult& layout =
+        LayoutFor(context.Area.Width / scaleX, context.Area.Height / scaleY, context.PixelsPerUnit);
     const Rect box = context.ToPixels(context.Area);
     for (const LaidGlyph& glyph : layout.Glyphs) {
         const Texture* image = glyph.Shape ? glyph.Shape->Image.get() : nullptr;
@@ -105,8 +110,9 @@ void Text::Draw(const DrawContext& context) {
                                         : color;
         SDL_SetTextureColorMod(image->Handle(), tint.R, tint.G, tint.B);
         SDL_SetTextureAlphaMod(image->Handle(), tint.A);
-        const SDL_FRect destination{box.X + glyph.X, box.Y + glyph.Y, static_cast<float>(image->Width()),
-                                    static_cast<float>(image->Height())};
+        const SDL_FRect destination{box.X + glyph.X * scaleX, box.Y + glyph.Y * scaleY,
+                                    static_cast<float>(image->Width()) * scaleX,
+                                    static_cast<float>(image->Height()) * scaleY};
         SDL_RenderCopyF(context.Renderer, image->Handle(), nullptr, &destination);
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Text: a text element (SDL_ttf with the system font). Sizes are in reference units; the glyphs are
 // rasterised at the pixel size the canvas scale gives and kept in the display's glyph cache, and the
-// layout is kept until the text, its settings or its drawn size change. Overflowing text is not clipped.
+// layout is kept until the text, its settings, its laid-out size or the glyph cache's generation change.
+// An animated scale (RectTransform::Scale here or above) stretches the drawn glyphs instead of laying
+// the text out again. Overflowing text is not clipped.
 // Rich-text tags: text_layout.h.
+#include <cstdint>
 #include <string>
 
 #include "engine/sdl/graphic.h"
@@ -55,6 +58,7 @@ class Text : public Graphic {
     float _layoutWidth = -1;
     float _layoutHeight = -1;
     float _layoutScale = -1;
+    std::uint64_t _layoutGeneration = 0;
     bool _preferredValid = false;
     float _preferredWidth = 0;
     float _preferredHeight = 0;
