@@ -134,12 +134,15 @@ std::unique_ptr<Core::Rule> Game::GetNewRule(int& ruleIndex, int& descriptionInd
         ruleIndex = static_cast<int>(std::find_if(possible.begin(), possible.end(),
                                                   [&](const Core::Rule* r) { return *r == *drawn; }) -
                                      possible.begin());
-        ++_ruleUsageCount[drawn->Name];
     }
     if (ruleIndex < 0 || static_cast<std::size_t>(ruleIndex) >= possible.size())
         throw std::out_of_range("rule " + std::to_string(ruleIndex) + " of round " +
                                 RoundBox->Round->ToString());
-    return possible[static_cast<std::size_t>(ruleIndex)]->Instantiate(descriptionIndex);
+    // A recorded choice counts as a use too: a game rebuilt from its log (or following the choices of the
+    // hidden next-round game) then draws its later rules as the game that made the choices would.
+    const Core::Rule& rule = *possible[static_cast<std::size_t>(ruleIndex)];
+    ++_ruleUsageCount[rule.Name];
+    return rule.Instantiate(descriptionIndex);
 }
 
 void Game::GetTableGenerationData(int& tableWidth, int& tableHeight, float& randomReplacementChance,

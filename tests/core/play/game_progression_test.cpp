@@ -282,12 +282,12 @@ TEST_F(Progression, EachDrawTakesOneOfTheLeastDrawnRulesCountedByAssetName) {
                     EXPECT_EQ(game.RuleUsageCount(*possible), round / 3);
             }
         }
-        // A recorded choice leaves the counts alone.
+        // A recorded choice is a use as well: a game rebuilt from its log draws on as the stored one did.
         int box = 0, rule = 1, description = 0, random = -2;
         game.NextRound(box, rule, description, random);
         EXPECT_EQ(game.Rules.back()->Name, "TapGreen");
-        EXPECT_EQ(game.RuleUsageCount(_world.TapGreen), 2);
-        EXPECT_EQ(game.RuleUsageCount(*game.Rules.back()), 2);  // a copy counts as its asset
+        EXPECT_EQ(game.RuleUsageCount(_world.TapGreen), 3);
+        EXPECT_EQ(game.RuleUsageCount(*game.Rules.back()), 3);  // a copy counts as its asset
 
         // Another round with a rule of the same name shares its count.
         Rule redTwin(_world.TapRed);

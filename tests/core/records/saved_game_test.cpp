@@ -101,7 +101,26 @@ TEST_F(SavedGameTest, AStoredGameReplaysIntoTheSameGame) {
     EXPECT_EQ(rebuilt.Table, nullptr);
     EXPECT_FLOAT_EQ(rebuilt.TimeRemaining, played.TimeRemaining);
     EXPECT_EQ(rebuilt.RuleDescriptionTextKey(), played.RuleDescriptionTextKey());
+
+    // The rules' use counts come back too, so "continue" draws the rounds the stored game would have.
+    int used = 0;
+    for (const Rule* rule : _db->All<Rule>()) {
+        EXPECT_EQ(rebuilt.RuleUsageCount(*rule), played.RuleUsageCount(*rule)) << rule->Name;
+        used += played.RuleUsageCount(*rule);
+    }
+    EXPECT_EQ(used, played.RoundIndex);
+    std::vector<std::string> next[2];
+    const auto state = Engine::Random::State();
+    for (SavedGame* game : {&played, &rebuilt}) {
+        Engine::Random::SetState(state);
+        for (int round = 0; round < 3 && !game->IsOver(); ++round) {
+            game->NextRound();
+            next[game == &rebuilt].push_back(game->Rules.back()->Name);
+        }
+    }
+    EXPECT_EQ(next[1], next[0]);
 }
+
 
 TEST_F(SavedGameTest, TheLogOfAFirstRoundWaitsForTheFirstActAndMergesFrames) {
     Engine::Random::InitState(1);
