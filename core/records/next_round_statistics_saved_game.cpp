@@ -19,7 +19,9 @@ void NextRoundStatisticsSavedGame::Init(const std::vector<const Core::RoundBox*>
 }
 
 void NextRoundStatisticsSavedGame::AdvanceHiddenGame() {
-    _nextRuleGame->NextRound();
+    _nextRound = {};
+    _nextRuleGame->NextRound(_nextRound.RoundIndex, _nextRound.RuleIndex, _nextRound.DescriptionIndex,
+                             _nextRound.RandomRoundIndex);
 }
 
 void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex,
@@ -30,10 +32,20 @@ void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, in
         _nextRuleGame->NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
         return;
     }
-    if (_nextRuleGame->RoundIndex != RoundIndex + 1)
+    if (_nextRuleGame->RoundIndex != RoundIndex + 1) {
         Engine::Log::Error("_nextRuleGame.RoundIndex != RoundIndex + 1");
-    // From the very generator state the hidden game drew its round from, the real game draws the same
-    // choices: both run the same steps, and nothing before the rule draw re-keys a counter in one game only.
+    } else if (ruleIndex == -1 && descriptionIndex == -1 && randomRoundIndex == -1) {
+        // The real game takes the hidden game's choices as recorded ones. Drawing them again from the same
+        // generator state would not do: the games differ in state that draws (the real game has paid out
+        // surplus time at the end of the round before; the hidden game, which wins no rounds, pays it
+        // while it prepares the round), so equal draws are not guaranteed.
+        roundIndex = _nextRound.RoundIndex;
+        ruleIndex = _nextRound.RuleIndex;
+        descriptionIndex = _nextRound.DescriptionIndex;
+        randomRoundIndex = _nextRound.RandomRoundIndex;
+    }
+    // The real game starts from the generator state the hidden game started from, so what it draws while
+    // preparing the round follows the same sequence whichever game prepares it first.
     Engine::Random::SetState(_nextRoundRandomState);
     SavedGame::NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
     _nextRoundRandomState = Engine::Random::State();

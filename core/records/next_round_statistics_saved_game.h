@@ -2,8 +2,9 @@
 // The game the screens create: a statistics saved game that keeps a hidden plain game one round ahead, so the
 // seed search can look for the next round's table while the current round is played.
 //
-// Before the real game prepares a round, the global generator is set back to the state the hidden game drew
-// that round from, so the real game makes the same choices and plays the round that was searched for.
+// The real game prepares each round with the hidden game's choices (box, rule, wording, random round), so the
+// round it plays is the round that was searched for; before it does, the global generator is set back to the
+// state the hidden game prepared that round from.
 #include <memory>
 
 #include "core/records/statistics_saved_game.h"
@@ -30,7 +31,12 @@ class NextRoundStatisticsSavedGame : public StatisticsSavedGame, public NextRoun
   private:
     void AdvanceHiddenGame();
 
+    struct Choices {
+        int RoundIndex = -1, RuleIndex = -1, DescriptionIndex = -1, RandomRoundIndex = -1;
+    };
+
     std::unique_ptr<Game> _nextRuleGame;
+    Choices _nextRound;  // the choices the hidden game made for its round
     Engine::RandomState _nextRoundRandomState;
 };
 

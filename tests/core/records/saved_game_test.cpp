@@ -64,6 +64,47 @@ class SavedGameTest : public ::testing::Test {
         }
         return summary;
     }
+    // Plays won rounds while the search looks one round ahead: every round started is the round the hidden
+    // game showed, and the seed searched for it holds for the round's own rule.
+    void PlayAheadOfTheHiddenGame(NextRoundStatisticsSavedGame& game) {
+        GreedyPlayer player(3, 0);
+        for (int round = 1; round <= 12 && !game.IsOver() && game.NextRule(); ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const std::string nextRule = game.NextRule()->Name;
+            const int nextDescription = game.NextRule()->DescriptionIndex();
+            Game::TableGenerationData next;
+            game.GetTableGenerationDataForNextRound(next.Width, next.Height, next.RandomReplacementChance,
+                                                    next.JumpChance, next.Icons, next.SingleCardSets);
+            const std::int32_t searched = _generator->BestSeed();
+            const bool accepted = round > 1 && _generator->BestSeedFound();
+            game.NextRound();
+            game.SaveState();
+            Rule& rule = *game.Rules.back();
+            ASSERT_EQ(rule.Name, nextRule);
+            EXPECT_EQ(rule.DescriptionIndex(), nextDescription);
+            const auto data = game.GetTableGenerationData();
+            EXPECT_EQ(data.Width, next.Width);
+            EXPECT_EQ(data.Icons.size(), next.Icons.size());
+            if (game.NextRuleGame().RoundBox) {
+                EXPECT_EQ(game.NextRuleGame().RoundIndex, game.RoundIndex + 1);
+            }
+            if (accepted && !rule.FakeRule() && !rule.SingleCard) {
+                Table replay;
+                Table::GenerateInto(replay, searched, data.Width, data.Height, data.Icons,
+                                    data.SingleCardSets, data.RandomReplacementChance, data.JumpChance);
+                replay.SetRule(&rule);  // the round's table binds the rule again below
+                EXPECT_GE(TableGenerator::GetPassedActions(replay, rule),
+                          TableGenerator::MinImportantRuleCells);
+            }
+            game.GenerateTable(round == 1 ? SearchSeed(*_scene, *_generator) : searched);
+
+            // While the round is played, the search looks at the hidden game's round.
+            _generator->Restart(false);
+            for (int frame = 0; frame < 90 && !_generator->BestSeedFound(); ++frame) _scene->Frame();
+            PlayRound(game, player);  // draws from the global generator in between
+            if (game.State != GameState::WonRound) break;
+        }
+    }
     static std::string Summary(const Game& game) {
         std::string rules;
         for (const auto& rule : game.Rules)
@@ -120,7 +161,6 @@ TEST_F(SavedGameTest, AStoredGameReplaysIntoTheSameGame) {
     }
     EXPECT_EQ(next[1], next[0]);
 }
-
 
 TEST_F(SavedGameTest, TheLogOfAFirstRoundWaitsForTheFirstActAndMergesFrames) {
     Engine::Random::InitState(1);
@@ -203,50 +243,22 @@ TEST_F(SavedGameTest, ALastGenerateTableIsReplayedWithSeedMinusOne) {
 }
 
 TEST_F(SavedGameTest, TheHiddenGameIsOneRoundAheadAndTheSearchedRoundIsPlayed) {
-    Engine::Random::InitState(21);
-    auto& game = NewGame<NextRoundStatisticsSavedGame>();
-    GreedyPlayer player(3, 0);
-    for (int round = 0; round < 6 && !game.IsOver(); ++round) {
-        const std::string nextRule = game.NextRule()->Name;
-        const int nextDescription = game.NextRule()->DescriptionIndex();
-        const auto nextData = [&] {
-            Game::TableGenerationData data;
-            game.GetTableGenerationDataForNextRound(data.Width, data.Height, data.RandomReplacementChance,
-                                                    data.JumpChance, data.Icons, data.SingleCardSets);
-            return data;
-        }();
-        game.NextRound();
-        ASSERT_EQ(game.Rules.back()->Name, nextRule) << "round " << round + 1;
-        EXPECT_EQ(game.Rules.back()->DescriptionIndex(), nextDescription);
-        const auto data = game.GetTableGenerationData();
-        EXPECT_EQ(data.Width, nextData.Width);
-        EXPECT_EQ(data.Icons.size(), nextData.Icons.size());
-        EXPECT_EQ(game.NextRuleGame().RoundIndex, game.RoundIndex + 1);
-
-        // While the round is played, the search looks at the hidden game's round.
-        game.GenerateTable(SearchSeed(*_scene, *_generator));
-        _generator->Restart(false);
-        for (int frame = 0; frame < 90 && !_generator->BestSeedFound(); ++frame) _scene->Frame();
-        PlayRound(game, player);  // draws from the global generator in between
-        if (game.State != GameState::WonRound) break;
-        if (game.NextRuleGame().RoundIndex == 0) break;
-        const std::int32_t searched = _generator->BestSeed();
-        const bool accepted = _generator->BestSeedFound();
-        game.NextRound();
-        game.SaveState();
-        // The searched seed holds for the round's own rule (the round's table binds it again below).
-        Rule& rule = *game.Rules.back();
-        if (accepted && !rule.FakeRule() && !rule.SingleCard) {
-            Table replay;
-            const auto now = game.GetTableGenerationData();
-            Table::GenerateInto(replay, searched, now.Width, now.Height, now.Icons, now.SingleCardSets,
-                                now.RandomReplacementChance, now.JumpChance);
-            replay.SetRule(&rule);
-            EXPECT_GE(TableGenerator::GetPassedActions(replay, rule), TableGenerator::MinImportantRuleCells);
-        }
-        game.GenerateTable(searched);
-        PlayRound(game, player);
-        if (game.State != GameState::WonRound) break;
+    // The second stage as configured, and one whose round time is above MaxRoundDuration: the real game
+    // has paid the surplus out at the end of the round before, the hidden game (which wins no rounds)
+    // pays it while it prepares the round. Every stage starts with a round of three rules and there are no
+    // random rounds, so the rule that starts the second stage is drawn between the two the first left.
+    for (const float laterRoundTime : {20.0f, 45.0f}) {
+        SCOPED_TRACE(laterRoundTime);
+        GameConfig config = *_db->Config();
+        config.Difficulities[1].RoundTime = laterRoundTime;
+        config.InitialRounds = {_db->Find<RoundBox>("BoxColumns")};
+        config.RandomRounds.clear();
+        SavedGame::ClearSavedState();
+        Engine::Random::InitState(21);
+        auto& game = Game::Create<NextRoundStatisticsSavedGame>(config.InitialRounds, config);
+        PlayAheadOfTheHiddenGame(game);
+        EXPECT_GE(game.DifficulityIndex, 1) << "the rounds reach the second stage";
+        game.Destroy();
     }
     EXPECT_FALSE(GameStatistics::CurrentGameRoundInfos().empty());
 }
