@@ -10,6 +10,7 @@
 #include "ui/popup_base.h"
 #include "ui/screen_base.h"
 #include "ui/screen_manager.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::App {
 
@@ -75,9 +76,21 @@ std::string Quote(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// Whether this game builds the window (the catalog may leave some out).
+bool Built(const WindowName& window) {
+    if (window.Screen != UI::ScreenType::None) return UI::HasWindow(window.Screen);
+    for (const UI::PopupRow& row : UI::PopupCatalog())
+        if (row.Type == window.Popup ||
+            (window.Popup == UI::PopupType::YesNo && row.Type == UI::PopupType::Ok))
+            return true;
+    return false;
+}
+
 // The window of a press or type step, once it is in front and not being hidden.
 StepOutcome ReachWindow(const ScriptStep& step, FrontWindow& front) {
-    if (!FindWindow(step.Window)) return StepOutcome::Failed("no window is named " + Quote(step.Window));
+    const std::optional<WindowName> window = FindWindow(step.Window);
+    if (!window) return StepOutcome::Failed("no window is named " + Quote(step.Window));
+    if (!Built(*window)) return StepOutcome::Failed("this game has no " + Quote(step.Window) + " window");
     front = Front();
     if (front.Name != step.Window) return StepOutcome::Wait(Quote(step.Window) + " in front");
     if (front.Window && front.Window->IsBeingHidden())
