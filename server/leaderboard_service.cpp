@@ -44,6 +44,11 @@ std::size_t LeaderboardService::AllTimeCount() {
     return _allTime.Size();
 }
 
+bool LeaderboardService::KnownDevice(const std::string& deviceId) {
+    const std::lock_guard lock(_mutex);
+    return _store.FindPlayer(PlayerIdentity{deviceId, std::nullopt}).has_value();
+}
+
 void LeaderboardService::RunMessage(const PlayerIdentity& caller, const std::function<void(Session&)>& work) {
     const std::lock_guard lock(_mutex);
     const std::int64_t now = _time.UtcTicks();

@@ -82,6 +82,8 @@ class LeaderboardService {
     void RunMessage(const PlayerIdentity& caller, const std::function<void(Session&)>& work);
 
     std::size_t AllTimeCount();
+    // Whether a player has this device id.
+    bool KnownDevice(const std::string& deviceId);
 
   private:
     void RollDay(std::int32_t day);

@@ -46,8 +46,12 @@ int main(int argc, char** argv) {
         log.Info("database " + options.Database.string() + ": " + std::to_string(service.AllTimeCount()) +
                  " players on the all-time board");
 
-        MessageHandler handler(service, options.Keys, MessageLimits{}, FunctionSettings{options.AdInterval},
-                               log, time);
+        MessageLimits limits;
+        limits.Functions.MaxScore = options.MaxScore;
+        limits.Messages = {30 * options.MessagesPerSecond, options.MessagesPerSecond};
+        limits.NewPlayers = {options.NewPlayersPerHour > 0 ? 30.0 : 0.0, options.NewPlayersPerHour / 3600};
+        MessageHandler handler(service, options.Keys, limits, FunctionSettings{options.AdInterval}, log,
+                               time);
         // A pool thread serves one connection for as long as it is kept alive, so the pool is larger than the
         // number of processors.
         const std::size_t threads = options.Threads > 0

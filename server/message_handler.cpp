@@ -30,7 +30,7 @@ std::string Printable(std::string_view text) {
 // The message of a body, or why there is none. Any fault the JSON reader reports refuses the body:
 // the server never acts on a message it read only in part.
 std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
-                                   std::size_t maxInflated, std::string* error) {
+                                   std::size_t maxInflated, std::size_t maxValues, std::string* error) {
     if (body.empty()) {
         *error = std::string(Denovra::Utility::RpcMessageUtility::ZeroLengthError);
         return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ost
     Denovra::Utility::JsonResult<RpcMessage> read =
         Denovra::Utility::LooksLikeNrbf(bytes)
             ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
-            : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes);
+            : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
     if (!capture.Errors().empty()) {
         *error = capture.Errors().front();
         return std::nullopt;
@@ -71,7 +71,10 @@ MessageHandler::MessageHandler(LeaderboardService& service, Ostrane::WireKeys ke
       _settings(settings),
       _log(log),
       _time(time),
-      _verifier(verifier) {
+      _verifier(verifier),
+      _budget(limits.InflightBytes),
+      _messages(limits.Messages),
+      _newPlayers(limits.NewPlayers) {
     JsonErrorCapture::Install();
 }
 
@@ -101,7 +104,14 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
     if (body.size() > _limits.MaxBodyBytes) return refuse(413, "the body is larger than the limit");
 
     std::string error;
-    const std::optional<RpcMessage> message = ReadBody(body, _keys, _limits.MaxInflatedBytes, &error);
+    std::optional<RpcMessage> message;
+    {
+        // The worst case of one message: the inflated text twice over (UTF-16, then UTF-8) and the tree
+        // of its values, each value a node with room for its text.
+        const InflightBudget::Hold hold = _budget.Take(
+            3 * _limits.MaxInflatedBytes + _limits.MaxValues * 2 * sizeof(Denovra::Utility::JsonNode));
+        message = ReadBody(body, _keys, _limits.MaxInflatedBytes, _limits.MaxValues, &error);
+    }
     if (!message) return refuse(400, error);
 
     *summary = "(" + std::to_string(message->RpcCalls.size()) + " calls";
@@ -118,15 +128,36 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
     if (caller.GoogleId && !WellFormedId(*caller.GoogleId, _limits.Functions.MaxTextLength))
         return refuse(400, "the platform id is not a well-formed id");
 
+    const double arrived = _time.MonotonicSeconds();
+    if (!_messages.Take(caller.DeviceId ? "device " + *caller.DeviceId : "address " + peer, arrived))
+        return refuse(429, "too many messages from this player");
+
     // Each call stands on its own: a refused call is answered with an empty result and logged, and the
     // others still run, so one bad stored call never blocks the calls queued behind it.
     std::vector<MessageCall> calls;
     calls.reserve(message->RpcCalls.size());
+    std::size_t rows = 0, friendLookups = 0;
+    bool writes = false;
     for (const auto& call : message->RpcCalls) {
         CheckResult checked = CheckCall(call, _limits.Functions);
-        if (checked.Call && Writes(*checked.Call) && !caller.DeviceId) {
+        const auto refuseCall = [&](const std::string& why) {
             checked.Call.reset();
-            checked.Error = call.FunctionName.value_or("") + ": the message names no device";
+            checked.Error = call.FunctionName.value_or("") + ": " + why;
+        };
+        if (checked.Call && Writes(*checked.Call) && !caller.DeviceId)
+            refuseCall("the message names no device");
+        if (checked.Call) {
+            const std::size_t callRows = RowsAskedFor(*checked.Call);
+            if (rows + callRows > _limits.MaxRows)
+                refuseCall("the message asks for more than " + std::to_string(_limits.MaxRows) + " rows");
+            else if (friendLookups + checked.Call->FriendIds.size() > _limits.MaxFriendLookups)
+                refuseCall("the message looks up more than " + std::to_string(_limits.MaxFriendLookups) +
+                           " friend ids");
+        }
+        if (checked.Call) {
+            rows += RowsAskedFor(*checked.Call);
+            friendLookups += checked.Call->FriendIds.size();
+            writes = writes || Writes(*checked.Call);
         }
         if (checked.Call && checked.Call->Kind == CheckedCall::Function::LinkGoogleId) {
             // Checked before the message runs, as the check may ask the platform.
@@ -145,6 +176,9 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
                        " refused: " + Printable(checked.Error));
         calls.push_back({call.ID, std::move(checked.Call)});
     }
+
+    if (writes && !_service.KnownDevice(*caller.DeviceId) && !_newPlayers.Take(peer, arrived))
+        return refuse(429, "too many new players from this address");
 
     RpcMessage answer;
     std::optional<std::int64_t> player;

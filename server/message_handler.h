@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "server/inflight_budget.h"
 #include "server/leaderboard_service.h"
 #include "server/platform_sign_in.h"
+#include "server/rate_limiter.h"
 #include "server/remote_functions.h"
 #include "server/server_log.h"
 #include "shared/wire_keys.h"
@@ -20,7 +22,14 @@ namespace Maivor::Server {
 struct MessageLimits {
     std::size_t MaxBodyBytes = 64 * 1024;
     std::size_t MaxInflatedBytes = 1024 * 1024;
+    std::size_t MaxValues = 20'000;  // JSON values of one message
     std::size_t MaxCalls = 100;
+    // The work one message may ask for; calls beyond it are refused on their own.
+    std::size_t MaxRows = 1'000;            // leaderboard rows, over all slices
+    std::size_t MaxFriendLookups = 2'000;   // friend ids, over all board calls
+    std::size_t InflightBytes = 256 << 20;  // what all messages being inflated and read take together
+    BucketRule Messages{60, 2};             // per device (per address without one)
+    BucketRule NewPlayers{30, 0.1};         // per source address
     FunctionLimits Functions;
 };
 
@@ -51,6 +60,9 @@ class MessageHandler {
     ServerLog& _log;
     Engine::TimeSource& _time;
     PlatformSignInVerifier* _verifier;
+    InflightBudget _budget;
+    RateLimiter _messages;
+    RateLimiter _newPlayers;
 };
 
 }  // namespace Maivor::Server

@@ -1,5 +1,6 @@
 #include "server/remote_functions.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string_view>
@@ -31,7 +32,9 @@ class ArgumentReader {
     }
     bool Integer(std::size_t index, std::int64_t min, std::int64_t max, std::int64_t* out) {
         const auto value = _call.Args[index].Arg().AsInteger();
-        if (!value || *value < min || *value > max) return Fail(Which(index) + " must be an integer");
+        if (!value || *value < min || *value > max)
+            return Fail(Which(index) + " must be an integer from " + std::to_string(min) + " to " +
+                        std::to_string(max));
         *out = *value;
         return true;
     }
@@ -89,7 +92,7 @@ bool CheckArguments(const RpcCall& call, const FunctionLimits& limits, CheckedCa
     std::int32_t level = 0;
     switch (out.Kind) {
         case Function::SetMyScore:
-            return read.Count(2) && read.Integer(0, 0, Int64Max, &out.Score) && read.Int32(1, &level);
+            return read.Count(2) && read.Integer(0, 0, limits.MaxScore, &out.Score) && read.Int32(1, &level);
         case Function::GetLeaderboardSlice:
             return read.Count(5) && read.Board(0, &out.Type) && read.Texts(1, &out.FriendIds) &&
                    read.Int32(2, &level) && read.Int32(3, &out.Start) && read.Int32(4, &out.Count);
@@ -151,6 +154,11 @@ bool WellFormedId(std::string_view text, std::size_t maxLength) {
         if (static_cast<unsigned char>(text[i]) == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)
             return false;
     return true;
+}
+
+std::size_t RowsAskedFor(const CheckedCall& call) {
+    if (call.Kind != Function::GetLeaderboardSlice) return 0;
+    return static_cast<std::size_t>(std::clamp(call.Count, 0, LeaderboardService::MaxSliceCount));
 }
 
 bool Writes(const CheckedCall& call) {

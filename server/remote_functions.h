@@ -15,6 +15,9 @@
 namespace Maivor::Server {
 
 struct FunctionLimits {
+    // The highest score SetMyScore takes: the game counts its score in a 32-bit signed cell, so no game
+    // can reach more.
+    std::int64_t MaxScore = 2'147'483'647;
     std::size_t MaxFriendIds = 500;
     std::size_t MaxTextLength = 256;    // friend ids and other texts
     std::size_t MaxTokenLength = 4096;  // platform sign-in tokens
@@ -55,6 +58,9 @@ CheckResult CheckCall(const Ostrane::Messages::RpcCall& call, const FunctionLimi
 // characters and without U+FFFD, which is what the reader makes of lone surrogates; such ids are refused
 // rather than folded together with others.
 bool WellFormedId(std::string_view text, std::size_t maxLength);
+
+// The leaderboard rows the call may answer with (a slice's count, cut to the largest slice).
+std::size_t RowsAskedFor(const CheckedCall& call);
 
 // Whether the call writes (and therefore needs to know who calls).
 bool Writes(const CheckedCall& call);

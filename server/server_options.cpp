@@ -10,12 +10,18 @@ namespace Maivor::Server {
 const char* const ServerUsage =
     "usage: maivor-server [--host H] [--port P] [--db FILE] [--data-dir DIR] [--threads N]\n"
     "                     [--ad-interval N] [--sync full|normal] [--seed-players N]\n"
+    "                     [--max-score N] [--message-rate N] [--new-player-rate N]\n"
     "                     [--settings FILE] [--pass-phrase P] [--scramble-key K]\n"
     "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free "
     "port)\n"
     "  --db FILE           the SQLite database (default: maivor-server.sqlite in the data folder)\n"
     "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
-    "  --seed-players N    adds N generated players with scores before serving (load tests)\n";
+    "  --seed-players N    adds N generated players with scores before serving (load tests)\n"
+    "  --max-score N       the highest score taken (default 2147483647, the most a game can reach)\n"
+    "  --message-rate N    messages per second a player may send, in bursts of 30 times N (default 2;\n"
+    "                      0: no limit); more get 429\n"
+    "  --new-player-rate N new players per hour one address may make, in bursts of 30 (default 360;\n"
+    "                      0: no limit); more get 429\n";
 
 namespace {
 bool Number(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t* out) {
@@ -75,6 +81,16 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
         } else if (name == "--seed-players") {
             if (!Number(value, 0, 100'000'000, &number)) return bad("a number from 0 to 100000000");
             options.SeedPlayers = number;
+        } else if (name == "--max-score") {
+            if (!Number(value, 0, std::numeric_limits<std::int64_t>::max(), &number))
+                return bad("a number of 0 or more");
+            options.MaxScore = number;
+        } else if (name == "--message-rate") {
+            if (!Number(value, 0, 1'000'000, &number)) return bad("a number from 0 to 1000000");
+            options.MessagesPerSecond = static_cast<double>(number);
+        } else if (name == "--new-player-rate") {
+            if (!Number(value, 0, 1'000'000'000, &number)) return bad("a number from 0 to 1000000000");
+            options.NewPlayersPerHour = static_cast<double>(number);
         } else {
             result.Error = "unknown option '" + name + "'";
             return result;

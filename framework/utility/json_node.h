@@ -44,6 +44,9 @@ constexpr int JsonMaxDepth = 64;
 
 // The tree of one JSON text (an optional byte-order mark and white space around it are allowed), or
 // none with the fault in `error`, e.g. "Unexpected character 'x'. Line 1, position 3."
-std::optional<JsonNode> ParseJson(std::string_view text, std::string* error);
+// maxValues bounds the values the tree may hold, so the memory a hostile text can make the reader
+// build is bounded too (a value costs sizeof(JsonNode) and more, the text only a few bytes).
+std::optional<JsonNode> ParseJson(std::string_view text, std::string* error,
+                                  std::size_t maxValues = static_cast<std::size_t>(-1));
 
 }  // namespace Denovra::Utility

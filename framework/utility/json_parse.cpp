@@ -35,7 +35,7 @@ namespace {
 
 class Parser {
   public:
-    explicit Parser(std::string_view text) : _text(text) {}
+    Parser(std::string_view text, std::size_t maxValues) : _text(text), _valuesLeft(maxValues) {}
 
     std::optional<JsonNode> Run(std::string* error) {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;
@@ -90,6 +90,8 @@ class Parser {
     }
 
     bool Value(JsonNode& node, int depth) {
+        if (_valuesLeft == 0) return Fail("The text holds too many values");
+        --_valuesLeft;
         SkipBlanks();
         Mark(node);
         switch (Peek()) {
@@ -350,6 +352,7 @@ class Parser {
 
     std::string_view _text;
     std::size_t _at = 0;
+    std::size_t _valuesLeft;
     std::string _error;
 };
 
@@ -369,8 +372,8 @@ void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int*
     *position = p;
 }
 
-std::optional<JsonNode> ParseJson(std::string_view text, std::string* error) {
-    return Parser(text).Run(error);
+std::optional<JsonNode> ParseJson(std::string_view text, std::string* error, std::size_t maxValues) {
+    return Parser(text, maxValues).Run(error);
 }
 
 }  // namespace Denovra::Utility

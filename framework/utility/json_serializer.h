@@ -62,10 +62,12 @@ class JsonSerializer {
         return Utf8ToUtf16Le(writer.Text());
     }
 
+    // maxValues: at most this many JSON values are read (ParseJson); more is a fault.
     template <class T>
-    JsonResult<T> DeserializeText(std::string_view text) const {
+    JsonResult<T> DeserializeText(std::string_view text,
+                                  std::size_t maxValues = static_cast<std::size_t>(-1)) const {
         std::string fault;
-        const std::optional<JsonNode> root = ParseJson(text, &fault);
+        const std::optional<JsonNode> root = ParseJson(text, &fault, maxValues);
         if (!root) {
             JsonErrorHandler(fault);
             return NoValue<T>(fault);
@@ -74,8 +76,9 @@ class JsonSerializer {
     }
 
     template <class T>
-    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) const {
-        return DeserializeText<T>(Utf16LeToUtf8(data));
+    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data,
+                                   std::size_t maxValues = static_cast<std::size_t>(-1)) const {
+        return DeserializeText<T>(Utf16LeToUtf8(data), maxValues);
     }
 
     // Reads T from a tree that another reader built (the binary object stream's), with the same rules.

@@ -76,17 +76,11 @@ class ServerProcess {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         const std::string db = database.string();
-        std::vector<std::string> args = {MAIVOR_SERVER,
-                                         "--port",
-                                         "0",
-                                         "--db",
-                                         db,
-                                         "--sync",
-                                         "full",
-                                         "--pass-phrase",
-                                         WireFixture::TestKeys.PassPhrase,
-                                         "--scramble-key",
-                                         WireFixture::TestKeys.ScrambleKey};
+        std::vector<std::string> args = {MAIVOR_SERVER, "--port", "0", "--db", db, "--sync", "full",
+                                         "--pass-phrase", WireFixture::TestKeys.PassPhrase, "--scramble-key",
+                                         WireFixture::TestKeys.ScrambleKey,
+                                         // one address makes every player here
+                                         "--new-player-rate", "0"};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -145,6 +139,7 @@ TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
         ASSERT_GT(process.Port(), 0);
         std::atomic<bool> stop{false};
         std::atomic<int> count{0};
+        std::atomic<int> running{4};
         std::vector<std::thread> streams;
         for (int s = 0; s < 4; ++s) {
             streams.emplace_back([&, s] {
@@ -154,7 +149,10 @@ TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
                     const Exchange exchange = client.Send(
                         From("k" + std::to_string(s) + "-" + std::to_string(m),
                              {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
-                    if (exchange.Status != 200 || !exchange.Answer) return;  // the server is gone
+                    if (exchange.Status != 200 || !exchange.Answer) {  // the server is gone
+                        --running;
+                        return;
+                    }
                     const auto& result = exchange.Answer->RpcResponses.at(1).Result;
                     const auto* row = result->Arg().Get<Ostrane::LeaderboardPlayerData>();
                     const std::lock_guard lock(mutex);
@@ -163,7 +161,7 @@ TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
                 }
             });
         }
-        while (count < 200) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (count < 200 && running == 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         process.Kill();  // mid-stream: requests are in flight
         stop = true;
         for (auto& stream : streams) stream.join();

@@ -30,9 +30,16 @@ using Rows = Denovra::Utility::Array<LeaderboardPlayerData>;
 using TestSupport::TempFolder;
 
 // What a test server is made with, beside its database and clock.
+// Rate limits are off unless a test sets them: tests send many messages from one address at once.
 struct ServerSetup {
     bool FullSync = false;
-    Maivor::Server::MessageLimits Limits;
+    Maivor::Server::MessageLimits Limits = Unlimited();
+    static Maivor::Server::MessageLimits Unlimited() {
+        Maivor::Server::MessageLimits limits;
+        limits.Messages = {};
+        limits.NewPlayers = {};
+        return limits;
+    }
     Maivor::Server::PlatformSignInVerifier* Verifier = nullptr;  // not owned
 };
 
