@@ -85,19 +85,24 @@ void RpcClient::FlushRpcBuffer() {
     message.RpcCalls = std::move(calls);
     Callbacks callbacks = std::move(_callbacks);
     _callbacks.clear();
-    SendMessage(std::move(message),
-                [this, startIds = std::move(startIds), callbacks = std::move(callbacks)](
-                    std::optional<RpcMessage> msg) mutable { Receive(msg, startIds, std::move(callbacks)); });
+    Send(std::move(message),
+         [this, startIds = std::move(startIds), callbacks = std::move(callbacks)](
+             SendOutcome outcome) mutable { Receive(outcome, startIds, std::move(callbacks)); });
 }
 
-void RpcClient::Receive(const std::optional<RpcMessage>& msg, const std::vector<std::string>& startIds,
+// Calls added to the store while the message was in flight are not among the ids and stay.
+void RpcClient::DropStoredCalls(const std::vector<std::string>& ids) const {
+    std::vector<RpcCall> repository = ReadRepository();
+    const std::size_t before = repository.size();
+    std::erase_if(repository, [&](const RpcCall& call) { return Contains(ids, call.ID); });
+    if (repository.size() != before || !ids.empty()) StoreRepository(repository);
+}
+
+void RpcClient::Receive(const SendOutcome& outcome, const std::vector<std::string>& startIds,
                         Callbacks callbacks) const {
     static const AnyValue none;
-    if (msg) {
-        std::vector<RpcCall> repository = ReadRepository();
-        const std::size_t before = repository.size();
-        std::erase_if(repository, [&](const RpcCall& call) { return Contains(startIds, call.ID); });
-        if (repository.size() != before || !startIds.empty()) StoreRepository(repository);
+    if (const auto& msg = outcome.Answer) {
+        DropStoredCalls(startIds);
         for (const auto& response : msg->RpcResponses) {
             if (!response.CallID) continue;
             const auto it = std::find_if(callbacks.begin(), callbacks.end(),
@@ -109,27 +114,39 @@ void RpcClient::Receive(const std::optional<RpcMessage>& msg, const std::vector<
         }
     } else {
         Engine::Log::Info("msg == null");
+        if (outcome.Refused && !startIds.empty()) {
+            Engine::Log::Warning("RpcClient: the server refused a message; its " +
+                                 std::to_string(startIds.size()) + " stored calls are dropped");
+            DropStoredCalls(startIds);
+        }
     }
     for (auto& [id, callback] : callbacks) callback(false, none);
 }
 
 void RpcClient::SendMessage(RpcMessage message, RpcReceiveAction receiveAction) {
+    Send(std::move(message), [receiveAction = std::move(receiveAction)](SendOutcome outcome) {
+        if (receiveAction) receiveAction(std::move(outcome.Answer));
+    });
+}
+
+void RpcClient::Send(RpcMessage message, OutcomeAction outcomeAction) {
     if (!_host || !_host->IsActiveAndEnabled()) {
         Engine::Log::Error("RpcClient.SendMessage: the server object is not active; the message is not sent");
-        if (receiveAction) receiveAction(std::nullopt);
+        if (outcomeAction) outcomeAction({});
         return;
     }
-    _host->StartRoutine(SendMessageRoutine(std::move(message), std::move(receiveAction)));
+    _host->StartRoutine(SendMessageRoutine(std::move(message), std::move(outcomeAction)));
 }
 
 namespace {
 
 // Ends a send that is stopped half-way (its host disabled): the flag is cleared and, unless the host is
 // going away, the callbacks learn of the failure.
+template <typename Action>
 struct SendGuard {
     bool* Sending;
     Engine::Component* Host;
-    RpcReceiveAction* Receive;
+    Action* Receive;
     bool Owns = false;
     bool Done = false;
     ~SendGuard() {
@@ -137,7 +154,7 @@ struct SendGuard {
         if (Owns) *Sending = false;
         if (Host && Host->IsBeingDestroyed()) return;
         try {
-            if (*Receive) (*Receive)(std::nullopt);
+            if (*Receive) (*Receive)({});
         } catch (const std::exception& error) {
             Engine::Log::Error(std::string("RpcClient: a callback failed: ") + error.what());
         }
@@ -146,8 +163,8 @@ struct SendGuard {
 
 }  // namespace
 
-Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, RpcReceiveAction receiveAction) {
-    SendGuard guard{&_isSendingMessage, _host, &receiveAction};
+Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, OutcomeAction receiveAction) {
+    SendGuard<OutcomeAction> guard{&_isSendingMessage, _host, &receiveAction};
     while (_isSendingMessage) co_await Engine::NextFrame();
     _isSendingMessage = true;
     guard.Owns = true;
@@ -156,14 +173,15 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, RpcReceiveActi
 
     if (!_reachable || !_reachable()) {
         guard.Done = true;
-        if (receiveAction) receiveAction(std::nullopt);
+        if (receiveAction) receiveAction({});
         _isSendingMessage = false;
         co_return;
     }
 
     message.CurrentLocalTime = Time::Now();
     message.CurrentTimeUtc = Time::UtcNow();
-    std::optional<RpcMessage> answer;
+    SendOutcome outcome;
+    std::optional<RpcMessage>& answer = outcome.Answer;
     {
         const std::vector<std::uint8_t> body = RpcMessageUtility::Serialize(message);
         Engine::HttpRequest request = Engine::HttpClient::Post(_serverUrl, body);
@@ -186,11 +204,12 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, RpcReceiveActi
             }
         } else {
             Engine::Log::Info("ServerController.SendMessageCoroutine(): " + response.Error);
+            outcome.Refused = response.Status >= 400 && response.Status < 500;
         }
     }
     guard.Done = true;
     _isSendingMessage = false;
-    if (receiveAction) receiveAction(std::move(answer));
+    if (receiveAction) receiveAction(std::move(outcome));
 }
 
 }  // namespace Denovra::Utility

@@ -4,8 +4,10 @@
 // the repository key) and go out first in every message until a message carrying them is answered.
 //
 // Each callback is called exactly once: (true, result) when the answer has a response for its call,
-// (false, null) when the message failed or the answer had none. The send routine runs on the routine
-// host (the server API object); the client must not outlive it.
+// (false, null) when the message failed or the answer had none. Stored calls stay stored through network
+// failures and server faults (5xx); when the server reads a message and refuses it (4xx), sending them
+// again cannot succeed, so they are dropped like answered ones instead of heading every later message. The
+// send routine runs on the routine host (the server API object); the client must not outlive it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,11 +53,19 @@ class RpcClient {
 
   private:
     using Callbacks = std::vector<std::pair<std::string, RpcCallback>>;
+    // How a message ended: the decoded answer, or none; Refused when the server answered 4xx.
+    struct SendOutcome {
+        std::optional<Ostrane::Messages::RpcMessage> Answer;
+        bool Refused = false;
+    };
+    using OutcomeAction = std::function<void(SendOutcome outcome)>;
 
     void StoreRepository(const std::vector<Ostrane::Messages::RpcCall>& calls) const;
-    void Receive(const std::optional<Ostrane::Messages::RpcMessage>& msg,
-                 const std::vector<std::string>& startIds, Callbacks callbacks) const;
-    Engine::Routine SendMessageRoutine(Ostrane::Messages::RpcMessage message, RpcReceiveAction receiveAction);
+    void DropStoredCalls(const std::vector<std::string>& ids) const;
+    void Receive(const SendOutcome& outcome, const std::vector<std::string>& startIds,
+                 Callbacks callbacks) const;
+    void Send(Ostrane::Messages::RpcMessage message, OutcomeAction outcomeAction);
+    Engine::Routine SendMessageRoutine(Ostrane::Messages::RpcMessage message, OutcomeAction outcomeAction);
 
     Engine::Component* _host = nullptr;
     std::function<bool()> _reachable;

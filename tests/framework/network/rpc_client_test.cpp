@@ -155,6 +155,36 @@ TEST_F(RpcClientTest, RepositoryCallAddedWhileAMessageIsInFlightIsKeptByItsAnswe
     EXPECT_EQ(CallsOf(lines[1]), "1 calls: SetMyScore");  // sent once, not twice
 }
 
+TEST_F(RpcClientTest, StoredCallsOfAMessageTheServerRefusesAreDropped) {
+    // A stored call no message can carry: with it the body is larger than the server reads (an answer 413).
+    std::string noise;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 200'000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise += static_cast<char>('a' + (state >> 24) % 26);
+    }
+    Client().AddRpcCall("SetMyScore", true, {AnyValue::From(noise)}, nullptr, false, false);
+    int interval = 0;
+    Engine::LogCapture log;
+    Server().GetAdInterval([&](int value) { interval = value; });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(interval, 3) << "the default";
+    EXPECT_TRUE(Client().ReadRepository().empty());
+    EXPECT_EQ(
+        log.Texts(Engine::LogLevel::Warning),
+        std::vector<std::string>{"RpcClient: the server refused a message; its 1 stored calls are dropped"});
+
+    // The next message no longer carries it, and is answered.
+    Server().SetMyScore(99);
+    Server().GetAdInterval([&](int value) { interval = value; });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(interval, 7);
+    EXPECT_TRUE(Client().ReadRepository().empty());
+    const auto lines = _server->MessageLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(CallsOf(lines.back()), "2 calls: SetMyScore, GetAdInterval");
+}
+
 TEST_F(RpcClientTest, LongOfflineRepositoryGoesOutInPartsTheServerTakes) {
     _reachable = false;
     for (int score = 1; score <= 120; ++score) Server().SetMyScore(score);
