@@ -28,7 +28,7 @@ namespace Engine {
 namespace Detail {
 // One distinct address per service type.
 template <typename T>
-inline constexpr char ServiceKey = 0;
+inline char ServiceKey = 0;  // not const: each type's key stays a distinct object, never folded
 }  // namespace Detail
 
 class Scene {

@@ -110,6 +110,7 @@ int RunApplication(const RunOptions& options, const std::function<void(Scene&)>&
         Log::Error(error);
         return 1;
     }
+    display->SetSafeAreaInsets(options.SafeArea);
     int code = 0;
     {
         Scene scene;

@@ -19,11 +19,25 @@ bool ParseSize(std::string_view text, int& width, int& height) {
            ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
+// Four pixel counts, 0 or more, separated by commas.
+bool ParseInsets(std::string_view text, Insets& insets) {
+    float* const sides[] = {&insets.Left, &insets.Top, &insets.Right, &insets.Bottom};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) return false;
+        int pixels = 0;
+        if (!ParseNumber(text.substr(0, comma), pixels) || pixels < 0) return false;
+        *sides[i] = static_cast<float>(pixels);
+        text.remove_prefix(i < 3 ? comma + 1 : comma);
+    }
+    return text.empty();
+}
+
 }  // namespace
 
 const char* RunOptionsUsage() {
     return "options: --headless --frames N --fixed-dt SECONDS --screenshot-dir DIR --screenshot-every N "
-           "--seed N --data-dir DIR --size WxH";
+           "--seed N --data-dir DIR --size WxH --safe-area L,T,R,B";
 }
 
 RunOptions ParseRunOptions(int argc, const char* const* argv) {
@@ -56,7 +70,7 @@ RunOptions ParseRunOptions(int argc, const char* const* argv) {
         }
         const bool known = name == "--frames" || name == "--fixed-dt" || name == "--screenshot-dir" ||
                            name == "--screenshot-every" || name == "--seed" || name == "--data-dir" ||
-                           name == "--size";
+                           name == "--size" || name == "--safe-area";
         if (!known) {
             options.Rest.emplace_back(argument);
             continue;
@@ -107,6 +121,9 @@ RunOptions ParseRunOptions(int argc, const char* const* argv) {
         } else if (name == "--size") {
             if (!ParseSize(value, options.Width, options.Height))
                 fail(name, "expects WIDTHxHEIGHT in pixels");
+        } else if (name == "--safe-area") {
+            if (!ParseInsets(value, options.SafeArea))
+                fail(name, "expects LEFT,TOP,RIGHT,BOTTOM in pixels, each 0 or more");
         }
     }
     if (options.ScreenshotEvery > 0 && !options.ScreenshotDir)

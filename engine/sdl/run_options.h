@@ -9,12 +9,15 @@
 //   --seed N                 seeds the global random generator
 //   --data-dir DIR           the user's data folder (data_dir.h)
 //   --size WxH               the window size in pixels
+//   --safe-area L,T,R,B      safe-area insets in pixels (a phone's notch and bars, previewed on desktop)
 // Options may also be written --name=value. Anything else is left in Rest for the program.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/sdl/geometry.h"
 
 namespace Engine {
 
@@ -28,6 +31,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> DataDir;
     int Width = 540;
     int Height = 960;
+    Insets SafeArea;
     std::vector<std::string> Rest;
     // Non-empty when an option is malformed; the program should print it and stop.
     std::string Error;

@@ -18,7 +18,7 @@ RunOptions Parse(std::vector<const char*> arguments) {
 TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     const RunOptions options = Parse({"--headless", "--frames", "120", "--fixed-dt=0.05", "--screenshot-dir",
                                       "shots", "--screenshot-every=30", "--seed", "42", "--data-dir=/tmp/x",
-                                      "--size", "720x1280", "--gallery", "extra"});
+                                      "--size", "720x1280", "--safe-area=0,88,0,34", "--gallery", "extra"});
     ASSERT_TRUE(options.Ok()) << options.Error;
     EXPECT_TRUE(options.Headless);
     EXPECT_EQ(options.Frames, 120);
@@ -31,6 +31,7 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(options.DataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(options.Width, 720);
     EXPECT_EQ(options.Height, 1280);
+    EXPECT_EQ(options.SafeArea, (Insets{0, 88, 0, 34}));
     EXPECT_EQ(options.Rest, (std::vector<std::string>{"--gallery", "extra"}));
     const RunOptions defaults = Parse({});
     EXPECT_TRUE(defaults.Ok());
@@ -41,10 +42,23 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
 
 TEST(RunOptionsTest, MalformedOptionsAreRefusedWithTheirName) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames"},        {"--frames", "ten"}, {"--frames", "-1"},          {"--fixed-dt", "0"},
-        {"--fixed-dt", "2"}, {"--fixed-dt=abc"},  {"--screenshot-every", "0"}, {"--screenshot-every", "5"},
-        {"--seed", "-3"},    {"--size", "100"},   {"--size", "0x100"},         {"--data-dir="},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "2"},
+        {"--fixed-dt=abc"},
+        {"--screenshot-every", "0"},
+        {"--screenshot-every", "5"},
+        {"--seed", "-3"},
+        {"--size", "100"},
+        {"--size", "0x100"},
+        {"--data-dir="},
         {"--headless=yes"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,3,-4"},
+        {"--safe-area=1,2,3,4,5"},
+        {"--safe-area", "a,b,c,d"},
     };
     for (const auto& arguments : bad) {
         const RunOptions options = Parse(arguments);
