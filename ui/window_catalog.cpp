@@ -4,6 +4,7 @@
 #include "ui/page_flipper.h"
 #include "ui/popups/wait_popup.h"
 #include "ui/popups/yes_no_popup.h"
+#include "ui/screens/game_screen.h"
 #include "ui/screens/main_screen.h"
 #include "ui/screens/post_level_screen.h"
 #include "ui/screens/pre_level_screen.h"
@@ -13,10 +14,9 @@ namespace Maivor::UI {
 namespace {
 
 constexpr ScreenRow Screens[] = {
-    {ScreenType::MainMenu, &BuildMainScreen},
-    {ScreenType::PreLevel, &BuildPreLevelScreen},
-    {ScreenType::PostLevel, &BuildPostLevelScreen},
-    {ScreenType::Results, &BuildResultsScreen},
+    {ScreenType::MainMenu, &BuildMainScreen},       {ScreenType::PreLevel, &BuildPreLevelScreen},
+    {ScreenType::PostLevel, &BuildPostLevelScreen}, {ScreenType::Results, &BuildResultsScreen},
+    {ScreenType::Game, &BuildGameScreen},
 };
 
 constexpr PopupRow Popups[] = {

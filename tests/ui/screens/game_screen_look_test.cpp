@@ -1,0 +1,109 @@
+// The game screen as a player sees it: the bundled game on a tall phone (1080 × 2340 units, 19.5:9), mid-way
+// through the round of the largest table, in English and in Russian. The pictures are written to
+// MAIVOR_SCREENSHOT_DIR when it is set, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/play/game.h"
+#include "core/rules/assets/asset_database.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "tests/support/game_fixture.h"
+#include "tests/ui/screens/screen_flow.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/kit/theme.h"
+#include "ui/screen_manager.h"
+#include "ui/screens/game_screen.h"
+#include "ui/widgets/cell.h"
+#include "ui/widgets/cell_grid.h"
+
+namespace {
+
+using namespace Maivor;
+using namespace Maivor::UI;
+using Denovra::Localization::Localization;
+
+class GameScreenLook : public UiTesting::UiFixture {
+  protected:
+    void SetUp() override {
+        Open(540, 1170);
+        assets = Core::AssetDatabase::Load(std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets");
+        ASSERT_EQ(assets->ErrorCount(), 0);
+        UseTables(assets->Localization());
+        CellGrid::SetDefaultActionAnimationMap(assets->All<Core::IconActionAnimationMap>().front());
+    }
+    void TearDown() override {
+        CellGrid::SetDefaultActionAnimationMap(nullptr);
+        UiFixture::TearDown();
+    }
+
+    // Plays won rounds until the table is width × height, then starts that round.
+    Core::Game& GameAtTable(int width, int height) {
+        Core::Game& game = Core::Game::Create<Core::Game>(assets->Config()->InitialRounds, *assets->Config());
+        for (int round = 0; round < 20; ++round) {
+            game.NextRound();
+            for (int seed = 1; seed < 200; ++seed) {
+                game.GenerateTable(seed);
+                if (!Core::GameTesting::CellsOf(*game.Table, *game.CurrentRule()).empty()) break;
+            }
+            if (game.Table->Width() == width && game.Table->Height() == height) return game;
+            Core::GameTesting::WinRound(game);
+        }
+        ADD_FAILURE() << "no round with a " << width << " × " << height << " table";
+        return game;
+    }
+
+    void Save(const std::string& name) {
+        if (const char* dir = std::getenv("MAIVOR_SCREENSHOT_DIR")) {
+            std::filesystem::create_directories(dir);
+            EXPECT_TRUE(display->SaveScreenshot(std::filesystem::path(dir) / name));
+        }
+    }
+
+    Theme theme;
+    std::unique_ptr<Core::AssetDatabase> assets;
+};
+
+TEST_F(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
+    Core::Game& game = GameAtTable(6, 8);
+    Engine::Object& canvas = AddCanvas();
+    canvas.GetComponent<Engine::Canvas>()->ReferenceResolution = {1080, 2340};
+    canvas.AddComponent<ScreenManager>(canvas, UiTesting::GameFlowConfig(theme));
+    Frame();
+    ScreenManager::ShowScreen(ScreenType::Game);
+    Frames(40);  // the page flip has turned away
+    Engine::Object& root = *ScreenManager::Instance()->ExistingWindow(ScreenType::Game);
+    auto& screen = *root.GetComponent<GameScreen>();
+    ASSERT_EQ(ScreenManager::CurrentScreen()->Screen, &screen);
+
+    // One card taken away correctly, one wrong: a removal under way and a life burning.
+    const auto named = Core::GameTesting::CellsOf(*game.Table, *game.CurrentRule());
+    ASSERT_FALSE(named.empty());
+    GameScreen::TryAct(Core::PlayerAction::Click, named[0].first, named[0].second);
+    const auto wrong = Core::GameTesting::CellsOfNoRule(game);
+    if (!wrong.empty()) GameScreen::TryAct(Core::PlayerAction::Click, wrong[0].first, wrong[0].second);
+    Frames(24);  // the rule line has faded in again; a lost life still burns
+
+    CellGrid& grid = *screen.Grid();
+    ASSERT_EQ(grid.Width(), 6);
+    ASSERT_EQ(grid.Height(), 8);
+    // Every cell fits the screen's width, and the grid is taller than on a 16:9 phone.
+    const Engine::Rect first = Engine::RectTransform::Of(grid.CellAt(0, 0)->GetObject()).WorldRect();
+    const Engine::Rect last = Engine::RectTransform::Of(grid.CellAt(5, 7)->GetObject()).WorldRect();
+    EXPECT_GE(first.X, 0);
+    EXPECT_LE(last.Right(), 1080);
+    EXPECT_GT(first.Width, 140);
+    Save("game_screen_en.png");
+
+    Localization::SetLanguage("Russian");
+    root.SetActive(false);
+    root.SetActive(true);
+    Frames(24);
+    Save("game_screen_ru.png");
+}
+
+}  // namespace
