@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ class ShakeDetectorTest : public UiTesting::UiFixture {
     }
     // A frame with the accelerometer reading `g`.
     void FrameAt(Engine::Vector3 g) {
-        Input().BeginFrame();
-        Input().SetAccelerationOverride(g);
-        Step();
+        Frame([&] { Input().SetAccelerationOverride(g); });
     }
     Engine::Object* object = nullptr;
 };

@@ -1,9 +1,8 @@
 // The game screen as a player sees it: the bundled game on a tall phone (1080 × 2340 units, 19.5:9), mid-way
-// through the round of the largest table, in English and in Russian. The pictures are written to
-// MAIVOR_SCREENSHOT_DIR when it is set, for a person to look at.
+// through the round of the largest table, in English and in Russian. The pictures go to the build's
+// screenshot folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -13,8 +12,8 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "tests/ui/screens/screen_flow.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/kit/theme.h"
 #include "ui/screen_manager.h"
 #include "ui/screens/game_screen.h"
@@ -30,10 +29,10 @@ using Denovra::Localization::Localization;
 class GameScreenLook : public UiTesting::UiFixture {
   protected:
     void SetUp() override {
-        Open(540, 1170);
+        Open(TallPhoneWidth, TallPhoneHeight);
         assets = Core::AssetDatabase::Load(std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets");
         ASSERT_EQ(assets->ErrorCount(), 0);
-        UseTables(assets->Localization());
+        UseGameLanguages();
         CellGrid::SetDefaultActionAnimationMap(assets->All<Core::IconActionAnimationMap>().front());
     }
     void TearDown() override {
@@ -55,13 +54,6 @@ class GameScreenLook : public UiTesting::UiFixture {
         }
         ADD_FAILURE() << "no round with a " << width << " × " << height << " table";
         return game;
-    }
-
-    void Save(const std::string& name) {
-        if (const char* dir = std::getenv("MAIVOR_SCREENSHOT_DIR")) {
-            std::filesystem::create_directories(dir);
-            EXPECT_TRUE(display->SaveScreenshot(std::filesystem::path(dir) / name));
-        }
     }
 
     Theme theme;
@@ -97,13 +89,13 @@ TEST_F(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
     EXPECT_GE(first.X, 0);
     EXPECT_LE(last.Right(), 1080);
     EXPECT_GT(first.Width, 140);
-    Save("game_screen_en.png");
+    Screenshot("game_screen_en");
 
-    Localization::SetLanguage("Russian");
+    SetLanguage("Russian");
     root.SetActive(false);
     root.SetActive(true);
     Frames(24);
-    Save("game_screen_ru.png");
+    Screenshot("game_screen_ru");
 }
 
 }  // namespace

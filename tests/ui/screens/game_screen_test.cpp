@@ -20,10 +20,10 @@
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
-#include "tests/framework/storage/prefs_folder.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/prefs_folder.h"
+#include "tests/support/ui_fixture.h"
 #include "tests/ui/screens/screen_flow.h"
-#include "tests/ui/ui_fixture.h"
 #include "ui/common/sound_controller.h"
 #include "ui/input/shake_detector.h"
 #include "ui/input/sing_detector.h"
@@ -147,9 +147,7 @@ class GameScreenTest : public UiTesting::UiFixture {
         return Engine::RectTransform::Of(cell.GetObject()).WorldRect().Center();
     }
     void FrameShaking(Engine::Vector3 g) {
-        Input().BeginFrame();
-        Input().SetAccelerationOverride(g);
-        Step();
+        Frame([&] { Input().SetAccelerationOverride(g); });
     }
 
     StorageTesting::PrefsFolder prefs;
@@ -172,7 +170,7 @@ TEST_F(GameScreenTest, ATapOnACellActsOnTheGameAndTheCellFollowsTheRemoval) {
     ASSERT_GE(red.size(), 2u);
     Cell& cell = CellOf(red[0]);
     ASSERT_NE(cell.GetCard(), nullptr);
-    Tap(*canvas->GetComponent<Engine::Canvas>(), CentreOf(cell));
+    Tap(CentreOf(cell));
     EXPECT_EQ(game->Acts, 1);
     EXPECT_EQ(game->RoundCorrectActions, 1);
     EXPECT_EQ((*game->Table)(red[0].first, red[0].second), nullptr);
@@ -184,7 +182,7 @@ TEST_F(GameScreenTest, ATapOnACellActsOnTheGameAndTheCellFollowsTheRemoval) {
     EXPECT_FALSE(cell.IsActive());
 
     // The emptied cell takes no more taps.
-    Tap(*canvas->GetComponent<Engine::Canvas>(), CentreOf(cell));
+    Tap(CentreOf(cell));
     EXPECT_EQ(game->Acts, 1);
     Run(3.5f);
     EXPECT_FALSE(cell.IsPlayingRemoval());

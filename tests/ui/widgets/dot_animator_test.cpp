@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/sdl/text.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/kit/theme.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdl/scroll_view.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/kit/theme.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/kit/place.h"
 #include "ui/kit/theme.h"
 #include "ui/widgets/fill_timer.h"

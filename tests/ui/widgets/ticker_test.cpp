@@ -4,7 +4,7 @@
 
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/kit/theme.h"
 
 namespace {
