@@ -9,6 +9,7 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/display.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/selectable.h"
 
 namespace Engine {
 namespace {
@@ -161,7 +162,7 @@ void FitTo(RectTransform& rect, const Placement& parent, const Rect& area) {
 }  // namespace
 
 void Canvas::CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
-                           bool raycastable, const Rect& safeArea) {
+                           bool raycastable, bool interactable, const Rect& safeArea) {
     if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
     Placement place = parent;
     Rect ownClip;
@@ -174,8 +175,12 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
         } else if (auto* group = dynamic_cast<CanvasGroup*>(&component); group && group->Enabled()) {
             alpha *= group->Alpha();
             raycastable = raycastable && group->BlocksRaycasts();
+            interactable = interactable && group->Interactable();
         }
     }
+    for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i)
+        if (auto* selectable = dynamic_cast<Selectable*>(&object.ComponentAt(i)))
+            selectable->SetGroupsAllowInteraction(interactable);
     if (alpha <= 0) return;
     for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         Component& component = object.ComponentAt(i);
@@ -192,7 +197,7 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
             _entries.push_back({graphic, place, alpha, clip ? *clip : Rect{}, clip != nullptr, raycastable});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        CollectObject(object.Child(i), place, alpha, clip, raycastable, safeArea);
+        CollectObject(object.Child(i), place, alpha, clip, raycastable, interactable, safeArea);
 }
 
 void Canvas::Collect(int width, int height) {
@@ -202,7 +207,7 @@ void Canvas::Collect(int width, int height) {
     const Rect safeArea = SafeAreaFor(width, height);
     Object& self = GetObject();
     for (std::size_t i = 0; i < self.ChildCount(); ++i)
-        CollectObject(self.Child(i), root, 1, nullptr, true, safeArea);
+        CollectObject(self.Child(i), root, 1, nullptr, true, true, safeArea);
     const bool layered =
         std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.Target->Layer() != 0; });
     if (layered)

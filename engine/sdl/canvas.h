@@ -92,7 +92,7 @@ class Canvas : public Component {
     void Collect(int width, int height);
     Graphic* RaycastCollected(Vector2 point) const;
     void CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
-                       bool raycastable, const Rect& safeArea);
+                       bool raycastable, bool interactable, const Rect& safeArea);
     Rect SafeAreaFor(int width, int height) const;
     void OutputSize(int& width, int& height) const;
     PointerHandler* HandlerFor(Graphic* hit, bool drags) const;

@@ -1,8 +1,8 @@
 #pragma once
 // CanvasGroup: opacity and interactivity for a whole subtree. Alphas of nested groups multiply; a
 // subtree at alpha 0 is neither drawn nor hit. BlocksRaycasts off lets presses through the subtree;
-// Interactable off makes its selectables ignore presses and draws them as disabled (from the frame's
-// LateUpdate on).
+// Interactable off makes its selectables ignore presses and draws them as disabled (from the canvas's
+// next layout on, so in the frame it changed).
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 

@@ -37,12 +37,7 @@ void Selectable::OnDisable() {
     RefreshLook();
 }
 
-void Selectable::LateUpdate() {
-    if (CanvasGroup::AllowsInteraction(GetObject()) != _groupsAllow) RefreshLook();
-}
-
 void Selectable::RefreshLook() {
-    _groupsAllow = CanvasGroup::AllowsInteraction(GetObject());
     if (Graphic* graphic = TargetGraphic())
         graphic->SetStateTint(!_interactable || !_groupsAllow    ? DisabledTint
                               : _pressed && IsActiveAndEnabled() ? PressedTint

@@ -2,7 +2,7 @@
 // Selectable: the base of the elements that take presses (button, toggle, text input). It is
 // interactable when its own switch is on and no canvas group above it turns interaction off, and it tints
 // its target graphic (the graphic on its object unless set) while pressed or not interactable: its own
-// switch at once, a canvas group above it in the LateUpdate of the frame the group changed.
+// switch at once, a canvas group above it when the canvas next lays out (before it draws that frame).
 #include "engine/runtime/component.h"
 #include "engine/sdl/graphic.h"
 #include "engine/sdl/pointer_handler.h"
@@ -26,14 +26,20 @@ class Selectable : public Component, public PointerHandler {
     void SetTargetGraphic(Graphic* graphic) { _targetGraphic = graphic; }
 
     bool WantsClicks() const override { return true; }
+
+    // The canvas tells it, as it lays out, whether the canvas groups above let it act; a group that does
+    // not greys it.
+    void SetGroupsAllowInteraction(bool allow) {
+        if (allow == _groupsAllow) return;
+        _groupsAllow = allow;
+        RefreshLook();
+    }
     void OnPointerDown(const PointerEvent&) override;
     void OnPointerUp(const PointerEvent&) override;
 
   protected:
     void OnEnable() override { RefreshLook(); }
     void OnDisable() override;
-    // Follows the canvas groups above: a group turned non-interactable greys the element.
-    void LateUpdate() override;
     void RefreshLook();
 
   private:
