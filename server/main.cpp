@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/runtime/clock.h"
@@ -10,6 +12,14 @@
 #include "server/sqlite_leaderboard_store.h"
 
 using namespace Maivor::Server;
+
+namespace {
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     const ServerOptionsResult parsed = ParseServerOptions(argc, argv);
@@ -52,20 +62,22 @@ int main(int argc, char** argv) {
         limits.NewPlayers = {options.NewPlayersPerHour > 0 ? 30.0 : 0.0, options.NewPlayersPerHour / 3600};
         MessageHandler handler(service, options.Keys, limits, FunctionSettings{options.AdInterval}, log,
                                time);
-        // A pool thread serves one connection for as long as it is kept alive, so the pool is larger than the
-        // number of processors.
-        const std::size_t threads = options.Threads > 0
-                                        ? options.Threads
-                                        : std::max<std::size_t>(64, 4 * std::thread::hardware_concurrency());
-        HttpEndpoint endpoint(handler, log, threads);
+        HttpSettings http;
+        http.Workers = options.Threads;
+        http.MaxConnectionsPerAddress = options.ConnectionsPerAddress;
+        if (!options.TlsCertificate.empty()) {
+            http.TlsCertificatePem = ReadFile(options.TlsCertificate);
+            http.TlsKeyPem = ReadFile(options.TlsKey);
+        }
+        HttpEndpoint endpoint(handler, log, http);
         if (!endpoint.Bind(options.Host, options.Port)) return 1;
         std::thread stopper([&endpoint, stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             endpoint.Stop();
         });
-        log.Info("listening on " + options.Host + ":" + std::to_string(endpoint.Port()) + " with " +
-                 std::to_string(threads) + " threads");
+        log.Info("listening on " + options.Host + ":" + std::to_string(endpoint.Port()) +
+                 (http.TlsCertificatePem.empty() ? "" : " (HTTPS)"));
         endpoint.Listen();
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();

@@ -11,6 +11,7 @@ const char* const ServerUsage =
     "usage: maivor-server [--host H] [--port P] [--db FILE] [--data-dir DIR] [--threads N]\n"
     "                     [--ad-interval N] [--sync full|normal] [--seed-players N]\n"
     "                     [--max-score N] [--message-rate N] [--new-player-rate N]\n"
+    "                     [--connections-per-address N] [--tls-cert FILE --tls-key FILE]\n"
     "                     [--settings FILE] [--pass-phrase P] [--scramble-key K]\n"
     "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free "
     "port)\n"
@@ -21,7 +22,10 @@ const char* const ServerUsage =
     "  --message-rate N    messages per second a player may send, in bursts of 30 times N (default 2;\n"
     "                      0: no limit); more get 429\n"
     "  --new-player-rate N new players per hour one address may make, in bursts of 30 (default 360;\n"
-    "                      0: no limit); more get 429\n";
+    "                      0: no limit); more get 429\n"
+    "  --threads N         workers that run messages (default: one per processor)\n"
+    "  --connections-per-address N  connections one address may hold at once (default 64)\n"
+    "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this certificate and key (PEM)\n";
 
 namespace {
 bool Number(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t* out) {
@@ -81,6 +85,12 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
         } else if (name == "--seed-players") {
             if (!Number(value, 0, 100'000'000, &number)) return bad("a number from 0 to 100000000");
             options.SeedPlayers = number;
+        } else if (name == "--connections-per-address") {
+            if (!Number(value, 1, 1'000'000, &number)) return bad("a number from 1 to 1000000");
+            options.ConnectionsPerAddress = static_cast<unsigned>(number);
+        } else if (name == "--tls-cert" || name == "--tls-key") {
+            if (value.empty()) return bad("a file");
+            (name == "--tls-cert" ? options.TlsCertificate : options.TlsKey) = value;
         } else if (name == "--max-score") {
             if (!Number(value, 0, std::numeric_limits<std::int64_t>::max(), &number))
                 return bad("a number of 0 or more");
@@ -95,6 +105,10 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
             result.Error = "unknown option '" + name + "'";
             return result;
         }
+    }
+    if (options.TlsCertificate.empty() != options.TlsKey.empty()) {
+        result.Error = "--tls-cert and --tls-key go together";
+        return result;
     }
     if (!keys.Ok()) {
         result.Error = keys.Error;

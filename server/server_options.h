@@ -14,13 +14,16 @@ struct ServerOptions {
     std::string Host = "127.0.0.1";
     int Port = 7580;
     std::filesystem::path Database;  // --db; default: maivor-server.sqlite in the data folder
-    std::size_t Threads = 0;         // 0: 64, or four per processor when that is more
+    std::size_t Threads = 0;         // workers that run messages; 0: one per processor
     std::int32_t AdInterval = 3;
     bool FullSync = true;                   // --sync full|normal
     std::int64_t SeedPlayers = 0;           // --seed-players N: add N generated players at start (load tests)
     std::int64_t MaxScore = 2'147'483'647;  // --max-score N: the highest score taken
     double MessagesPerSecond = 2;           // --message-rate N: per player, with bursts of 30 times N
     double NewPlayersPerHour = 360;         // --new-player-rate N: per address, with bursts of 30
+    unsigned ConnectionsPerAddress = 64;    // --connections-per-address N
+    std::filesystem::path TlsCertificate;   // --tls-cert FILE (PEM); with --tls-key: HTTPS
+    std::filesystem::path TlsKey;           // --tls-key FILE (PEM)
     Ostrane::WireKeys Keys;
     bool Help = false;
 };

@@ -22,7 +22,7 @@ Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, 
     _service->Rebuild();
     _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, setup.Limits,
                                                 FunctionSettings{}, _log, time, setup.Verifier);
-    _endpoint = std::make_unique<HttpEndpoint>(*_handler, _log, 8);
+    _endpoint = std::make_unique<HttpEndpoint>(*_handler, _log, setup.Http);
     if (!_endpoint->Bind("127.0.0.1", 0)) throw std::runtime_error("no port for the test server");
     _thread = std::thread([this] { _endpoint->Listen(); });
     // Answers once listening.
@@ -44,6 +44,14 @@ std::vector<std::string> Server::Errors() {
 Client::Client(int port) : _http("127.0.0.1", port) {
     _http.set_read_timeout(30, 0);
     _http.set_tcp_nodelay(true);
+}
+
+Client::Client(int port, const std::filesystem::path& trustedCertificate)
+    : _http("https://127.0.0.1:" + std::to_string(port)) {
+    _http.set_read_timeout(30, 0);
+    _http.set_tcp_nodelay(true);
+    _http.set_ca_cert_path(trustedCertificate.c_str());
+    _http.enable_server_certificate_verification(true);
 }
 
 Exchange Client::Send(const RpcMessage& message) {

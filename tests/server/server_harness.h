@@ -41,6 +41,7 @@ struct ServerSetup {
         return limits;
     }
     Maivor::Server::PlatformSignInVerifier* Verifier = nullptr;  // not owned
+    Maivor::Server::HttpSettings Http;
 };
 
 // Store, service, handler and endpoint on a free port, serving on a thread of their own.
@@ -70,6 +71,8 @@ struct Exchange {
 class Client {
   public:
     explicit Client(int port);
+    // HTTPS, trusting only the certificate in this PEM file.
+    Client(int port, const std::filesystem::path& trustedCertificate);
     Exchange Send(const RpcMessage& message);
     // A body made elsewhere, with its answer decoded.
     Exchange SendBody(const std::vector<std::uint8_t>& body,
