@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
 #include "framework/engine_utility/game_time.h"
 #include "framework/social/device_info.h"
 #include "framework/social/player_icon_cache.h"
@@ -55,8 +56,10 @@ std::string ServerController::ServerAddress(ServerType type, std::int32_t index,
                                             const std::string& configured) {
     switch (type) {
         case ServerType::Production:
+            if (host.empty()) return {};
             return "http://" + host + ":" + (index == 0 ? "7590" : index == 1 ? "7591" : "7592") + "/";
         case ServerType::Development:
+            if (host.empty()) return {};
             return "http://" + host + ":7580/";
         case ServerType::Local:
             return "http://127.0.0.1:7580/";
@@ -75,6 +78,14 @@ void ServerController::Awake() {
                                    _serverUrl.empty() ? profile.ServerUrl : _serverUrl);
     _rpcClient = std::make_unique<RpcClient>(_serverUrl, RpcCallsKey, std::nullopt);
     _rpcClient->SetRoutineHost(this);
+    if (_serverUrl.empty()) {
+        // Calls then end at once with their defaults, and stored calls wait for a build that names a server.
+        Engine::Log::Warning(
+            "No game server is configured (\"ServerHost\" in the app profile, \"ServerUrl\" for another "
+            "server "
+            "type, or --server URL): the game stays offline");
+        _rpcClient->SetReachability([] { return false; });
+    }
     PlayerIconCache::SetRoutineHost(this);
 }
 

@@ -38,7 +38,8 @@ class ServerController final : public Engine::Component {
 
     static ServerController* Instance() { return _instance; }
 
-    // The address of a server type and index; `configured` for a type outside the table.
+    // The address of a server type and index; `configured` for a type outside the table; empty (no server,
+    // the game stays offline) for a production or development server without a host.
     static std::string ServerAddress(ServerType type, std::int32_t index, const std::string& host,
                                      const std::string& configured);
 

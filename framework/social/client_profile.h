@@ -19,8 +19,9 @@ struct ClientProfile {
     std::string BundleVersion = "0.1.0";
     ServerType Server = ServerType::Local;
     std::int32_t ServerIndex = 0;
-    // The one host of the production and development servers.
-    std::string ServerHost = "localhost";
+    // The one host of the production and development servers. None by default: a build that names no
+    // host has no production or development server and stays offline.
+    std::string ServerHost;
     // The address for a server type outside the table.
     std::string ServerUrl;
     // The leaderboard of the platform game service that scores are published to.

@@ -21,12 +21,17 @@ std::string ReadServerType(const nlohmann::json& json, ServerType& into) {
     if (!json.contains("ServerType")) return "the member ServerType is missing";
     const auto& value = json["ServerType"];
     for (ServerType type : {ServerType::Production, ServerType::Development, ServerType::Local})
-        if ((value.is_string() && value.get<std::string>() == ServerTypeName(type)) ||
-            (value.is_number_integer() && value.get<std::int64_t>() == static_cast<std::int64_t>(type))) {
+        if (value.is_string() && value.get<std::string>() == ServerTypeName(type)) {
             into = type;
             return {};
         }
-    return "the member ServerType must be Production, Development or Local";
+    // Any number is a server type: one outside the enumeration talks to the configured "ServerUrl".
+    if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+        into = static_cast<ServerType>(value.get<std::int32_t>());
+        return {};
+    }
+    return "the member ServerType must be Production, Development, Local or a number";
 }
 
 std::string ReadProfile(const nlohmann::json& json, AppVersionProfile& profile) {

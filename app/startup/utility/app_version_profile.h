@@ -4,7 +4,8 @@
 // development), a JSON object with the members
 //   "BundleVersion"      text, e.g. "0.1.0"
 //   "BundleVersionCode"  whole number, the build number
-//   "ServerType"         "Production", "Development", "Local" (or the number)
+//   "ServerType"         "Production", "Development", "Local", or a number (one outside these three
+//                        talks to the address in "ServerUrl")
 //   "ServerIndex"        whole number, which production server
 // Other members belong to other readers of the same file (client_profile.h).
 #include <cstdint>

@@ -51,6 +51,9 @@ class ClientFixture : public ::testing::Test {
     void StartGame(std::optional<std::string> url = std::nullopt) {
         Denovra::Utility::ClientProfile profile;
         profile.ServerUrlOverride = url ? *url : "http://127.0.0.1:" + std::to_string(_port) + "/";
+        StartGameWith(profile);
+    }
+    void StartGameWith(const Denovra::Utility::ClientProfile& profile) {
         Denovra::Utility::ClientProfile::Install(profile);
         Denovra::SocialNetwork::SocialNetworkManager::ResetNetworks();
         Denovra::SocialNetwork::SocialNetworkManager::SetPlatformNetwork(

@@ -37,6 +37,9 @@ TEST(ServerAddressTest, TypeAndIndexChooseTheEndpoint) {
         {Type::Local, 0, "http://127.0.0.1:7580/"},
         {static_cast<Type>(7), 0, "http://configured:9000/"},
     };
+    // Without a host there is no production or development server.
+    EXPECT_EQ(ServerController::ServerAddress(Type::Production, 0, "", "http://configured:9000/"), "");
+    EXPECT_EQ(ServerController::ServerAddress(Type::Development, 0, "", "http://configured:9000/"), "");
     for (const Case& c : cases)
         EXPECT_EQ(ServerController::ServerAddress(c.ServerType, c.Index, "games.example",
                                                   "http://configured:9000/"),
@@ -55,6 +58,39 @@ TEST(ServerAddressTest, ServerOptionReplacesTheAddressAndIsTakenOutOfTheArgument
          {std::vector<std::string>{"--server"}, std::vector<std::string>{"--server=ftp://x/"}}) {
         EXPECT_FALSE(Denovra::Utility::ResolveClientProfile(std::nullopt, bad).Ok()) << bad[0];
     }
+}
+
+using ServerProfileTest = ClientFixture;
+
+TEST_F(ServerProfileTest, AProfileThatNamesNoServerStaysOfflineAndSaysSoOnce) {
+    StopGame();
+    Engine::LogCapture log;
+    Denovra::Utility::ClientProfile release;  // as the release settings: production, no host
+    release.Server = Type::Production;
+    StartGameWith(release);
+    EXPECT_EQ(Server().ServerUrl(), "");
+    int interval = 0;
+    Server().GetAdInterval([&](int value) { interval = value; });
+    Server().SetMyScore(55);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(interval, 3) << "the default, at once";
+    EXPECT_EQ(Client().ReadRepository().size(), 1u) << "the score waits for a build that names a server";
+    EXPECT_TRUE(_server->MessageLines().empty());
+    const auto warnings = log.Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("the game stays offline"), std::string::npos) << warnings[0];
+
+    // A server type outside the enumeration talks to the profile's "ServerUrl".
+    StopGame();
+    Denovra::Utility::ClientProfile other;
+    other.Server = static_cast<Type>(7);
+    other.ServerUrl = "http://127.0.0.1:" + std::to_string(_port) + "/";
+    StartGameWith(other);
+    EXPECT_EQ(Server().ServerUrl(), other.ServerUrl);
+    Server().GetAdInterval([&](int value) { interval = value; });
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(interval, 7);
+    EXPECT_TRUE(Client().ReadRepository().empty());
 }
 
 TEST(InternetReachableTest, PlatformIsAskedAtMostOncePerFifteenSeconds) {

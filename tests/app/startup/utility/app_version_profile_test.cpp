@@ -29,6 +29,14 @@ TEST(AppVersionProfileFileTest, ReadsTheFourValues) {
     EXPECT_EQ(read.Profile->BundleVersionCode, 45);
     EXPECT_EQ(read.Profile->ServerType, ServerType::Development);
     EXPECT_EQ(read.Profile->ServerIndex, 2);
+
+    // A server type outside the enumeration is kept: the server link then uses the profile's "ServerUrl".
+    Write(
+        folder.Path() / "p.json",
+        R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": 7, "ServerIndex": 0, "ServerUrl": "http://x/"})");
+    const AppVersionProfileResult other = ReadAppVersionProfile(folder.Path() / "p.json");
+    ASSERT_TRUE(other.Profile) << other.Error;
+    EXPECT_EQ(static_cast<int>(other.Profile->ServerType), 7);
 }
 
 TEST(AppVersionProfileFileTest, BadFilesAreRefusedWithTheReason) {
@@ -48,7 +56,7 @@ TEST(AppVersionProfileFileTest, BadFilesAreRefusedWithTheReason) {
          "BundleVersionCode"},
         {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": "Staging", "ServerIndex": 0})",
          "ServerType"},
-        {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": 7, "ServerIndex": 0})",
+        {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": 1.5, "ServerIndex": 0})",
          "ServerType"},
         {R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": "Local"})", "ServerIndex"},
     };
