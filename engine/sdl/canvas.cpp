@@ -166,21 +166,33 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
     if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
     Placement place = parent;
     Rect ownClip;
-    if (auto* fitter = object.GetComponent<SafeAreaFitter>(); fitter && fitter->Enabled())
-        FitTo(RectTransform::Of(object), parent, safeArea);
+    // One pass over the components for what shapes this subtree.
+    RectTransform* rect = nullptr;
+    bool fitsSafeArea = false, hasSelectable = false;
     for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         Component& component = object.ComponentAt(i);
-        if (auto* rect = dynamic_cast<RectTransform*>(&component)) {
-            place = rect->Place(parent);
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(&component); group && group->Enabled()) {
+        if (auto* found = dynamic_cast<RectTransform*>(&component)) {
+            rect = found;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(&component)) {
+            if (!group->Enabled()) continue;
             alpha *= group->Alpha();
             raycastable = raycastable && group->BlocksRaycasts();
             interactable = interactable && group->Interactable();
+        } else if (dynamic_cast<SafeAreaFitter*>(&component)) {
+            fitsSafeArea = fitsSafeArea || component.Enabled();
+        } else if (dynamic_cast<Selectable*>(&component)) {
+            hasSelectable = true;
         }
     }
-    for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i)
-        if (auto* selectable = dynamic_cast<Selectable*>(&object.ComponentAt(i)))
-            selectable->SetGroupsAllowInteraction(interactable);
+    if (fitsSafeArea) {
+        if (!rect) rect = &RectTransform::Of(object);
+        FitTo(*rect, parent, safeArea);
+    }
+    if (rect) place = rect->Place(parent);
+    if (hasSelectable)
+        for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i)
+            if (auto* selectable = dynamic_cast<Selectable*>(&object.ComponentAt(i)))
+                selectable->SetGroupsAllowInteraction(interactable);
     if (alpha <= 0) return;
     for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         Component& component = object.ComponentAt(i);
