@@ -8,15 +8,21 @@
 #include "ui/screens/main_screen.h"
 #include "ui/screens/post_level_screen.h"
 #include "ui/screens/pre_level_screen.h"
+#include "ui/screens/profile_screen.h"
 #include "ui/screens/results_screen.h"
 
 namespace Maivor::UI {
 namespace {
 
+// One row per window, kept one per line so that rows added side by side merge cleanly.
+// clang-format off
 constexpr ScreenRow Screens[] = {
-    {ScreenType::MainMenu, &BuildMainScreen},       {ScreenType::PreLevel, &BuildPreLevelScreen},
-    {ScreenType::PostLevel, &BuildPostLevelScreen}, {ScreenType::Results, &BuildResultsScreen},
+    {ScreenType::MainMenu, &BuildMainScreen},
+    {ScreenType::PreLevel, &BuildPreLevelScreen},
+    {ScreenType::PostLevel, &BuildPostLevelScreen},
+    {ScreenType::Results, &BuildResultsScreen},
     {ScreenType::Game, &BuildGameScreen},
+    {ScreenType::Profile, &BuildProfileScreen},
 };
 
 constexpr PopupRow Popups[] = {
@@ -24,6 +30,7 @@ constexpr PopupRow Popups[] = {
     {PopupType::YesNo, &BuildYesNoPopup},
     {PopupType::Wait, &BuildWaitPopup},
 };
+// clang-format on
 
 }  // namespace
 
@@ -37,6 +44,12 @@ std::span<const PopupRow> PopupCatalog() {
 
 bool HasWindow(ScreenType type) {
     for (const ScreenRow& row : Screens)
+        if (row.Type == type) return true;
+    return false;
+}
+
+bool HasWindow(PopupType type) {
+    for (const PopupRow& row : Popups)
         if (row.Type == type) return true;
     return false;
 }

@@ -28,6 +28,7 @@ struct PopupRow {
 std::span<const ScreenRow> ScreenCatalog();
 std::span<const PopupRow> PopupCatalog();
 bool HasWindow(ScreenType type);
+bool HasWindow(PopupType type);
 
 // The manager's configuration from the catalog, every window built with theme (which must outlive it).
 ScreenManagerConfig WindowCatalog(const Theme& theme);

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/sdl/canvas.h"
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
@@ -9,6 +10,7 @@
 #include "framework/localization_ui/localize_text.h"
 #include "ui/common/button_analytics.h"
 #include "ui/kit/art.h"
+#include "ui/kit/fit_text.h"
 #include "ui/kit/gradient.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/rounded_box.h"
@@ -30,6 +32,11 @@ std::unique_ptr<Engine::Object> StyledText(std::string name, const TextStyleSpec
     text.SetTint(color);
     text.SetAlignment(spec.Alignment);
     if (!key.empty()) object->AddComponent<Denovra::Localization::LocalizeText>(std::move(key));
+    // Titles, headings, numbers and button labels stay on one line; body text wraps instead.
+    if (spec.Face == FontFace::Display) {
+        text.SetWrap(false);
+        object->AddComponent<FitText>(text, spec.Size);
+    }
     return object;
 }
 
@@ -47,6 +54,12 @@ constexpr Light Lights[] = {
 
 std::unique_ptr<Engine::Object> WindowRoot(std::string name) {
     return Placed(std::move(name), Place::Fill());
+}
+
+std::unique_ptr<Engine::Object> SafeArea() {
+    auto area = Placed("Safe Area", Place::Fill());
+    area->AddComponent<Engine::SafeAreaFitter>();
+    return area;
 }
 
 std::unique_ptr<Engine::Object> Background(const Theme& theme) {
@@ -174,6 +187,16 @@ Engine::Text& TextOf(Engine::Object& element) {
     }
     assert(false && "TextOf needs a label, a button or a toggle row");
     return element.AddComponent<Engine::Text>();
+}
+
+}  // namespace Maivor::UI
+
+namespace Maivor::UI {
+
+void SetTextSize(Engine::Object& element, float size) {
+    Engine::Text& text = TextOf(element);
+    text.SetFontSize(size);
+    if (auto* fit = text.GetObject().GetComponent<FitText>()) fit->SetSize(size);
 }
 
 }  // namespace Maivor::UI

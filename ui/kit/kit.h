@@ -28,6 +28,9 @@ namespace Maivor::UI {
 
 // A window's root: fills the canvas.
 std::unique_ptr<Engine::Object> WindowRoot(std::string name);
+// The part of the display that is safe for controls (outside notches and system bars), filling the
+// canvas less the safe-area insets; put a screen's controls below it and its background beside it.
+std::unique_ptr<Engine::Object> SafeArea();
 // A screen's background: the theme's gradient with a few soft lights, filling the parent; takes presses,
 // so nothing under the screen can be tapped.
 std::unique_ptr<Engine::Object> Background(const Theme& theme);
@@ -60,5 +63,7 @@ std::unique_ptr<Engine::Object> Picture(const Engine::Sprite& sprite, const Plac
 Engine::Button& OnClick(Engine::Object& button, std::string name, std::function<void()> handler);
 // The text element of a label, a button's label or a toggle row's value.
 Engine::Text& TextOf(Engine::Object& element);
+// Changes the font size of a label or a button's label (titles and labels shrink from it to fit).
+void SetTextSize(Engine::Object& element, float size);
 
 }  // namespace Maivor::UI

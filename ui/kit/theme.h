@@ -87,7 +87,7 @@ struct Theme {
     float PressedScale = 0.96f;  // a pressed button shrinks a little
 
     std::array<TextStyleSpec, static_cast<std::size_t>(TextStyle::Count)> Styles = {{
-        {132, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, FontFace::Display},
+        {112, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, FontFace::Display},
         {72, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, FontFace::Display},
         {50, Engine::Color::White(), Engine::TextAnchor::MiddleCenter, FontFace::Body},
         {38, Engine::Color::Hex(0xc4c0ec), Engine::TextAnchor::MiddleCenter, FontFace::Body},

@@ -1,21 +1,103 @@
 #include "ui/screens/main_screen.h"
 
 #include "core/records/saved_game.h"
+#include "core/rules/assets/asset_database.h"
+#include "core/rules/card_color.h"
+#include "core/rules/card_icon.h"
 #include "engine/runtime/application.h"
+#include "engine/sdl/animator.h"
+#include "engine/sdl/canvas_group.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
 #include "ui/common/sound_controller.h"
+#include "ui/game_assets.h"
+#include "ui/kit/art.h"
+#include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
+#include "ui/screens/profile_screen.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::UI {
 namespace {
 
-constexpr float TitleTop = 260;
-constexpr float TitleHeight = 180;
-constexpr float StartBottom = 300;
+// Layout, from the top and the bottom of the safe area.
+constexpr float LogoTop = 170;
+constexpr float LogoWidth = 800;
+constexpr float LogoHeight = 256;
+constexpr float TaglineTop = 450;
+constexpr float ParadeOffset = 10;
+constexpr float ParadeHeight = 640;
+constexpr float StartBottom = 330;
+constexpr float HintBottom = 500;
+constexpr float MenuRowBottom = 150;
+constexpr float MenuButtonHeight = 120;
+// The characters greeting the player: asset name, colour, centre (x from the middle, y from the parade's
+// top), size, bobbing period.
+struct Greeter {
+    std::string_view Icon;
+    std::string_view Color;
+    float X, Y, Size, Period;
+};
+constexpr Greeter Greeters[] = {
+    {"Fox", "Red", -335, 250, 260, 2.3f},   {"Frog", "Green", 335, 250, 260, 2.0f},
+    {"Bee", "Yellow", -230, 10, 190, 1.7f}, {"Fish", "LightBlue", 230, 10, 190, 1.9f},
+    {"Owl", "Blue", 0, 170, 420, 2.6f},
+};
+// The character's share of its token's size left free around it.
+constexpr float TokenInset = 0.1f;
+// How strongly the start hint pulses, and how fast.
+constexpr float HintLowAlpha = 0.45f;
+constexpr float HintPeriod = 1.6f;
+
+void AddParade(Engine::Object& parent, const Theme& theme) {
+    Engine::Object& parade = parent.AddChild(WindowRoot("Parade"));
+    // Between the title and the buttons, in the middle of whatever height the display has.
+    Place::Center(1080, ParadeHeight, 0, ParadeOffset).ApplyTo(Engine::RectTransform::Of(parade));
+    // A soft spot of light for them to stand in.
+    Engine::Object& glow = parade.AddChild(Picture(Art::Circle(), Place::Top(80, 860, 540)));
+    glow.GetComponent<Engine::Image>()->SetTint(theme.Glass);
+    glow.GetComponent<Engine::Image>()->SetPreserveAspect(false);
+    const Core::AssetDatabase* assets = GameAssets::Get();
+    if (!assets) return;
+    for (const Greeter& greeter : Greeters) {
+        const auto* icon = assets->Find<Core::CardIcon>(greeter.Icon);
+        if (!icon) continue;
+        // Each on a round token in the cards' own light colour, so every colour stands out.
+        Engine::Object& token = parade.AddChild(WindowRoot(std::string(greeter.Icon) + " Token"));
+        Place::Top(greeter.Y, greeter.Size, greeter.Size, greeter.X)
+            .ApplyTo(Engine::RectTransform::Of(token));
+        Engine::Object& shadow = token.AddChild(
+            Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)));
+        shadow.GetComponent<Engine::Image>()->SetTint(theme.Shadow);
+        token.AddChild(Picture(Art::Circle(), Place::Fill()))
+            .GetComponent<Engine::Image>()
+            ->SetTint(theme.Surface);
+        const float inset = greeter.Size * TokenInset;
+        token.AddChild(CharacterPicture(*icon, assets->Find<Core::CardColor>(greeter.Color),
+                                        Place::Fill(inset, inset, inset, inset)));
+        AddBobbing(token, greeter.Size * 0.06f, greeter.Period);
+    }
+}
+
+void AddPulse(Engine::Object& object) {
+    auto& group = object.AddComponent<Engine::CanvasGroup>();
+    auto& animator = object.AddComponent<Engine::Animator>();
+    animator.SetUnscaledTime(true);
+    Engine::AnimationClip pulse("pulse", HintPeriod, true);
+    pulse.Tween(
+        0, HintPeriod / 2, 1, HintLowAlpha, [&group](float a) { group.SetAlpha(a); },
+        Engine::Ease::InOutQuad);
+    pulse.Tween(
+        HintPeriod / 2, HintPeriod / 2, HintLowAlpha, 1, [&group](float a) { group.SetAlpha(a); },
+        Engine::Ease::InOutQuad);
+    animator.AddState(std::move(pulse));
+}
 
 }  // namespace
 
 void MainScreen::OnEnable() {
+    if (_startWaitingText) _startWaitingText->SetActive(true);
     (void)StartRoutine(SetMenuSoundNextFrame());
 }
 
@@ -33,11 +115,44 @@ Engine::Routine MainScreen::StartGame() {
     co_await NextFrame();
     if (_startWaitingText) _startWaitingText->SetActive(false);
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    if (!ProfileScreen::NameSet()) {
+        ScreenManager::ShowScreen(ScreenType::Profile);
+        co_return;
+    }
     if (Core::SavedGame::ProgressSaved()) {
         const bool resume = co_await ScreenManager::ShowPopup(PopupType::YesNo, "continue_previous_game");
+        // The next game rebuilds itself from the saved one when it is still stored.
         if (!resume) Core::SavedGame::ClearSavedState();
     }
     ScreenManager::ShowScreen(ScreenType::PreLevel);
+}
+
+void MainScreen::Open(ScreenType screen) {
+    if (IsBeingHidden()) return;
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(screen);
+}
+
+void MainScreen::StatusClick() {
+    Open(ScreenType::Status);
+}
+
+void MainScreen::OptionsClick() {
+    Open(ScreenType::Options);
+}
+
+void MainScreen::MoreGamesClick() {
+    Open(ScreenType::MoreGames);
+}
+
+void MainScreen::InfoClick() {
+    Open(ScreenType::HowToPlay);
+}
+
+void MainScreen::FeedbackClick() {
+    if (IsBeingHidden()) return;
+    ScreenManager::ShowPopup(PopupType::DoYouLikeGame);
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
 }
 
 void MainScreen::Back() {
@@ -49,13 +164,50 @@ void MainScreen::Back() {
 std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
     auto root = WindowRoot("Main Screen");
     root->AddChild(Background(theme));
-    root->AddChild(
-        Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "game_title"));
-    Engine::Object& start =
-        root->AddChild(Button(theme, ButtonStyle::Primary, "play",
-                              Place::Bottom(StartBottom, theme.ButtonWidth, theme.ButtonHeight)));
-    auto& screen = root->AddComponent<MainScreen>(nullptr);
-    OnClick(start, MainScreen::StartHandler, [&screen] { screen.StartClick(); });
+    Engine::Object& safe = root->AddChild(SafeArea());
+    safe.AddChild(Picture(Art::Asset("ui/kit/logo.svg"), Place::Top(LogoTop, LogoWidth, LogoHeight)))
+        .SetName("Logo");
+    safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, 90, theme.Margin), "main_tagline"));
+    AddParade(safe, theme);
+
+    Engine::Object& hint = safe.AddChild(
+        Label(theme, TextStyle::Caption, Place::BottomRow(HintBottom, 70, theme.Margin), "main_hint"));
+    hint.SetName("Start Waiting Text");
+    AddPulse(hint);
+    auto& screen = root->AddComponent<MainScreen>(&hint);
+    OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "play",
+                                 Place::Bottom(StartBottom, theme.ButtonWidth, theme.ButtonHeight))),
+            MainScreen::StartHandler, [&screen] { screen.StartClick(); });
+
+    // The other windows, side by side under start; only those this game builds are shown.
+    struct MenuButton {
+        const char* Key;
+        const char* Handler;
+        bool Shown;
+        void (MainScreen::*Click)();
+    };
+    const MenuButton menu[] = {
+        {"main_status", MainScreen::StatusHandler, HasWindow(ScreenType::Status), &MainScreen::StatusClick},
+        {"main_options", MainScreen::OptionsHandler, HasWindow(ScreenType::Options),
+         &MainScreen::OptionsClick},
+        {"main_how_to_play", MainScreen::InfoHandler, HasWindow(ScreenType::HowToPlay),
+         &MainScreen::InfoClick},
+        {"main_more_games", MainScreen::MoreGamesHandler, HasWindow(ScreenType::MoreGames),
+         &MainScreen::MoreGamesClick},
+        {"main_feedback", MainScreen::FeedbackHandler, HasWindow(PopupType::DoYouLikeGame),
+         &MainScreen::FeedbackClick},
+    };
+    int shown = 0;
+    for (const MenuButton& button : menu) shown += button.Shown ? 1 : 0;
+    const float width = shown > 0 ? (1080 - 2 * theme.Margin - (shown - 1) * theme.SmallGap) / shown : 0;
+    int index = 0;
+    for (const MenuButton& button : menu) {
+        if (!button.Shown) continue;
+        const float x = -540 + theme.Margin + width / 2 + index++ * (width + theme.SmallGap);
+        OnClick(safe.AddChild(Button(theme, ButtonStyle::Secondary, button.Key,
+                                     Place::Bottom(MenuRowBottom, width, MenuButtonHeight, x))),
+                button.Handler, [&screen, click = button.Click] { (screen.*click)(); });
+    }
     return root;
 }
 

@@ -1,0 +1,105 @@
+// The profile screen: which names pass, the picture carousel, what Done stores and where it leads, and
+// its look.
+#include "ui/screens/profile_screen.h"
+
+#include "engine/sdl/text_input.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/popups/yes_no_popup.h"
+
+namespace UiTesting {
+namespace {
+
+using namespace Maivor::UI;
+
+class ProfileScreenTest : public WindowFixture {
+  protected:
+    ProfileScreen& Screen() { return *CurrentWindow().GetComponent<ProfileScreen>(); }
+    Engine::TextInput& NameInput() {
+        Engine::TextInput* input = nullptr;
+        FindInput(CurrentWindow(), input);
+        return *input;
+    }
+    static void FindInput(Engine::Object& object, Engine::TextInput*& out) {
+        if (!out) out = object.GetComponent<Engine::TextInput>();
+        for (std::size_t i = 0; i < object.ChildCount() && !out; ++i) FindInput(object.Child(i), out);
+    }
+};
+
+TEST_F(ProfileScreenTest, ANameMustHaveThreeToThirtyCharactersBesideTheBlanksAroundIt) {
+    StartGame(ScreenType::Profile);
+    struct Case {
+        std::string Name;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"Al", false},
+        {"   Al   ", false},  // blanks around it do not count
+        {std::string(31, 'x'), false},
+        {"", false},
+        {"Ann", true},
+        {"  Bob  ", true},
+        {"Юля", true},  // three letters, six bytes
+        {std::string(30, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.Name + "\"");
+        ProfileScreen::SetNameSet(false);
+        if (CurrentScreen() != "Personalization") {
+            ScreenManager::ShowScreen(ScreenType::Profile);
+            Settle();
+        }
+        NameInput().SetValue(c.Name);
+        ASSERT_TRUE(Press(ProfileScreen::DoneHandler));
+        Settle();
+        EXPECT_EQ(ProfileScreen::NameSet(), c.Accepted);
+        if (c.Accepted) {
+            EXPECT_EQ(CurrentType(), ScreenType::PreLevel);
+            EXPECT_EQ(PopupText(), "none");
+        } else {
+            EXPECT_EQ(CurrentScreen(), "Personalization");
+            EXPECT_EQ(PopupText(), "This name cannot be used. Please try another one.");
+            ASSERT_TRUE(Press(YesNoPopup::YesHandler));
+            Settle();
+        }
+    }
+}
+
+TEST_F(ProfileScreenTest, ThePicturesGoRoundInBothDirections) {
+    StartGame(ScreenType::Profile);
+    const int count = static_cast<int>(ProfileScreen::IconSprites().size());
+    ASSERT_EQ(count, 12);
+    EXPECT_EQ(Screen().IconIndex(), 0);
+    ASSERT_TRUE(Press(ProfileScreen::ShiftLeftHandler));
+    EXPECT_EQ(Screen().IconIndex(), count - 1);  // before the first: the last
+    ASSERT_TRUE(Press(ProfileScreen::ShiftRightHandler));
+    EXPECT_EQ(Screen().IconIndex(), 0);  // past the last: the first
+    for (int i = 0; i < count + 2; ++i) ASSERT_TRUE(Press(ProfileScreen::ShiftRightHandler));
+    EXPECT_EQ(Screen().IconIndex(), 2);
+}
+
+TEST_F(ProfileScreenTest, TheBackKeyStaysOnTheProfile) {
+    StartGame(ScreenType::Profile);
+    PressBackKey();
+    Settle();
+    EXPECT_EQ(CurrentScreen(), "Personalization");
+    EXPECT_EQ(PopupText(), "none");
+}
+
+TEST_F(ProfileScreenTest, LooksInEnglishAndRussian) {
+    for (const char* language : {"English", "Russian"}) {
+        Open(TallPhoneWidth, TallPhoneHeight);
+        UseGameLanguages();
+        SetLanguage(language);
+        StartGame(ScreenType::Profile);
+        Press(ProfileScreen::ShiftRightHandler);
+        Run(0.5f);
+        Screenshot(std::string("profile_screen_") + language);
+        NameInput().SetValue(language == std::string("English") ? "Alice" : "Алиса");
+        Press(ProfileScreen::ShiftRightHandler);
+        Run(0.2f);
+        Screenshot(std::string("profile_screen_named_") + language);
+    }
+}
+
+}  // namespace
+}  // namespace UiTesting

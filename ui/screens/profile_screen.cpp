@@ -1,0 +1,208 @@
+#include "ui/screens/profile_screen.h"
+
+#include "core/rules/assets/asset_database.h"
+#include "core/rules/card_color.h"
+#include "core/rules/card_icon.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "engine/sdl/text_input.h"
+#include "framework/localization/localization.h"
+#include "framework/network/server_controller.h"
+#include "framework/storage/encrypted_player_prefs.h"
+#include "ui/common/sound_controller.h"
+#include "ui/game_assets.h"
+#include "ui/kit/art.h"
+#include "ui/kit/character_art.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/rounded_box.h"
+#include "ui/screen_manager.h"
+
+namespace Maivor::UI {
+namespace {
+
+constexpr int MinNameLength = 3;
+constexpr int MaxNameLength = 30;
+// Layout, from the top of the safe area.
+constexpr float TitleTop = 170;
+constexpr float TitleHeight = 130;
+constexpr float SubtitleTop = 310;
+// The chooser, centred (offset down by ChooserOffset); its parts from its top.
+constexpr float StageSize = 540;
+constexpr float IconInset = 0.16f;
+constexpr float ArrowSize = 150;
+constexpr float ArrowGlyphSize = 96;
+constexpr float IconNameTop = StageSize + 40;
+constexpr float NameFieldTop = IconNameTop + 140;
+constexpr float NameFieldHeight = 150;
+constexpr float ChooserHeight = NameFieldTop + NameFieldHeight;
+constexpr float ChooserOffset = 40;
+constexpr float DoneBottom = 170;
+// The colours the pictures are shown in, by card colour name, in turn.
+constexpr std::string_view IconColors[] = {"Blue", "Red", "Green", "Yellow", "Pink", "LightBlue"};
+
+// Characters in a UTF-8 text (not bytes: a Cyrillic letter is two).
+int CharacterCount(std::string_view text) {
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::vector<ProfileIcon> LoadIcons() {
+    std::vector<ProfileIcon> icons;
+    const Core::AssetDatabase* assets = GameAssets::Get();
+    if (!assets) return icons;
+    std::vector<const Core::CardColor*> colors;
+    for (const std::string_view name : IconColors)
+        if (const auto* color = assets->Find<Core::CardColor>(name)) colors.push_back(color);
+    for (const Core::CardIcon* icon : assets->All<Core::CardIcon>()) {
+        const Engine::Color color =
+            colors.empty() ? Engine::Color::White() : ToColor(*colors[icons.size() % colors.size()]);
+        icons.push_back({icon->Name, &Art::Asset(icon->Sprite), color});
+    }
+    return icons;
+}
+
+}  // namespace
+
+ProfileScreen::ProfileScreen(Parts parts, int minNameLength, int maxNameLength)
+    : _parts(parts), _minNameLength(minNameLength), _maxNameLength(maxNameLength) {}
+
+bool ProfileScreen::NameSet() {
+    return Denovra::Utility::EncryptedPlayerPrefs::GetObject<bool>(NameSetKey, false).Value;
+}
+
+void ProfileScreen::SetNameSet(bool set) {
+    (void)Denovra::Utility::EncryptedPlayerPrefs::SetObject(NameSetKey, set);
+}
+
+const std::vector<ProfileIcon>& ProfileScreen::IconSprites() {
+    // Read once the game's assets are there; until then (a window tested on its own) there are none.
+    static std::vector<ProfileIcon> icons;
+    if (icons.empty()) icons = LoadIcons();
+    return icons;
+}
+
+void ProfileScreen::OnEnable() {
+    ShowIcon();
+}
+
+std::string ProfileScreen::EnteredName() const {
+    return _parts.NameInput ? _parts.NameInput->Value() : std::string();
+}
+
+void ProfileScreen::ShiftIconClick(int shift) {
+    if (IsBeingHidden()) return;
+    const int count = static_cast<int>(IconSprites().size());
+    if (count == 0) return;
+    _iconIndex = ((_iconIndex + shift) % count + count) % count;
+    ShowIcon();
+}
+
+void ProfileScreen::ShowIcon() {
+    const auto& icons = IconSprites();
+    if (icons.empty()) {
+        _parts.Icon->SetSprite(nullptr);
+        _parts.Icon->SetTint(Engine::Color::Clear());
+        _parts.IconName->SetText({});
+        return;
+    }
+    const ProfileIcon& icon = icons[static_cast<std::size_t>(_iconIndex) % icons.size()];
+    _parts.Icon->SetSprite(icon.Sprite);
+    _parts.Icon->SetTint(icon.Color);
+    const std::string key = "name_" + icon.Name;
+    using Denovra::Localization::Localization;
+    _parts.IconName->SetText(Localization::Exists(key) ? Localization::Get(key) : icon.Name);
+}
+
+void ProfileScreen::Done() {
+    if (IsBeingHidden()) return;
+    const std::string name = Trimmed(EnteredName());
+    const int length = CharacterCount(name);
+    if (length < _minNameLength || length > _maxNameLength) {
+        ScreenManager::ShowPopup(PopupType::Ok, "incorrect_name");
+        return;
+    }
+    const auto& icons = IconSprites();
+    const std::string iconName =
+        icons.empty() ? std::string() : icons[static_cast<std::size_t>(_iconIndex) % icons.size()].Name;
+    if (auto* server = Denovra::Utility::ServerController::Instance()) server->SetNameAndIcon(name, iconName);
+    SetNameSet(true);
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+}
+
+std::unique_ptr<Engine::Object> BuildProfileScreen(const Theme& theme) {
+    auto root = WindowRoot("Personalization");
+    root->AddChild(Background(theme));
+    Engine::Object& safe = root->AddChild(SafeArea());
+    safe.AddChild(
+        Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "profile_title"));
+    safe.AddChild(
+        Label(theme, TextStyle::Caption, Place::TopRow(SubtitleTop, 110, theme.Margin), "profile_subtitle"));
+
+    // The chooser, in the middle of whatever height the display has: the chosen character on a round
+    // token between the arrows, its name, and the name field.
+    Engine::Object& chooser = safe.AddChild(WindowRoot("Chooser"));
+    Place::Center(1080, ChooserHeight, 0, ChooserOffset).ApplyTo(Engine::RectTransform::Of(chooser));
+    Engine::Object& stage = chooser.AddChild(WindowRoot("Stage"));
+    Place::Top(0, StageSize, StageSize).ApplyTo(Engine::RectTransform::Of(stage));
+    stage.AddChild(Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)))
+        .GetComponent<Engine::Image>()
+        ->SetTint(theme.Shadow);
+    stage.AddChild(Picture(Art::Circle(), Place::Fill()))
+        .GetComponent<Engine::Image>()
+        ->SetTint(theme.Surface);
+    const float inset = StageSize * IconInset;
+    Engine::Object& iconObject =
+        stage.AddChild(Picture(Art::Circle(), Place::Fill(inset, inset, inset, inset)));
+    iconObject.SetName("Icon");
+    AddBobbing(stage, StageSize * 0.03f, 2.4f);
+    auto& icon = *iconObject.GetComponent<Engine::Image>();
+    const float arrowX = StageSize / 2 + ArrowSize / 2 + theme.Gap;
+    const float arrowTop = (StageSize - ArrowSize) / 2;
+    Engine::Object& left = chooser.AddChild(
+        Button(theme, ButtonStyle::Secondary, "", Place::Top(arrowTop, ArrowSize, ArrowSize, -arrowX)));
+    Engine::Object& right = chooser.AddChild(
+        Button(theme, ButtonStyle::Secondary, "", Place::Top(arrowTop, ArrowSize, ArrowSize, arrowX)));
+    for (auto [arrow, glyph] : {std::pair{&left, "\u2039"}, {&right, "\u203a"}}) {
+        TextOf(*arrow).SetText(glyph);
+        SetTextSize(*arrow, ArrowGlyphSize);
+    }
+    Engine::Text& iconName = TextOf(
+        chooser.AddChild(Label(theme, TextStyle::Heading, Place::TopRow(IconNameTop, 100, theme.Margin))));
+
+    // The name field: a light panel with the typed name, or the hint while empty.
+    Engine::Object& field =
+        chooser.AddChild(Panel(theme, Place::TopRow(NameFieldTop, NameFieldHeight, theme.Margin)));
+    field.SetName("Name Field");
+    auto& input = field.AddComponent<Engine::TextInput>();
+    input.SetCharacterLimit(MaxNameLength + 10);
+    Engine::Object& typed =
+        field.AddChild(SurfaceLabel(theme, TextStyle::Body, Place::Fill(theme.Gap, 0, theme.Gap, 0)));
+    input.SetTextElement(&TextOf(typed));
+    Engine::Object& hint = field.AddChild(
+        SurfaceLabel(theme, TextStyle::Body, Place::Fill(theme.Gap, 0, theme.Gap, 0), "profile_name_hint"));
+    TextOf(hint).SetTint(theme.SurfaceMuted);
+    input.SetPlaceholder(&hint);
+
+    auto& screen = root->AddComponent<ProfileScreen>(ProfileScreen::Parts{&input, &icon, &iconName},
+                                                     MinNameLength, MaxNameLength);
+    OnClick(left, ProfileScreen::ShiftLeftHandler, [&screen] { screen.ShiftIconClick(-1); });
+    OnClick(right, ProfileScreen::ShiftRightHandler, [&screen] { screen.ShiftIconClick(1); });
+    OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "profile_done",
+                                 Place::Bottom(DoneBottom, theme.ButtonWidth, theme.ButtonHeight))),
+            ProfileScreen::DoneHandler, [&screen] { screen.Done(); });
+    return root;
+}
+
+}  // namespace Maivor::UI
