@@ -135,6 +135,7 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         input.OnApplicationFocus().Add(&Denovra::SocialNetwork::SocialNetworkManager::OnApplicationFocus);
         AddService<ServerController>(game, "Server Controller").GetObject().AddComponent<AdIntervalRequest>();
         AddService<FeedbackCollector>(game, "Feedback Collector");
+        WireFeedbackSources();
     });
     load->AddStep("frame waiter", [&game] { AddService<FrameWaiter>(game, "Frame Waiter"); });
     load->AddStep("table generator", [&game] { AddService<Core::TableGenerator>(game, "Table Generator"); });

@@ -6,13 +6,17 @@
 #include <random>
 #include <vector>
 
+#include "core/records/game_statistics.h"
 #include "engine/runtime/log.h"
 #include "engine/sdl/device_locale.h"
+#include "engine/sdl/display.h"
 #include "engine/sdl/haptics.h"
 #include "framework/device/vibrator.h"
 #include "framework/localization/language_table.h"
 #include "framework/localization/locale_language.h"
 #include "framework/localization/localization.h"
+#include "framework/network/feedback_collector.h"
+#include "framework/social/device_info.h"
 #include "framework/storage/encrypted_player_prefs.h"
 
 namespace Maivor::App {
@@ -67,6 +71,14 @@ void WireLocalization(std::filesystem::path tableFolder, std::function<std::stri
     Localization::SetSystemLanguageSource([source = std::move(deviceLocale)] {
         return source ? Denovra::Localization::LanguageNameFromLocale(source()) : std::string();
     });
+}
+
+void WireFeedbackSources() {
+    Denovra::Utility::FeedbackCollector::SetPlayTimeSource(
+        [] { return Core::GameStatistics::TotalGameTime(); });
+    const Engine::Display* display = Engine::Display::Current();
+    Denovra::Utility::DeviceInfo::SetGraphicsDeviceVersion(display ? display->GraphicsDescription()
+                                                                   : "no display");
 }
 
 std::uint64_t VaryingSeed() {

@@ -29,6 +29,10 @@ std::string DeviceLocale();
 // English name.
 void WireLocalization(std::filesystem::path tableFolder, std::function<std::string()> deviceLocale);
 
+// What feedback reports that only start-up knows: the total game time of the statistics, and the graphics
+// interface of the open display ("no display" without one).
+void WireFeedbackSources();
+
 // A seed for the global random generator that differs from launch to launch (the platform's entropy
 // source mixed with the clock), so every start deals a new first round unless --seed fixes it.
 std::uint64_t VaryingSeed();

@@ -68,6 +68,18 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
     return display;
 }
 
+std::string Display::GraphicsDescription() const {
+    SDL_version version{};
+    SDL_GetVersion(&version);
+    std::string text = "SDL " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                       std::to_string(version.patch);
+    SDL_RendererInfo info{};
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && info.name)
+        text += std::string(", renderer ") + info.name;
+    if (const char* driver = SDL_GetCurrentVideoDriver()) text += std::string(", video ") + driver;
+    return text;
+}
+
 Display::~Display() {
     if (_current == this) _current = nullptr;
     _frame.reset();

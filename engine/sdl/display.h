@@ -44,6 +44,8 @@ class Display {
     int PixelWidth() const { return _width; }
     int PixelHeight() const { return _height; }
     bool Headless() const { return _headless; }
+    // The graphics interface in words, for feedback: SDL's version, its renderer and its video driver.
+    std::string GraphicsDescription() const;
 
     // Draws every enabled canvas into the frame texture and shows it.
     void RenderFrame(Color background = Color::Black());

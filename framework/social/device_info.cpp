@@ -54,13 +54,28 @@ std::string StoredOrNewId() {
     return id;
 }
 
+// The operating system's name and version ("Debian GNU/Linux 12 (bookworm)"), else the kernel's.
+std::string SystemNameAndVersion(const utsname& name) {
+    std::ifstream release("/etc/os-release");
+    for (std::string line; std::getline(release, line);) {
+        if (!line.starts_with("PRETTY_NAME=")) continue;
+        std::string value = line.substr(12);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (!value.empty()) return value;
+    }
+    return std::string(name.sysname) + " " + name.release;
+}
+
 }  // namespace
 
+// The device is named by its system, never by its host name: that is often the owner's name.
 DeviceDescription DeviceInfo::Description() {
     DeviceDescription description;
     utsname name{};
     if (uname(&name) == 0) {
-        description.DeviceName = name.nodename;
+        description.DeviceName = SystemNameAndVersion(name);
         description.DeviceModel = name.machine;
         description.OperatingSystem = std::string(name.sysname) + " " + name.release + " " + name.version;
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // What the platform tells about the device: the texts feedback reports, the device's unique identifier
-// and whether any network is reachable. On desktop the texts come from uname; the graphics text is a
-// placeholder until the display layer installs its own (SetGraphicsDeviceVersion).
+// and whether any network is reachable. On desktop the device is named by its operating system's name and
+// version (never by the host name, which often names the owner), the other texts come from uname, and the
+// graphics text is a placeholder until start-up installs the display's (SetGraphicsDeviceVersion).
 //
 // The unique identifier: where the platform offers none (desktop), a random UUID made once and kept in
 // the file "device-id" beside the stored preferences; without an open store, one per run.

@@ -5,12 +5,16 @@
 #include <optional>
 
 #include "app/startup/startup_wiring.h"
+#include "core/records/game_statistics.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/scene.h"
+#include "engine/sdl/display.h"
 #include "engine/sdl/haptics.h"
 #include "framework/device/vibrator.h"
 #include "framework/localization/localization.h"
+#include "framework/network/feedback_collector.h"
+#include "framework/social/device_info.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/support/temp_folder.h"
 
@@ -85,6 +89,25 @@ TEST_F(StartupWiringTest, LanguageTablesThatCannotBeReadAreLoggedAndLeftOut) {
     EXPECT_EQ(config.Languages[0].Dictionary.size(), 1u);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("b.tsv"), std::string::npos) << log.Errors()[0];
+}
+
+TEST_F(StartupWiringTest, FeedbackReportsTheStatisticsPlayTimeAndTheDisplaysGraphics) {
+    using Denovra::Utility::FeedbackCollector;
+    Maivor::Core::GameStatistics::SetTotalGameTime(Denovra::Utility::TimeSpan::FromSeconds(3723));
+    Engine::DisplaySettings settings;
+    settings.Headless = true;
+    std::string error;
+    auto display = Engine::Display::Open(settings, error);
+    ASSERT_TRUE(display) << error;
+    Maivor::App::WireFeedbackSources();
+    const std::string body = FeedbackCollector::MakeMessage("feedback_bug", "It froze").Body.value_or("");
+    display.reset();
+    FeedbackCollector::SetPlayTimeSource(nullptr);
+    Denovra::Utility::DeviceInfo::SetGraphicsDeviceVersion("unknown graphics");
+
+    EXPECT_NE(body.find("\nPlay time: 01:02:03\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\nGraphics: SDL 2."), std::string::npos) << body;
+    EXPECT_NE(body.find(", renderer software"), std::string::npos) << body;
 }
 
 TEST_F(StartupWiringTest, WithoutARumbleDeviceTheVibratorPlatformStaysUnset) {

@@ -1,6 +1,7 @@
 // Analytics lines in analytics.jsonl, and feedback delivered through them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -131,6 +132,15 @@ TEST_F(AnalyticsTest, FeedbackMessageDescribesTheDevice) {
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(lines[i + 1].starts_with(prefixes[i])) << lines[i + 1];
     EXPECT_EQ(lines[5], "Play time: 01:02:03");
     EXPECT_EQ(lines[6], "DeviceID: device-1");
+
+    // The device is named by its system, not by the machine's host name (which often names its owner).
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const auto device = Denovra::Utility::DeviceInfo::Description();
+    EXPECT_NE(device.DeviceName, host);
+    if (device.OperatingSystem.find(host) == std::string::npos) {
+        EXPECT_EQ(lines[1].find(host), std::string::npos) << lines[1] << " names the host " << host;
+    }
 }
 
 TEST_F(AnalyticsTest, KeptFeedbackGoesOutInOrderWhenTheCollectorStartsAndIsThenDeleted) {
