@@ -11,6 +11,7 @@
 #include "framework/utility/callback_extensions.h"
 #include "framework/utility/json_serializer.h"
 #include "shared/rpc_argument.h"
+#include "shared/rpc_message_utility.h"
 
 namespace Denovra::Utility {
 
@@ -70,6 +71,8 @@ std::string ServerController::ServerAddress(ServerType type, std::int32_t index,
 void ServerController::Awake() {
     _instance = this;
     Ostrane::Messages::RegisterWireTypes();
+    // The codec is shared with the server and knows no engine; in the game its faults belong in the log.
+    RpcMessageUtility::SetErrorSink([](std::string_view line) { Engine::Log::Error(line); });
     const ClientProfile& profile = ClientProfile::Current();
     if (profile.ServerUrlOverride)
         _serverUrl = *profile.ServerUrlOverride;
@@ -94,7 +97,10 @@ void ServerController::Update() {
 }
 
 void ServerController::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance == this) {
+        _instance = nullptr;
+        RpcMessageUtility::SetErrorSink(nullptr);
+    }
     if (PlayerIconCache::RoutineHost() == this) PlayerIconCache::SetRoutineHost(nullptr);
 }
 

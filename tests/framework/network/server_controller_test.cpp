@@ -93,6 +93,13 @@ TEST_F(ServerProfileTest, AProfileThatNamesNoServerStaysOfflineAndSaysSoOnce) {
     EXPECT_TRUE(Client().ReadRepository().empty());
 }
 
+TEST_F(ServerProfileTest, CodecFaultsGoToTheEngineLogWhileTheServerLinkLives) {
+    Engine::LogCapture log;
+    (void)RpcMessageUtility::Deserialize(std::span<const std::uint8_t>());
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{std::string(RpcMessageUtility::ZeroLengthError)});
+}
+
 TEST(InternetReachableTest, PlatformIsAskedAtMostOncePerFifteenSeconds) {
     Engine::ManualTimeSource time;
     Engine::Clock::Install(&time);
