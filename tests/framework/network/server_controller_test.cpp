@@ -123,7 +123,8 @@ TEST(InternetReachableTest, PlatformIsAskedAtMostOncePerFifteenSeconds) {
 // A peer on loopback that answers as told.
 class PeerTest : public ClientFixture {
   protected:
-    enum class Answer { UtcTicks, Garbage, Empty, Status500, Hold };
+    // Hold: no answer until the test changes the answer; HeldUtcTicks: the ticks once _held is cleared.
+    enum class Answer { UtcTicks, Garbage, Empty, Status500, Hold, HeldUtcTicks };
 
     void SetUp() override {
         ClientFixture::SetUp();
@@ -142,6 +143,9 @@ class PeerTest : public ClientFixture {
                     while (_answer == Answer::Hold && !_stopping)
                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
                     return;
+                case Answer::HeldUtcTicks:
+                    while (_held && !_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    break;
                 case Answer::UtcTicks:
                     break;
             }
@@ -176,6 +180,7 @@ class PeerTest : public ClientFixture {
     std::thread _thread;
     std::atomic<Answer> _answer{Answer::UtcTicks};
     std::atomic<int> _received{0};
+    std::atomic<bool> _held{true};
     std::atomic<bool> _stopping{false};
     std::mutex _mutex;
     std::optional<RpcMessage> _last;
@@ -185,9 +190,13 @@ TEST_F(PeerTest, UtcTimeAddsHalfTheRoundTrip) {
     Engine::ManualTimeSource time;
     Engine::Clock::Install(&time);
     std::optional<DateTime> serverTime;
+    // The peer holds its answer while the round trip takes 0.4 s of the test's clock, however fast or slow
+    // the machine runs the frames.
+    _answer = Answer::HeldUtcTicks;
     Server().GetUtcTime([&](DateTime at) { serverTime = at; });
-    Frame();
+    ASSERT_TRUE(RunUntil([this] { return _received == 1; }));
     time.Advance(0.4);
+    _held = false;
     ASSERT_TRUE(RunUntilIdle());
     Engine::Clock::Install(nullptr);
     ASSERT_TRUE(serverTime);
