@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "framework/utility/time_span.h"
 
@@ -9,8 +10,25 @@ namespace Maivor::Server {
 
 using Ostrane::LeaderboardPlayerData;
 using Ostrane::LeaderboardType;
+using Kind = StoreChange::Kind;
 
 namespace {
+StoreChange Change(Kind what, std::int64_t player, std::string text = {}) {
+    StoreChange change;
+    change.What = what;
+    change.PlayerId = player;
+    change.Text = std::move(text);
+    return change;
+}
+StoreChange ScoreChange(Kind what, const ScoreEntry& entry, std::int32_t day = 0) {
+    StoreChange change;
+    change.What = what;
+    change.PlayerId = entry.PlayerId;
+    change.Entry = entry;
+    change.Day = day;
+    return change;
+}
+
 std::int32_t Place(std::size_t countAhead) {
     return static_cast<std::int32_t>(
         std::min<std::size_t>(countAhead + 1, std::numeric_limits<std::int32_t>::max()));
@@ -22,64 +40,110 @@ std::int32_t UtcDay(std::int64_t utcTicks) {
 }
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, Engine::TimeSource& time)
-    : _store(store), _time(time) {}
+    : _store(store), _time(time), _committer(std::make_unique<GroupCommitter>(store)) {}
+
+LeaderboardService::~LeaderboardService() = default;
 
 void LeaderboardService::Rebuild() {
-    const std::lock_guard lock(_mutex);
+    const std::unique_lock lock(_state);
+    Load();
+}
+
+void LeaderboardService::Load() {
+    _devices.clear();
+    _googleIds.clear();
+    _players.clear();
+    _today.clear();
     _allTime.Clear();
-    _store.ForEachBestScore([this](const ScoreEntry& entry) { _allTime.Insert(entry.Key()); });
-    _dailyDay = -1;
-    RollDay(UtcDay(_time.UtcTicks()));
+    _daily.Clear();
+    _nextPlayerId = 1;
+    _store.ForEachPlayer([this](const LeaderboardStore::Player& player) {
+        _players[player.Id] = {player.Best, player.Name};
+        if (player.Best) _allTime.Insert(player.Best->Key());
+        _nextPlayerId = std::max(_nextPlayerId, player.Id + 1);
+    });
+    _store.ForEachIdentity(
+        [this](IdentityKind kind, const std::string& value, std::int64_t player, bool proven) {
+            if (kind == IdentityKind::Device)
+                _devices[value] = player;
+            else
+                _googleIds[value] = {player, proven};
+        });
+    _dailyDay = UtcDay(_time.UtcTicks());
+    _store.ForEachDailyScore(_dailyDay, [this](const ScoreEntry& entry) {
+        _today[entry.PlayerId] = entry;
+        _daily.Insert(entry.Key());
+    });
 }
 
 void LeaderboardService::RollDay(std::int32_t day) {
-    if (day == _dailyDay) return;
+    if (day <= _dailyDay) return;
+    _today.clear();
     _daily.Clear();
-    _store.ForEachDailyScore(day, [this](const ScoreEntry& entry) { _daily.Insert(entry.Key()); });
     _dailyDay = day;
+    // Only today's board is ever read, so earlier days go.
+    StoreChange prune = Change(Kind::PruneDaily, 0);
+    prune.Day = day;
+    _committer->Queue({prune});
 }
 
 std::size_t LeaderboardService::AllTimeCount() {
-    const std::lock_guard lock(_mutex);
+    const std::shared_lock lock(_state);
     return _allTime.Size();
 }
 
 bool LeaderboardService::KnownDevice(const std::string& deviceId) {
-    const std::lock_guard lock(_mutex);
-    return _store.FindPlayer(PlayerIdentity{deviceId, std::nullopt}).has_value();
+    const std::shared_lock lock(_state);
+    return _devices.contains(deviceId);
 }
 
-void LeaderboardService::RunMessage(const PlayerIdentity& caller, const std::function<void(Session&)>& work) {
-    const std::lock_guard lock(_mutex);
+void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
+                                    const std::function<void(Session&)>& work) {
     const std::int64_t now = _time.UtcTicks();
-    RollDay(UtcDay(now));
-    Session session(*this, caller, now);
-    _store.Begin();
-    try {
-        session._player = _store.FindPlayer(caller);
+    {
+        std::shared_lock lock(_state);
+        if (UtcDay(now) > _dailyDay) {
+            lock.unlock();
+            const std::unique_lock roll(_state);
+            RollDay(UtcDay(now));
+        }
+    }
+    Session session(*this, caller, now, writes);
+    if (!writes) {
+        const std::shared_lock lock(_state);
+        if (caller.DeviceId)
+            if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
+                session._player = it->second;
         work(session);
-        _store.Commit();
-    } catch (...) {
+        return;
+    }
+    GroupCommitter::Ticket ticket;
+    {
+        const std::unique_lock lock(_state);
+        if (caller.DeviceId)
+            if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
+                session._player = it->second;
+        work(session);
+        if (session._changes.empty()) return;
+        // Queued under the lock, so the store sees the changes in the order the memory took them.
+        ticket = _committer->Queue(std::move(session._changes));
+    }
+    try {
+        _committer->Wait(ticket);
+    } catch (const StoreError&) {
+        // The memory holds changes the store refused: read back what is durable.
+        const std::unique_lock lock(_state);
         try {
-            _store.Rollback();
+            Load();
         } catch (...) {
         }
-        session.Undo();
         throw;
     }
 }
 
-LeaderboardService::Session::Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now)
-    : _service(service), _caller(std::move(caller)), _now(now), _day(UtcDay(now)) {}
-
-void LeaderboardService::Session::Undo() {
-    for (auto it = _changes.rbegin(); it != _changes.rend(); ++it) {
-        RankIndex& index = it->Daily ? _service._daily : _service._allTime;
-        index.Erase(it->New);
-        if (it->Old) index.Insert(*it->Old);
-    }
-    _changes.clear();
-}
+LeaderboardService::Session::Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now,
+                                     bool writes)
+    : _service(service), _caller(std::move(caller)), _writes(writes), _now(now), _day(service._dailyDay) {}
 
 RankIndex& LeaderboardService::Session::Index(LeaderboardType type) {
     return type == LeaderboardType::Daily ? _service._daily : _service._allTime;
@@ -87,75 +151,97 @@ RankIndex& LeaderboardService::Session::Index(LeaderboardType type) {
 
 std::optional<ScoreEntry> LeaderboardService::Session::Stored(LeaderboardType type) {
     if (!_player) return std::nullopt;
-    if (type == LeaderboardType::Daily) return _service._store.DailyScore(_day, *_player);
-    return _service._store.BestScore(*_player);
+    if (type == LeaderboardType::Daily) {
+        const auto it = _service._today.find(*_player);
+        return it == _service._today.end() ? std::nullopt : std::optional(it->second);
+    }
+    const auto it = _service._players.find(*_player);
+    return it == _service._players.end() ? std::nullopt : it->second.Best;
 }
 
 std::int64_t LeaderboardService::Session::WritingPlayer() {
-    // The first write of a message makes the player or links a new part of its identity.
-    if (!_written) {
-        _player = _service._store.FindOrAddPlayer(_caller, _now);
-        _written = true;
+    // A programming error otherwise: the handler refuses writes of messages without a device, and runs
+    // a message with writes as a writing one.
+    if (!_writes || !_caller.DeviceId) throw StoreError("a write outside a writing message");
+    if (!_player) {
+        const std::int64_t id = _service._nextPlayerId++;
+        _service._players[id] = {};
+        _service._devices[*_caller.DeviceId] = id;
+        _changes.push_back(Change(Kind::AddPlayer, id));
+        _changes.back().Ticks = _now;
+        _changes.push_back(Change(Kind::LinkDevice, id, *_caller.DeviceId));
+        _player = id;
+    }
+    // The platform id the message offers becomes the player's key on friends boards while nobody holds it.
+    if (!_linked && _caller.GoogleId) {
+        _linked = true;
+        if (_service._googleIds.try_emplace(*_caller.GoogleId, GoogleLink{*_player, false}).second)
+            _changes.push_back(Change(Kind::ClaimGoogleId, *_player, *_caller.GoogleId));
     }
     return *_player;
 }
 
 void LeaderboardService::Session::SetMyScore(std::int64_t score) {
-    WritingPlayer();
-    const ScoreEntry reached{*_player, score, _now};
-    const auto best = _service._store.BestScore(*_player);
+    const std::int64_t player = WritingPlayer();
+    const ScoreEntry reached{player, score, _now};
+    auto& best = _service._players[player].Best;
     if (!best || score > best->Score) {
-        _service._store.SetBestScore(reached);
         if (best) _service._allTime.Erase(best->Key());
         _service._allTime.Insert(reached.Key());
-        _changes.push_back({false, best ? std::optional(best->Key()) : std::nullopt, reached.Key()});
+        best = reached;
+        _changes.push_back(ScoreChange(Kind::SetBest, reached));
     }
-    const auto today = _service._store.DailyScore(_day, *_player);
-    if (!today || score > today->Score) {
-        _service._store.SetDailyScore(_day, reached);
-        if (today) _service._daily.Erase(today->Key());
+    const auto today = _service._today.find(player);
+    if (today == _service._today.end() || score > today->second.Score) {
+        if (today != _service._today.end()) _service._daily.Erase(today->second.Key());
         _service._daily.Insert(reached.Key());
-        _changes.push_back({true, today ? std::optional(today->Key()) : std::nullopt, reached.Key()});
+        _service._today[player] = reached;
+        _changes.push_back(ScoreChange(Kind::SetDaily, reached, _day));
     }
 }
 
 void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
-    _service._store.SetOneSignalId(WritingPlayer(), id);
+    _changes.push_back(Change(Kind::SetOneSignalId, WritingPlayer(), id));
 }
 
 bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId) {
-    return _service._store.LinkProvenGoogleId(WritingPlayer(), googleId);
+    const std::int64_t player = WritingPlayer();
+    auto [it, added] = _service._googleIds.try_emplace(googleId, GoogleLink{player, true});
+    if (!added && it->second.Proven) return it->second.Player == player;
+    it->second = {player, true};
+    _changes.push_back(Change(Kind::ProveGoogleId, player, googleId));
+    return true;
 }
 
 std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const std::string> friendIds) {
-    std::vector<ScoreEntry> entries = _service._store.BestScoresOfGoogleIds(friendIds);
-    if (const auto mine = Stored(LeaderboardType::AllTime))
-        if (std::none_of(entries.begin(), entries.end(),
-                         [&](const ScoreEntry& e) { return e.PlayerId == mine->PlayerId; }))
-            entries.push_back(*mine);
+    std::vector<ScoreEntry> entries;
+    for (const std::string& id : friendIds) {
+        const auto link = _service._googleIds.find(id);
+        if (link == _service._googleIds.end()) continue;
+        const auto player = _service._players.find(link->second.Player);
+        if (player == _service._players.end() || !player->second.Best) continue;
+        entries.push_back(*player->second.Best);
+    }
+    if (const auto mine = Stored(LeaderboardType::AllTime)) entries.push_back(*mine);
     std::sort(entries.begin(), entries.end(),
               [](const ScoreEntry& a, const ScoreEntry& b) { return RankOrder()(a.Key(), b.Key()); });
+    // A friend listed twice, or the caller among the friends, stands once.
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     return entries;
 }
 
 std::string LeaderboardService::Session::NameOf(std::int64_t playerId) {
-    const std::int64_t ids[] = {playerId};
-    const auto names = _service._store.Names(ids);
-    return names.empty() ? std::to_string(playerId) : names.front().second;
+    const auto it = _service._players.find(playerId);
+    if (it == _service._players.end() || !it->second.Name) return std::to_string(playerId);
+    return *it->second.Name;
 }
 
 Rows LeaderboardService::Session::MakeRows(const std::vector<RankKey>& keys, std::size_t firstPlace) {
-    std::vector<std::int64_t> ids;
-    ids.reserve(keys.size());
-    for (const RankKey& key : keys) ids.push_back(key.PlayerId);
-    const auto names = _service._store.Names(ids);
     Rows rows;
     rows.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         LeaderboardPlayerData row;
-        row.Name = std::to_string(keys[i].PlayerId);
-        for (const auto& [id, name] : names)
-            if (id == keys[i].PlayerId) row.Name = name;
+        row.Name = NameOf(keys[i].PlayerId);
         row.Score = keys[i].Score;
         row.Position = row.RealPosition = Place(firstPlace + i);
         row.PictureURL = "";

@@ -1,20 +1,24 @@
 #pragma once
-// The boards behind the remote functions. All-time and today's board keep their places in rank indices
-// rebuilt from the store at start-up; the friends board is made per call from the friends' best scores.
+// The boards behind the remote functions, held in memory: players by device id, platform ids, best
+// scores and today's scores beside the all-time and daily rank indices, all read from the store at
+// start-up. The friends board is made per call from the friends' best scores.
 //
-// A message runs whole under one lock and in one store transaction: its calls see each other's effects,
-// and its answer is made only after the commit. When anything fails, the transaction is rolled back and
-// the indices are put back as they were.
+// Messages that only read share the state and never wait for writes. A message that writes changes the
+// memory alone (its calls see each other's effects) and queues its changes for the group committer;
+// RunMessage returns only once they are durable, so its answer is made after the commit.
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/clock.h"
 #include "framework/utility/json_type.h"
+#include "server/group_commit.h"
 #include "server/leaderboard_store.h"
 #include "server/rank_index.h"
 #include "shared/leaderboard_player_data.h"
@@ -30,8 +34,9 @@ class LeaderboardService {
 
     // time: the clock of the server (not owned), read for "now" and "today" (UTC).
     LeaderboardService(LeaderboardStore& store, Engine::TimeSource& time);
+    ~LeaderboardService();
 
-    // Fills the indices from the store.
+    // Fills the memory from the store.
     void Rebuild();
 
     // What one message may do; valid only inside RunMessage.
@@ -55,45 +60,57 @@ class LeaderboardService {
 
       private:
         friend class LeaderboardService;
-        Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now);
-        struct Change {
-            bool Daily;
-            std::optional<RankKey> Old;
-            RankKey New;
-        };
+        Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now, bool writes);
         RankIndex& Index(Ostrane::LeaderboardType type);
         std::optional<ScoreEntry> Stored(Ostrane::LeaderboardType type);
         std::vector<ScoreEntry> FriendBoard(std::span<const std::string> friendIds);
         Rows MakeRows(const std::vector<RankKey>& keys, std::size_t firstPlace);
         std::string NameOf(std::int64_t playerId);
-        void Undo();
         std::int64_t WritingPlayer();
 
         LeaderboardService& _service;
         PlayerIdentity _caller;
         std::optional<std::int64_t> _player;
-        bool _written = false;
+        bool _writes;
+        bool _linked = false;
         std::int64_t _now;
         std::int32_t _day;
-        std::vector<Change> _changes;
+        std::vector<StoreChange> _changes;
     };
 
-    // Runs work for one message of caller. Throws what work or the store throws, after the rollback.
-    void RunMessage(const PlayerIdentity& caller, const std::function<void(Session&)>& work);
+    // Runs work for one message of caller; writes: whether it may change anything. Throws StoreError
+    // when its changes could not be made durable (the memory is then read back from the store).
+    void RunMessage(const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work);
 
     std::size_t AllTimeCount();
     // Whether a player has this device id.
     bool KnownDevice(const std::string& deviceId);
 
   private:
+    struct GoogleLink {
+        std::int64_t Player;
+        bool Proven;
+    };
+    struct PlayerState {
+        std::optional<ScoreEntry> Best;
+        std::optional<std::string> Name;
+    };
+    void Load();
+    // Moves today's board to day; under the exclusive lock.
     void RollDay(std::int32_t day);
 
     LeaderboardStore& _store;
     Engine::TimeSource& _time;
-    std::mutex _mutex;
+    std::shared_mutex _state;
+    std::unordered_map<std::string, std::int64_t> _devices;
+    std::unordered_map<std::string, GoogleLink> _googleIds;
+    std::unordered_map<std::int64_t, PlayerState> _players;
+    std::unordered_map<std::int64_t, ScoreEntry> _today;  // best scores of _dailyDay
+    std::int64_t _nextPlayerId = 1;
     RankIndex _allTime;
     RankIndex _daily;
     std::int32_t _dailyDay = -1;
+    std::unique_ptr<GroupCommitter> _committer;
 };
 
 // Days since 0001-01-01 of UTC ticks.

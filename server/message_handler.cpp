@@ -183,7 +183,7 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
     RpcMessage answer;
     std::optional<std::int64_t> player;
     try {
-        _service.RunMessage(caller, [&](LeaderboardService::Session& session) {
+        _service.RunMessage(caller, writes, [&](LeaderboardService::Session& session) {
             answer.RpcResponses = RunCalls(session, calls, _settings);
             player = session.PlayerId();
         });

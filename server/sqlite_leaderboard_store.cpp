@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -156,23 +155,71 @@ SqliteLeaderboardStore::Statement& SqliteLeaderboardStore::Prepare(const char* s
     return *slot;
 }
 
-void SqliteLeaderboardStore::Begin() {
+void SqliteLeaderboardStore::Apply(std::span<const StoreChange> changes) {
+    if (changes.empty()) return;
     Execute(_db, "BEGIN IMMEDIATE");
+    try {
+        for (const StoreChange& change : changes) Run(change);
+        Execute(_db, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
-void SqliteLeaderboardStore::Commit() {
-    Execute(_db, "COMMIT");
-}
-
-void SqliteLeaderboardStore::Rollback() {
-    if (!sqlite3_get_autocommit(_db)) Execute(_db, "ROLLBACK");
-}
-
-std::optional<std::int64_t> SqliteLeaderboardStore::FindIdentity(int kind, const std::string& value) {
-    Statement::Use find(Prepare("SELECT player_id FROM identities WHERE kind = ?1 AND value = ?2"));
-    find->Bind(1, kind).Bind(2, value);
-    if (!find->Step()) return std::nullopt;
-    return find->Integer(0);
+void SqliteLeaderboardStore::Run(const StoreChange& change) {
+    using Kind = StoreChange::Kind;
+    switch (change.What) {
+        case Kind::AddPlayer: {
+            Statement::Use add(Prepare("INSERT INTO players (id, created_ticks) VALUES (?1, ?2)"));
+            add->Bind(1, change.PlayerId).Bind(2, change.Ticks).Run();
+            return;
+        }
+        case Kind::LinkDevice:
+            LinkIdentity(DeviceIdentity, change.Text, change.PlayerId);
+            return;
+        case Kind::ClaimGoogleId: {
+            Statement::Use claim(Prepare(
+                "INSERT INTO identities (kind, value, player_id) VALUES (1, ?1, ?2) ON CONFLICT DO NOTHING"));
+            claim->Bind(1, change.Text).Bind(2, change.PlayerId).Run();
+            return;
+        }
+        case Kind::ProveGoogleId: {
+            Statement::Use link(
+                Prepare("INSERT INTO identities (kind, value, player_id, proven) VALUES (1, ?1, ?2, 1) "
+                        "ON CONFLICT (kind, value) DO UPDATE SET player_id = excluded.player_id, proven = 1 "
+                        "WHERE proven = 0"));
+            link->Bind(1, change.Text).Bind(2, change.PlayerId).Run();
+            return;
+        }
+        case Kind::SetBest: {
+            Statement::Use set(
+                Prepare("UPDATE players SET best_score = ?2, best_score_ticks = ?3 WHERE id = ?1"));
+            set->Bind(1, change.Entry.PlayerId).Bind(2, change.Entry.Score).Bind(3, change.Entry.Ticks).Run();
+            return;
+        }
+        case Kind::SetDaily: {
+            Statement::Use set(Prepare(
+                "INSERT INTO daily_scores (day, player_id, score, ticks) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, ticks = excluded.ticks"));
+            set->Bind(1, change.Day)
+                .Bind(2, change.Entry.PlayerId)
+                .Bind(3, change.Entry.Score)
+                .Bind(4, change.Entry.Ticks)
+                .Run();
+            return;
+        }
+        case Kind::SetOneSignalId: {
+            Statement::Use set(Prepare("UPDATE players SET one_signal_id = ?2 WHERE id = ?1"));
+            set->Bind(1, change.PlayerId).Bind(2, change.Text).Run();
+            return;
+        }
+        case Kind::PruneDaily: {
+            Statement::Use prune(Prepare("DELETE FROM daily_scores WHERE day < ?1"));
+            prune->Bind(1, change.Day).Run();
+            return;
+        }
+    }
 }
 
 void SqliteLeaderboardStore::LinkIdentity(int kind, const std::string& value, std::int64_t playerId) {
@@ -180,102 +227,23 @@ void SqliteLeaderboardStore::LinkIdentity(int kind, const std::string& value, st
     link->Bind(1, kind).Bind(2, value).Bind(3, playerId).Run();
 }
 
-std::optional<std::int64_t> SqliteLeaderboardStore::FindPlayer(const PlayerIdentity& identity) {
-    if (!identity.DeviceId) return std::nullopt;
-    return FindIdentity(DeviceIdentity, *identity.DeviceId);
-}
-
-std::int64_t SqliteLeaderboardStore::FindOrAddPlayer(const PlayerIdentity& identity, std::int64_t nowTicks) {
-    if (!identity.DeviceId) throw StoreError("a player needs a device id");
-    std::optional<std::int64_t> player = FindIdentity(DeviceIdentity, *identity.DeviceId);
-    if (!player) {
-        Statement::Use add(Prepare("INSERT INTO players (created_ticks) VALUES (?1)"));
-        add->Bind(1, nowTicks).Run();
-        player = sqlite3_last_insert_rowid(_db);
-        LinkIdentity(DeviceIdentity, *identity.DeviceId, *player);
+void SqliteLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {
+    Statement::Use all(Prepare("SELECT id, best_score, best_score_ticks, name FROM players"));
+    while (all->Step()) {
+        Player player;
+        player.Id = all->Integer(0);
+        if (!all->IsNull(1)) player.Best = ScoreEntry{player.Id, all->Integer(1), all->Integer(2)};
+        if (!all->IsNull(3)) player.Name = all->Text(3);
+        visit(player);
     }
-    if (identity.GoogleId) {
-        Statement::Use claim(Prepare(
-            "INSERT INTO identities (kind, value, player_id) VALUES (1, ?1, ?2) ON CONFLICT DO NOTHING"));
-        claim->Bind(1, *identity.GoogleId).Bind(2, *player).Run();
-    }
-    return *player;
 }
 
-bool SqliteLeaderboardStore::LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) {
-    Statement::Use link(
-        Prepare("INSERT INTO identities (kind, value, player_id, proven) VALUES (1, ?1, ?2, 1) "
-                "ON CONFLICT (kind, value) DO UPDATE SET player_id = excluded.player_id, proven = 1 "
-                "WHERE proven = 0"));
-    link->Bind(1, googleId).Bind(2, playerId).Run();
-    return FindIdentity(GoogleIdentity, googleId) == playerId;
-}
-
-std::optional<ScoreEntry> SqliteLeaderboardStore::BestScore(std::int64_t playerId) {
-    Statement::Use find(
-        Prepare("SELECT best_score, best_score_ticks FROM players WHERE id = ?1 AND best_score IS NOT NULL"));
-    find->Bind(1, playerId);
-    if (!find->Step()) return std::nullopt;
-    return ScoreEntry{playerId, find->Integer(0), find->Integer(1)};
-}
-
-void SqliteLeaderboardStore::SetBestScore(const ScoreEntry& entry) {
-    Statement::Use set(Prepare("UPDATE players SET best_score = ?2, best_score_ticks = ?3 WHERE id = ?1"));
-    set->Bind(1, entry.PlayerId).Bind(2, entry.Score).Bind(3, entry.Ticks).Run();
-}
-
-std::optional<ScoreEntry> SqliteLeaderboardStore::DailyScore(std::int32_t day, std::int64_t playerId) {
-    Statement::Use find(Prepare("SELECT score, ticks FROM daily_scores WHERE day = ?1 AND player_id = ?2"));
-    find->Bind(1, day).Bind(2, playerId);
-    if (!find->Step()) return std::nullopt;
-    return ScoreEntry{playerId, find->Integer(0), find->Integer(1)};
-}
-
-void SqliteLeaderboardStore::SetDailyScore(std::int32_t day, const ScoreEntry& entry) {
-    Statement::Use set(
-        Prepare("INSERT INTO daily_scores (day, player_id, score, ticks) VALUES (?1, ?2, ?3, ?4) "
-                "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, ticks = excluded.ticks"));
-    set->Bind(1, day).Bind(2, entry.PlayerId).Bind(3, entry.Score).Bind(4, entry.Ticks).Run();
-}
-
-void SqliteLeaderboardStore::SetOneSignalId(std::int64_t playerId, const std::string& id) {
-    Statement::Use set(Prepare("UPDATE players SET one_signal_id = ?2 WHERE id = ?1"));
-    set->Bind(1, playerId).Bind(2, id).Run();
-}
-
-std::vector<ScoreEntry> SqliteLeaderboardStore::BestScoresOfGoogleIds(
-    std::span<const std::string> googleIds) {
-    std::vector<ScoreEntry> entries;
-    if (googleIds.empty()) return entries;
-    // The ids travel as one bound JSON array, never as SQL text.
-    const std::string list =
-        nlohmann::json(std::vector<std::string>(googleIds.begin(), googleIds.end())).dump();
-    Statement::Use find(Prepare(
-        "SELECT DISTINCT p.id, p.best_score, p.best_score_ticks FROM identities i JOIN players p ON p.id = "
-        "i.player_id "
-        "WHERE i.kind = 1 AND i.value IN (SELECT value FROM json_each(?1)) AND p.best_score IS NOT NULL"));
-    find->Bind(1, list);
-    while (find->Step()) entries.push_back({find->Integer(0), find->Integer(1), find->Integer(2)});
-    return entries;
-}
-
-std::vector<std::pair<std::int64_t, std::string>> SqliteLeaderboardStore::Names(
-    std::span<const std::int64_t> playerIds) {
-    std::vector<std::pair<std::int64_t, std::string>> names;
-    if (playerIds.empty()) return names;
-    const std::string list =
-        nlohmann::json(std::vector<std::int64_t>(playerIds.begin(), playerIds.end())).dump();
-    Statement::Use find(Prepare(
-        "SELECT id, name FROM players WHERE id IN (SELECT value FROM json_each(?1)) AND name IS NOT NULL"));
-    find->Bind(1, list);
-    while (find->Step()) names.emplace_back(find->Integer(0), find->Text(1));
-    return names;
-}
-
-void SqliteLeaderboardStore::ForEachBestScore(const std::function<void(const ScoreEntry&)>& visit) {
-    Statement::Use all(
-        Prepare("SELECT id, best_score, best_score_ticks FROM players WHERE best_score IS NOT NULL"));
-    while (all->Step()) visit({all->Integer(0), all->Integer(1), all->Integer(2)});
+void SqliteLeaderboardStore::ForEachIdentity(
+    const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) {
+    Statement::Use all(Prepare("SELECT kind, value, player_id, proven FROM identities"));
+    while (all->Step())
+        visit(static_cast<IdentityKind>(all->Integer(0)), all->Text(1), all->Integer(2),
+              all->Integer(3) != 0);
 }
 
 void SqliteLeaderboardStore::ForEachDailyScore(std::int32_t day,
@@ -286,7 +254,7 @@ void SqliteLeaderboardStore::ForEachDailyScore(std::int32_t day,
 }
 
 void SqliteLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks) {
-    Begin();
+    Execute(_db, "BEGIN IMMEDIATE");
     try {
         std::uint64_t state = seed;
         const auto next = [&state] {
@@ -303,9 +271,9 @@ void SqliteLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed,
             add->Bind(1, score).Bind(2, ticks).Run();
             LinkIdentity(DeviceIdentity, "seed-" + std::to_string(n), sqlite3_last_insert_rowid(_db));
         }
-        Commit();
+        Execute(_db, "COMMIT");
     } catch (...) {
-        Rollback();
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }

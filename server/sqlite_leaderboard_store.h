@@ -1,6 +1,6 @@
 #pragma once
 // The default store: one SQLite file in WAL mode. Statements are prepared once and take every outside
-// value as a bound parameter. Not thread-safe: the leaderboard service uses it under its lock.
+// value as a bound parameter. Not thread-safe: the leaderboard service's committer is its one user.
 #include <filesystem>
 #include <memory>
 
@@ -17,20 +17,10 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
     explicit SqliteLeaderboardStore(const std::filesystem::path& file, bool fullSync = true);
     ~SqliteLeaderboardStore() override;
 
-    void Begin() override;
-    void Commit() override;
-    void Rollback() override;
-    std::optional<std::int64_t> FindPlayer(const PlayerIdentity& identity) override;
-    std::int64_t FindOrAddPlayer(const PlayerIdentity& identity, std::int64_t nowTicks) override;
-    bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) override;
-    std::optional<ScoreEntry> BestScore(std::int64_t playerId) override;
-    void SetBestScore(const ScoreEntry& entry) override;
-    std::optional<ScoreEntry> DailyScore(std::int32_t day, std::int64_t playerId) override;
-    void SetDailyScore(std::int32_t day, const ScoreEntry& entry) override;
-    void SetOneSignalId(std::int64_t playerId, const std::string& id) override;
-    std::vector<ScoreEntry> BestScoresOfGoogleIds(std::span<const std::string> googleIds) override;
-    std::vector<std::pair<std::int64_t, std::string>> Names(std::span<const std::int64_t> playerIds) override;
-    void ForEachBestScore(const std::function<void(const ScoreEntry&)>& visit) override;
+    void Apply(std::span<const StoreChange> changes) override;
+    void ForEachPlayer(const std::function<void(const Player&)>& visit) override;
+    void ForEachIdentity(
+        const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) override;
     void ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) override;
 
     // Adds count players with scores from a fixed pseudo-random sequence, in one transaction (for load
@@ -40,7 +30,7 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
   private:
     class Statement;
     Statement& Prepare(const char* sql);
-    std::optional<std::int64_t> FindIdentity(int kind, const std::string& value);
+    void Run(const StoreChange& change);
     void LinkIdentity(int kind, const std::string& value, std::int64_t playerId);
 
     sqlite3* _db = nullptr;

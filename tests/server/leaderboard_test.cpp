@@ -1,5 +1,6 @@
 // The boards through the real server: places, ties, slices, the caller's own row, friends, days.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -239,6 +240,33 @@ TEST_F(LeaderboardTest, TheOtherFunctions) {
     for (std::size_t i = 0; i < responses.size(); ++i) EXPECT_TRUE(responses[i].CallID) << i;
     EXPECT_TRUE(answer.Answer->CurrentTimeUtc.IsIdentical(
         Denovra::Utility::DateTime(time.UtcTicks(), Denovra::Utility::DateTimeKind::Utc)));
+}
+
+TEST(LeaderboardDaysTest, DailyRowsOfEarlierDaysArePruned) {
+    TempFolder folder;
+    Engine::ManualTimeSource time(Midnight + Day / 2);
+    const auto file = folder.Path() / "days.sqlite";
+    {
+        Server server(file, time);
+        Client client(server.Port());
+        ASSERT_EQ(client.Send(From("a", {SetMyScore(5)})).Status, 200);
+        time.Advance(static_cast<double>(Day / TimeSpan::TicksPerSecond));
+        ASSERT_EQ(client.Send(From("b", {SetMyScore(7)})).Status, 200);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* days = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT day, COUNT(*) FROM daily_scores GROUP BY day", -1, &days, nullptr),
+        SQLITE_OK);
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+    while (sqlite3_step(days) == SQLITE_ROW)
+        rows.emplace_back(sqlite3_column_int64(days, 0), sqlite3_column_int64(days, 1));
+    sqlite3_finalize(days);
+    sqlite3_close(db);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, Midnight / Day + 1);
+    EXPECT_EQ(rows[0].second, 1);
 }
 
 TEST_F(LeaderboardTest, BoardsSurviveARestart) {
