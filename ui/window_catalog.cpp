@@ -6,6 +6,7 @@
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/main_screen.h"
+#include "ui/screens/pause_screen.h"
 #include "ui/screens/post_level_screen.h"
 #include "ui/screens/pre_level_screen.h"
 #include "ui/screens/profile_screen.h"
@@ -23,6 +24,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenType::Results, &BuildResultsScreen},
     {ScreenType::Game, &BuildGameScreen},
     {ScreenType::Profile, &BuildProfileScreen},
+    {ScreenType::Pause, &BuildPauseScreen},
 };
 
 constexpr PopupRow Popups[] = {

@@ -9,6 +9,7 @@
 
 #include "core/play/game.h"
 #include "core/rules/assets/asset_database.h"
+#include "core/rules/table_generator.h"
 #include "engine/sdl/button.h"
 #include "engine/sdl/text.h"
 #include "tests/support/prefs_folder.h"
@@ -55,6 +56,8 @@ class WindowFixture : public UiFixture {
     // its change finished).
     void StartGame(Maivor::UI::ScreenType first = Maivor::UI::ScreenType::MainMenu) {
         using namespace Maivor::UI;
+        // The services the windows use: the seed search of new rounds.
+        scene->Add(Engine::Object::Create("Table Generator")).AddComponent<Maivor::Core::TableGenerator>();
         Engine::Object& canvas = AddCanvas();
         ScreenManagerConfig config = WindowCatalog(Theme::Default());
         for (const ScreenType type : {ScreenType::PreLevel, ScreenType::Game, ScreenType::Options}) {
@@ -75,6 +78,14 @@ class WindowFixture : public UiFixture {
     void FinishChange() {
         for (int i = 0; i < 200 && Maivor::UI::ScreenManager::IsChangingScreen(); ++i) Frame();
         ASSERT_FALSE(Maivor::UI::ScreenManager::IsChangingScreen());
+    }
+    // Frames until the current screen is of that type (at most `seconds`).
+    bool WaitForScreen(Maivor::UI::ScreenType type, float seconds = 10) {
+        for (float waited = 0;
+             waited < seconds && (CurrentType() != type || Maivor::UI::ScreenManager::IsChangingScreen());
+             waited += FrameTime)
+            Frame();
+        return CurrentType() == type;
     }
     // Frames until nothing moves: screen changes done and popups shown or hidden.
     void Settle() {
@@ -107,6 +118,11 @@ class WindowFixture : public UiFixture {
         return Engine::Button::Press(CurrentWindow(), handler);
     }
 
+    template <typename Visit>
+    static void ForEachText(const Engine::Object& object, Visit&& visit) {
+        if (const auto* text = object.GetComponent<Engine::Text>()) visit(*text);
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) ForEachText(object.Child(i), visit);
+    }
     static const Engine::Text* FirstText(const Engine::Object& object) {
         if (const auto* text = object.GetComponent<Engine::Text>(); text && !text->Content().empty())
             return text;

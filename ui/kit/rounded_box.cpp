@@ -1,5 +1,6 @@
 #include "ui/kit/rounded_box.h"
 
+#include "engine/runtime/object.h"
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "ui/kit/art.h"
@@ -12,6 +13,7 @@ RoundedBox& RoundedBox::AddTo(Engine::Object& parent, float radius, Engine::Colo
     Engine::RectTransform::Of(box).Stretch();
     auto& rounded = box.AddComponent<RoundedBox>();
     rounded._color = color;
+    rounded._radius = radius;
     int next = 0;
     const auto piece = [&](const char* pieceName, const Engine::Sprite* sprite, Engine::Vector2 anchorMin,
                            Engine::Vector2 anchorMax, Engine::Vector2 pivot, Engine::Vector2 position,
@@ -38,6 +40,13 @@ RoundedBox& RoundedBox::AddTo(Engine::Object& parent, float radius, Engine::Colo
     piece("Middle", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, r}, {0, -2 * r});
     piece("Bottom", nullptr, {0, 1}, {1, 1}, {0, 1}, {r, 0}, {-2 * r, r});
     return rounded;
+}
+
+void RoundedBox::LateUpdate() {
+    Engine::Image* middle = _pieces[5];
+    if (!middle) return;
+    const bool tall = Engine::RectTransform::Of(GetObject()).Size().Y > 2 * _radius + 0.5f;
+    if (middle->GetObject().ActiveSelf() != tall) middle->GetObject().SetActive(tall);
 }
 
 void RoundedBox::SetColor(Engine::Color color) {

@@ -24,8 +24,13 @@ class RoundedBox : public Engine::Component {
     Engine::Color Color() const { return _color; }
     void SetColor(Engine::Color color);
 
+  protected:
+    // A pill has no middle strip: one of no height would still be drawn as a hairline.
+    void LateUpdate() override;
+
   private:
     std::array<Engine::Image*, 7> _pieces{};
+    float _radius = 0;
     Engine::Color _color;
 };
 

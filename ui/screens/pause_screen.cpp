@@ -1,0 +1,153 @@
+#include "ui/screens/pause_screen.h"
+
+#include "core/play/game.h"
+#include "core/rules/card_color.h"
+#include "core/rules/card_icon.h"
+#include "core/rules/rule.h"
+#include "engine/runtime/application.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "ui/common/sound_controller.h"
+#include "ui/kit/art.h"
+#include "ui/kit/character_art.h"
+#include "ui/kit/kit.h"
+#include "ui/screen_manager.h"
+#include "ui/screens/game_screen.h"
+#include "ui/widgets/progress_bar_game_timer.h"
+#include "ui/widgets/text_timer.h"
+#include "ui/window_catalog.h"
+
+namespace Maivor::UI {
+namespace {
+
+// Layout, from the top and the bottom of the safe area.
+constexpr float TitleTop = 170;
+constexpr float TitleHeight = 130;
+constexpr float RuleTop = 360;
+constexpr float RuleHeight = 420;
+constexpr float TimeTop = RuleTop + RuleHeight + 40;
+constexpr float TimeHeight = 300;
+constexpr float ContinueBottom = 470;
+constexpr float ButtonStep = 170;
+constexpr float DebugHeight = 90;
+constexpr float Padding = 48;
+constexpr float CharacterInset = 60;
+
+}  // namespace
+
+void PauseScreen::OnEnable() {
+    const Core::Game* game = Core::Game::Current();
+    for (TimerBase* timer : _timers) {
+        timer->SetMaxTime(game ? static_cast<float>(game->TotalRoundTime) : 0);
+        timer->SetTime(game ? static_cast<float>(game->TimeRemaining) : 0);
+    }
+    _rule.SetText(GameScreen::RuleText());
+    const Core::Rule* rule = game && !game->Rules.empty() ? game->Rules.back().get() : nullptr;
+    const Core::CardIcon* icon = rule ? rule->PreLevelIcon : nullptr;
+    _character.GetObject().Parent()->SetActive(icon && !icon->Sprite.empty());
+    if (icon && !icon->Sprite.empty()) {
+        _character.SetSprite(&Art::Asset(icon->Sprite));
+        const Core::CardColor* color =
+            rule->AnimationColors.empty() ? nullptr : rule->AnimationColors.front();
+        _character.SetTint(color ? ToColor(*color) : Engine::Color::White());
+    }
+    Common::SoundController::SetState(Common::SoundController::SoundState::GameMenu);
+    _debugContainer.SetActive(Engine::Application::IsEditor());
+    _beingHidden = false;
+}
+
+void PauseScreen::Continue() {
+    if (_beingHidden) return;
+    _beingHidden = true;
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowPreviousScreen();
+}
+
+void PauseScreen::ShowOptions() {
+    if (_beingHidden) return;
+    _beingHidden = true;
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Options);
+}
+
+void PauseScreen::Exit() {
+    if (_beingHidden) return;
+    _beingHidden = true;
+    Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
+    if (Core::Game* game = Core::Game::Current()) game->Destroy();
+    ScreenManager::ShowScreen(ScreenType::MainMenu);
+}
+
+std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
+    auto root = WindowRoot("Pause");
+    root->AddChild(Background(theme));
+    Engine::Object& safe = root->AddChild(SafeArea());
+    safe.AddChild(
+        Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "pause_title"));
+
+    // The rule in force, on a card.
+    Engine::Object& ruleCard = safe.AddChild(Panel(theme, Place::TopRow(RuleTop, RuleHeight, theme.Margin)));
+    ruleCard.SetName("Rule Card");
+    ruleCard.AddChild(
+        SurfaceLabel(theme, TextStyle::Caption, Place::TopRow(Padding, 60, Padding), "pause_rule"));
+    Engine::Text& rule = TextOf(ruleCard.AddChild(
+        SurfaceLabel(theme, TextStyle::Body, Place::Fill(Padding, Padding + 80, Padding, Padding))));
+
+    // The time left: the number and a bar under it.
+    Engine::Object& timeCard =
+        safe.AddChild(Panel(theme, Place::TopRow(TimeTop, TimeHeight, theme.Margin), theme.Glass));
+    timeCard.SetName("Time Card");
+    timeCard.AddChild(
+        Label(theme, TextStyle::Caption, Place::TopRow(Padding - 10, 60, Padding), "pause_time_left"));
+    Engine::Object& number = timeCard.AddChild(BuildTextTimer(theme, Place::TopRow(100, 110, Padding)));
+    // The bar runs over the card's width (its full width is the whole round).
+    Engine::Object& bar = timeCard.AddChild(
+        BuildProgressBarGameTimer(theme, Place::Top(230, 1080 - 2 * (theme.Margin + Padding), 26)));
+    std::vector<TimerBase*> timers;
+    number.GetComponents(timers);
+    bar.GetComponents(timers);
+
+    // The rule's character on a token, in whatever room is left between the time and the buttons.
+    Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
+    Place::Fill(0, TimeTop + TimeHeight + theme.Gap, 0, ContinueBottom + theme.ButtonHeight + theme.Gap)
+        .ApplyTo(Engine::RectTransform::Of(spot));
+    Engine::Object& token = spot.AddChild(WindowRoot("Token"));
+    token.AddChild(Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)))
+        .GetComponent<Engine::Image>()
+        ->SetTint(theme.Shadow);
+    token.AddChild(Picture(Art::Circle(), Place::Fill()))
+        .GetComponent<Engine::Image>()
+        ->SetTint(theme.Surface);
+    Engine::Image& character =
+        *token
+             .AddChild(Picture(Art::Circle(),
+                               Place::Fill(CharacterInset, CharacterInset, CharacterInset, CharacterInset)))
+             .GetComponent<Engine::Image>();
+    AddBobbing(token, 12, 2.4f);
+
+    Engine::Object& debug =
+        safe.AddChild(Panel(theme, Place::BottomRow(40, DebugHeight, theme.Margin), theme.Glass));
+    debug.SetName("Debug Container");
+    debug.AddChild(Label(theme, TextStyle::Caption, Place::Fill(Padding, 0, Padding, 0), "pause_debug"));
+
+    auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), character);
+    float bottom = ContinueBottom;
+    OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "pause_continue",
+                                 Place::Bottom(bottom, theme.ButtonWidth, theme.ButtonHeight))),
+            PauseScreen::ContinueHandler, [&screen] { screen.Continue(); });
+    // Options only where this game builds them.
+    if (HasWindow(ScreenType::Options)) {
+        bottom -= ButtonStep;
+        OnClick(safe.AddChild(Button(theme, ButtonStyle::Secondary, "pause_options",
+                                     Place::Bottom(bottom, theme.ButtonWidth, theme.ButtonHeight))),
+                PauseScreen::OptionsHandler, [&screen] { screen.ShowOptions(); });
+    }
+    bottom -= ButtonStep;
+    OnClick(safe.AddChild(Button(theme, ButtonStyle::Secondary, "pause_exit",
+                                 Place::Bottom(bottom, theme.ButtonWidth, theme.ButtonHeight))),
+            PauseScreen::ExitHandler, [&screen] { screen.Exit(); });
+    return root;
+}
+
+}  // namespace Maivor::UI
