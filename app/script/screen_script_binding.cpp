@@ -10,6 +10,9 @@
 #include "ui/popup_base.h"
 #include "ui/screen_base.h"
 #include "ui/screen_manager.h"
+#include "ui/screens/game_screen.h"
+#include "ui/widgets/cell.h"
+#include "ui/widgets/cell_grid.h"
 #include "ui/window_catalog.h"
 
 namespace Maivor::App {
@@ -128,11 +131,19 @@ StepOutcome Type(const ScriptStep& step) {
     return StepOutcome::Done();
 }
 
-StepOutcome Tap(const ScriptStep&) {
+StepOutcome Tap(const ScriptStep& step) {
     const FrontWindow front = Front();
     if (front.Name != "Game" || (front.Window && front.Window->IsBeingHidden()))
         return StepOutcome::Wait("the game screen in front");
-    return StepOutcome::Wait("the game screen's grid");
+    const UI::GameScreen* screen = UI::GameScreen::Instance();
+    const UI::CellGrid* grid = screen ? screen->Grid() : nullptr;
+    if (!grid) return StepOutcome::Wait("the game screen's grid");
+    UI::Cell* cell = grid->CellAt(step.X, step.Y);
+    if (!cell)
+        return StepOutcome::Failed("the grid has no cell there: it is " + std::to_string(grid->Width()) +
+                                   " by " + std::to_string(grid->Height()));
+    cell->OnClick();  // a tap: ignored by an empty cell, as a player's
+    return StepOutcome::Done();
 }
 
 }  // namespace

@@ -22,11 +22,13 @@
 #include "framework/network/server_controller.h"
 #include "framework/social/platform_game_service.h"
 #include "framework/social/social_network_manager.h"
+#include "ui/bot/bot_player.h"
 #include "ui/common/sound_controller.h"
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
 #include "ui/kit/theme.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/cell_grid.h"
 #include "ui/window_catalog.h"
 
 namespace Maivor::App {
@@ -154,12 +156,15 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
     load->AddStep("screens", [&game, &setup, &resources] {
         UI::Art::SetAssetFolder(setup.AssetFolder);
         UI::GameAssets::Set(resources.Assets.get());
+        const auto removals = resources.Assets->All<Core::IconActionAnimationMap>();
+        UI::CellGrid::SetDefaultActionAnimationMap(removals.empty() ? nullptr : removals.front());
         Engine::Object& canvas = game.AddChild(Engine::MakeCanvas("UI Canvas"));
         canvas.AddComponent<UI::ScreenManager>(canvas, UI::WindowCatalog(UI::Theme::Default()));
     });
     // What development and test runs add on top: the automatic player, scripted input, and one window
     // opened for its picture.
     load->AddStep("play aids", [&game, &setup] {
+        if (setup.Development) game.AddChild("Bot Player").AddComponent<UI::BotPlayer>(setup.Bot);
         if (setup.Script)
             game.AddChild("Input Script").AddComponent<ScriptPlayer>(*setup.Script, &PerformScriptStep);
         if (setup.Screen) game.AddChild("Window Opener").AddComponent<WindowOpener>(*setup.Screen);

@@ -1,6 +1,9 @@
-// The game in a real X11 window (on Xvfb) draws the same frames as a headless run: what CI checks
-// headless is what a player sees. Skipped, with the reason, where Xvfb is not installed.
+// The game in a real X11 window (on Xvfb), played by the automatic player, draws the same frames as a
+// headless run: what CI checks headless is what a player sees. Skipped, with the reason, where Xvfb is not
+// installed.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "game_run.h"
 #include "tests/support/temp_folder.h"
@@ -17,7 +20,13 @@ TEST(WindowedRunTest, AWindowOnXvfbShowsTheHeadlessPictureOfTheSameFrame) {
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
     TestSupport::TempFolder folder("windowed");
-    const std::string common = "--seed 7 --fixed-dt 0.0333 --frames 60 ";
+    const auto script = folder.Path() / "script.txt";
+    std::ofstream(script) << "1 press \"Main Screen\" StartClick\n";
+    // The automatic player plays the first round; frame 300 is in the middle of it.
+    const std::string common =
+        "--dev --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --seed 7 --fixed-dt 0.0333 "
+        "--frames 300 --script " +
+        Quoted(script) + " ";
     // The same renderer in both runs (SDL's software one), so the pictures can agree to the pixel; the
     // window is a real X11 window all the same.
     const RunResult windowed =
@@ -33,8 +42,8 @@ TEST(WindowedRunTest, AWindowOnXvfbShowsTheHeadlessPictureOfTheSameFrame) {
     ASSERT_EQ(headless.ExitCode, 0) << headless.Output;
 
     // Both PNG files come from one encoder, so the same pixels give the same bytes.
-    const auto window = folder.Path() / "window" / "frame_000060.png";
-    const auto headlessPicture = folder.Path() / "headless" / "frame_000060.png";
+    const auto window = folder.Path() / "window" / "frame_000300.png";
+    const auto headlessPicture = folder.Path() / "headless" / "frame_000300.png";
     const std::string picture = ReadText(window);
     ASSERT_FALSE(picture.empty()) << windowed.Output;
     if (picture != ReadText(headlessPicture)) {

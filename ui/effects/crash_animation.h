@@ -9,9 +9,10 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/promise.h"
 #include "engine/sdl/geometry.h"
+// Complete: the inline constructor destroys the owned picture when it throws.
+#include "engine/sdl/texture.h"
 
 namespace Engine {
-class Texture;
 class Triangles;
 }  // namespace Engine
 
