@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the game.
 #   bash scripts/run.sh [maivor options...]
-# With a display ($DISPLAY or $WAYLAND_DISPLAY) the game opens its window; without one it runs headless
-# for a few seconds and saves screenshots into a temporary folder, whose path it prints. It runs with the
+# With a display ($DISPLAY or $WAYLAND_DISPLAY) the game opens its window; without one the automatic
+# player plays it headless for a minute of game time (scripts/demo.script answers the windows it leaves
+# to a person) and screenshots are saved into a temporary folder, whose path it prints. It runs with the
 # development profile (settings/profile.dev.json) unless --profile FILE is given. When that profile's
 # server is the local one, maivor-server is started on its own database for as long as the game runs.
 set -euo pipefail
@@ -54,9 +55,12 @@ fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     build/default/app/maivor "${args[@]}"
 else
-    shots=$(mktemp -d "${TMPDIR:-/tmp}/maivor-screenshots.XXXXXX")
-    echo "No display: running headless for 5 seconds of game time; screenshots go to $shots"
-    build/default/app/maivor --headless --frames 150 --fixed-dt 0.0333 --screenshot-dir "$shots" \
-        --screenshot-every 30 "${args[@]}"
-    echo "Screenshots: $shots"
+    # No display: the automatic player plays a new player's first minute, headless, on a data folder of
+    # its own, and a picture is saved every two seconds of game time.
+    run=$(mktemp -d "${TMPDIR:-/tmp}/maivor-run.XXXXXX")
+    echo "No display: the automatic player plays for 60 seconds of game time; screenshots go to $run/shots"
+    build/default/app/maivor --headless --frames 1800 --fixed-dt 0.0333 --size 540x1170 \
+        --bot-speed 10 --script scripts/demo.script --data-dir "$run/data" \
+        --screenshot-dir "$run/shots" --screenshot-every 60 "${args[@]}"
+    echo "Screenshots: $run/shots; what was shown: $run/data/analytics.jsonl"
 fi
