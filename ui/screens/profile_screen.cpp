@@ -184,7 +184,7 @@ std::unique_ptr<Engine::Object> BuildProfileScreen(const Theme& theme) {
     // The name field: a light panel with the typed name, or the hint while empty.
     Engine::Object& field =
         chooser.AddChild(Panel(theme, Place::TopRow(NameFieldTop, NameFieldHeight, theme.Margin)));
-    field.SetName("Name Field");
+    field.SetName("_nameInput");  // the name scripts type into
     auto& input = field.AddComponent<Engine::TextInput>();
     input.SetCharacterLimit(MaxNameLength + 10);
     Engine::Object& typed =

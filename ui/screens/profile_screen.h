@@ -34,8 +34,8 @@ struct ProfileIcon {
 class ProfileScreen : public ScreenBase {
   public:
     static constexpr std::string_view NameSetKey = "t-54093rnq8f37777j4-pi74s816n3";
-    static constexpr const char* ShiftLeftHandler = "ProfileScreen.ShiftIconClick(-1)";
-    static constexpr const char* ShiftRightHandler = "ProfileScreen.ShiftIconClick(1)";
+    static constexpr const char* ShiftLeftHandler = "ProfileScreen.ShiftIconClick -1";
+    static constexpr const char* ShiftRightHandler = "ProfileScreen.ShiftIconClick 1";
     static constexpr const char* DoneHandler = "ProfileScreen.Done";
 
     struct Parts {
