@@ -2,6 +2,7 @@
 
 #include "ui/kit/theme.h"
 #include "ui/page_flipper.h"
+#include "ui/popups/ask_save_me_popup.h"
 #include "ui/popups/wait_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/game_screen.h"
@@ -11,6 +12,7 @@
 #include "ui/screens/pre_level_screen.h"
 #include "ui/screens/profile_screen.h"
 #include "ui/screens/results_screen.h"
+#include "ui/screens/save_me_screen.h"
 
 namespace Maivor::UI {
 namespace {
@@ -25,11 +27,13 @@ constexpr ScreenRow Screens[] = {
     {ScreenType::Game, &BuildGameScreen},
     {ScreenType::Profile, &BuildProfileScreen},
     {ScreenType::Pause, &BuildPauseScreen},
+    {ScreenType::SaveMe, &BuildSaveMeScreen},
 };
 
 constexpr PopupRow Popups[] = {
     {PopupType::Ok, &BuildOkPopup},
     {PopupType::YesNo, &BuildYesNoPopup},
+    {PopupType::AskSaveMe, &BuildAskSaveMePopup},
     {PopupType::Wait, &BuildWaitPopup},
 };
 // clang-format on

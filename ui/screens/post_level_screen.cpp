@@ -15,6 +15,7 @@
 #include "framework/utility/format.h"
 #include "ui/common/sound_controller.h"
 #include "ui/kit/kit.h"
+#include "ui/popups/ask_save_me_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/counting_numbers.h"
 
@@ -199,7 +200,7 @@ void PostLevelScreen::WatchAdClick() {
     // The grant is immediate and never fails, so the screen stays closed to presses until it is shown
     // again: a second tap must not show the save-me screen twice.
     _beingHidden = true;
-    Common::AnalyticsHelper::LogAd("", Common::AdShowResult::Success);
+    (void)AskSaveMePopup::ShowRewardedAdWithRetry();
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::SaveMe);
 }

@@ -11,6 +11,7 @@
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
 #include "ui/kit/theme.h"
+#include "ui/screens/game_screen.h"
 #include "ui/screens/pre_level_screen.h"
 #include "ui/window_catalog.h"
 
@@ -156,13 +157,19 @@ Core::Game& LevelFlowTest::StartGame() {
 
 namespace {
 
+// Through the game screen while it is up (as its cells and buttons act), else on the game itself.
+Core::GameActResult TryAct(Core::PlayerAction action, int x, int y) {
+    if (GameScreen::Instance() != nullptr) return GameScreen::TryAct(action, x, y);
+    return Core::Game::Current()->TryAct(action, x, y);
+}
+
 Core::GameActResult Act(bool right) {
     Core::Game& game = *Core::Game::Current();
     const Core::Rule& rule = *game.Table->GetRule();
-    if (right && rule.Action != Core::PlayerAction::Click) return game.TryAct(rule.Action, 0, 0);
+    if (right && rule.Action != Core::PlayerAction::Click) return TryAct(rule.Action, 0, 0);
     for (const Core::Card* card : game.Table->Cards())
-        if (rule.IsSatisfying(card) == right) return game.TryAct(Core::PlayerAction::Click, card->X, card->Y);
-    return game.TryAct(Core::PlayerAction::Click, 0, 0);
+        if (rule.IsSatisfying(card) == right) return TryAct(Core::PlayerAction::Click, card->X, card->Y);
+    return TryAct(Core::PlayerAction::Click, 0, 0);
 }
 
 }  // namespace
@@ -172,6 +179,13 @@ Core::GameActResult LevelFlowTest::ActRight() {
 }
 Core::GameActResult LevelFlowTest::ActWrong() {
     return Act(false);
+}
+
+void LevelFlowTest::PlayToGameScreen() {
+    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
+    WaitForSeed();
+    ASSERT_TRUE(Press(PreLevelScreen::StartClickName));
+    ASSERT_TRUE(StepUntilScreen(ScreenType::Game));
 }
 
 void LevelFlowTest::GenerateRound() {

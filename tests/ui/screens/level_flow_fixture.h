@@ -60,10 +60,12 @@ class LevelFlowTest : public ::testing::Test {
     int StoredCalls(std::string_view function) const;
     // A new current game made as the pre-level screen makes it, with the test's configuration.
     Core::Game& StartGame();
-    // One act on the game, as a tap, a shake or a sing would do it: on a card (or the act) the table's
-    // current rule asks for, or on a card it does not name.
+    // One act through the game screen (on the game while it is not up), as a tap, a shake or a sing would do
+    // it: on a card (or the act) the table's current rule asks for, or on a card it does not name.
     Core::GameActResult ActRight();
     Core::GameActResult ActWrong();
+    // Pre-level screen → start → game screen, the seed found first.
+    void PlayToGameScreen();
     // The round's table from the seed the search found, as the pre-level screen's start does.
     void GenerateRound();
     // Acts right, one act every few frames, until the round is won; then the post-level screen.
