@@ -26,6 +26,7 @@
 #include "framework/storage/encrypted_player_prefs.h"
 #include "shared/rpc_message_utility.h"
 #include "shared/wire_keys.h"
+#include "ui/common/presentation_random.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
         return Fail(fault, 1);
 
     if (!options.Seed) Engine::Random::InitState(VaryingSeed());
+    // The presentation's own choices (which clip, which colour) follow the seed too, apart from the game's.
+    Maivor::Common::PresentationRandom::Seed(options.Seed ? *options.Seed : VaryingSeed());
 
     GameSceneResources resources;
     GameSceneSetup setup;
