@@ -205,11 +205,23 @@ void LevelFlowTest::WinRound() {
 
 void LevelFlowTest::LoseRound() {
     Core::Game& game = *Core::Game::Current();
-    for (int acts = 0; game.State == Core::GameState::Playing && acts < 50; ++acts) {
+    for (int acts = 0; game.State == Core::GameState::Playing && acts < 50 && HasWrongCard(); ++acts) {
         ActWrong();
         Step(3);
     }
-    ASSERT_EQ(game.State, Core::GameState::LostByAction);
+    // Every card left is one the rules ask for: the round is lost on time (the game screen runs its clock).
+    for (float waited = 0; game.State == Core::GameState::Playing && waited < 120; waited += FrameTime)
+        Step();
+    ASSERT_TRUE(game.State == Core::GameState::LostByAction || game.State == Core::GameState::LostByTime);
+}
+
+bool LevelFlowTest::HasWrongCard() const {
+    const Core::Game& game = *Core::Game::Current();
+    const Core::Rule* rule = game.Table ? game.Table->GetRule() : nullptr;
+    if (rule == nullptr) return false;
+    for (const Core::Card* card : game.Table->Cards())
+        if (!rule->IsSatisfying(card)) return true;
+    return false;
 }
 
 void LevelFlowTest::Screenshot(const std::string& name) {

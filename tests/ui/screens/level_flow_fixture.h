@@ -70,8 +70,9 @@ class LevelFlowTest : public ::testing::Test {
     void GenerateRound();
     // Acts right, one act every few frames, until the round is won; then the post-level screen.
     void WinRound();
-    // Acts wrong until the round is lost.
+    // Acts wrong until the round is lost (on time when every card left is a right one).
     void LoseRound();
+    bool HasWrongCard() const;
 
     // Searches a seed for the prepared round (as the generator does between rounds) until it is found.
     void WaitForSeed(float seconds = 5);
