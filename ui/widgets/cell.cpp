@@ -8,7 +8,6 @@
 #include "core/rules/rule.h"
 #include "core/rules/table.h"
 #include "engine/runtime/log.h"
-#include "engine/runtime/random.h"
 #include "engine/sdl/animator.h"
 #include "engine/sdl/button.h"
 #include "engine/sdl/canvas_group.h"
@@ -16,6 +15,8 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/widgets.h"
+#include "ui/common/presentation_random.h"
+#include "ui/common/sound_controller.h"
 #include "ui/effects/removal_animation.h"
 #include "ui/kit/art.h"
 #include "ui/kit/theme.h"
@@ -202,11 +203,11 @@ Engine::Routine Cell::PlayClickAnimation(const Core::CardIcon* icon, const Core:
     Engine::Object& played = parent->AddChild(std::move(animation));
     _temporaryObjects.push_back(&played);
     SetIconAlpha(0);
+    // The removed card's click sound: one of the rule's, chosen apart from the game's own draws.
     if (rule && !rule->ClickSounds().empty()) {
         const auto& sounds = rule->ClickSounds();
-        const std::string& clip =
-            sounds[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(sounds.size())))];
-        (void)clip;
+        Common::SoundController::PlaySoundEffect(sounds[static_cast<std::size_t>(
+            Common::PresentationRandom::Range(0, static_cast<int>(sounds.size())))]);
     }
     co_await Seconds(_actionAnimationMap->AnimationDuration);
     if (_parts.Animator) _parts.Animator->SetTrigger(HideTrigger);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/runtime/clock.h"
-#include "engine/runtime/random.h"
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/widgets.h"
 #include "framework/localization/localization.h"
+#include "ui/common/presentation_random.h"
 #include "ui/kit/theme.h"
 
 namespace Maivor::UI {
@@ -45,8 +45,8 @@ void Ticker::OnDestroy() {
 void Ticker::Reset() {
     if (!_text || !_transform || !_tickerTransform) return;
     if (!_keys.empty())
-        _text->SetText(Localization::Get(
-            _keys[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(_keys.size())))]));
+        _text->SetText(Localization::Get(_keys[static_cast<std::size_t>(
+            Common::PresentationRandom::Range(0, static_cast<int>(_keys.size())))]));
     _transform->AnchoredPosition.X = 0;
     _maxAnchoredX = _text->PreferredWidth() + _tickerTransform->Size().X + _resetWaitDistance;
     _transform->SizeDelta.X = _text->PreferredWidth();
