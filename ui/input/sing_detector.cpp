@@ -16,7 +16,8 @@ SingDetector::SingDetector(int sampleRate, float singThreshold, float singIncrea
       _singThreshold(singThreshold),
       _singIncreaseThreshold(singIncreaseThreshold),
       _clip(static_cast<std::size_t>(static_cast<float>(_sampleRate) * CheckInterval)),
-      _backgroundLevels(MA_N, 0.0f) {
+      _backgroundLevels(MA_N, 0.0f),
+      _captured(_clip.size()) {
     _instance = this;
 }
 
@@ -25,6 +26,25 @@ SingDetector::~SingDetector() {
         _instance = nullptr;
         _isSinging = false;
     }
+}
+
+void SingDetector::OnEnable() {
+    Clear();
+    Engine::AudioCaptureSettings capture;
+    capture.SampleRate = _sampleRate;
+    capture.Device = _device;
+    _capture = Engine::AudioCapture::Open(capture);
+}
+
+void SingDetector::OnDisable() {
+    _capture.reset();
+    Clear();
+}
+
+void SingDetector::Update() {
+    if (!_capture) return;
+    for (std::size_t read; (read = _capture->Read(_captured)) > 0;)
+        Feed(std::span<const float>(_captured.data(), read));
 }
 
 void SingDetector::Clear() {

@@ -12,12 +12,17 @@
 // SingIncreaseThreshold (as a share) above the background and above an absolute floor. IsSinging holds
 // from the first singing check to the first that is not. A note is a single act: the game screen acts
 // when the flag rises, not in every frame it stays up.
+//
+// While enabled, the detector records from the microphone (Device, at SampleRate) and feeds itself what
+// was captured once per frame; with no microphone it simply never hears anything.
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/component.h"
+#include "engine/sdl/audio/audio_capture.h"
 
 namespace Maivor::UI {
 
@@ -39,7 +44,7 @@ class SingDetector : public Engine::Component {
     static bool IsSinging() { return _isSinging; }
     static SingDetector* Instance() { return _instance; }
 
-    // The capture device's name ("" = the default one), for the engine's capture.
+    // The capture device's name ("" = the default one); takes effect at the next enable.
     const std::string& Device() const { return _device; }
     void SetDevice(std::string device) { _device = std::move(device); }
     int SampleRate() const { return _sampleRate; }
@@ -54,8 +59,9 @@ class SingDetector : public Engine::Component {
     void Clear();
 
   protected:
-    void OnEnable() override { Clear(); }
-    void OnDisable() override { Clear(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
   private:
     void Check();
@@ -75,6 +81,8 @@ class SingDetector : public Engine::Component {
     float _movingAverage = 0;
     float _level = 0;
     float _voicing = 0;
+    std::unique_ptr<Engine::AudioCapture> _capture;  // open only while enabled
+    std::vector<float> _captured;                    // what one frame's Read moves out of the capture
 };
 
 }  // namespace Maivor::UI

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
+
+#include "engine/runtime/log.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/scene.h"
 
 namespace {
 
@@ -110,6 +115,25 @@ TEST(SingDetector, ANoteNoLouderThanTheRoomDoesNotCount) {
     const std::vector<bool> flags = FlagsWhileFeeding(detector, sound);
     EXPECT_EQ(Count(flags), 0);
     EXPECT_GT(detector.MovingAverage(), 0.15f);
+}
+
+// Enabled in a scene with no microphone (the dummy driver), the detector runs its frames, hears nothing
+// and says so once as information; it still hears what it is fed.
+TEST(SingDetector, WithoutAMicrophoneStaysQuietAndStillTakesFedSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::LogCapture log;
+    Engine::Scene scene;
+    scene.SetFixedDeltaTime(1.0f / 60);
+    auto& detector = scene.Add(Engine::Object::Create("Sing")).AddComponent<SingDetector>(Rate);
+    for (int frame = 0; frame < 120; ++frame) {
+        scene.Frame();
+        ASSERT_FALSE(SingDetector::IsSinging()) << "frame " << frame;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Warnings().empty());
+    detector.Feed(Note(1.0, 220, 0.3f));
+    scene.Frame();
+    EXPECT_TRUE(SingDetector::IsSinging());
 }
 
 }  // namespace
