@@ -52,8 +52,8 @@ class RpcArgument {
     static std::unordered_map<std::string, Converter> _typeCache;
 };
 
-// The text of a value as the original platform printed it for logs: numbers, texts, True/False,
-// enumeration names, dates in the general format, type names for arrays, records and maps.
+// The text of a value for logs: numbers, texts, True/False, enumeration names, dates in the general
+// format, and the type name of an array, record or map.
 std::string ValueText(const Denovra::Utility::AnyValue& value);
 
 // Makes the record types of the wire resolvable in universal-object values. Safe to call from any

@@ -4,7 +4,7 @@
 //
 // Frame time: the frame loop calls Clock::BeginFrame() once at the start of every frame; DeltaTime() and
 // Time() then describe that frame. Real time, UTC and local date-time are read from the source at once.
-// Date-times are .NET-style ticks: 100 ns units since 0001-01-01 00:00.
+// Date-times are ticks: 100 ns units since 0001-01-01 00:00 (the unit stored data and the wire use).
 #include <cstdint>
 
 namespace Engine {

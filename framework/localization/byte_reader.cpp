@@ -27,7 +27,7 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return result.append(text, copied);
 }
 
-// White space as the platform's Trim() knows it: ASCII white space plus the Unicode space characters.
+// White space that trimming removes: ASCII white space plus the Unicode space characters.
 std::size_t WhiteSpaceLengthAt(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == ' ' || (byte >= '\t' && byte <= '\r')) return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the binary object stream (MS-NRBF) of the original platform's serializer, for message bytes
-// that are not JSON. Only reading exists: nothing in this system writes the binary form (the wire and
-// the stored values are JSON), so there is no SerializeToBytes here.
+// Reading the binary object stream (MS-NRBF), for message bytes that are not JSON: older peers may still
+// send a message in that form. Only reading exists: nothing in this system writes the binary form (the wire
+// and the stored values are JSON), so there is no SerializeToBytes here.
 //
 // The stream's class names never choose what is made: the tree is mapped onto T by the JSON rules,
 // where only T's own members and registered "$type" names are filled.

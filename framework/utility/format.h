@@ -1,6 +1,6 @@
 #pragma once
-// Numbers, time spans and dates as text, exactly as the original platform printed them with the
-// invariant culture ("." decimal point, "," group separator). Every format text the system uses goes
+// Numbers, time spans and dates as text, in the invariant culture ("." decimal point, "," group separator);
+// stored texts and the tests' reference table depend on every digit. Every format text the system uses goes
 // through here: custom numeric formats ("0", "0.00", "+0;-0", "#,##0", sections, quotes, "%"), the
 // standard ones ("N0", "F2", "G", "R", "D"), time spans ("c", "g", "G"), dates ("o", "dd.MM.yyyy" and
 // other custom date patterns) and composite formats ("{0}", "{1:0.00}", "{0,5}", "{{", "}}").

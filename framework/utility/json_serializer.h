@@ -9,8 +9,8 @@
 // value. Where T is held by value (numbers, booleans, enumerations, dates, time spans, value records),
 // getting no value is itself an error that the caller must handle: JsonResult::Error tells it.
 //
-// The original platform's serializer interface had virtual generic operations; C++ cannot make
-// templates virtual, so JsonSerializer is a plain class with one shared instance.
+// Its operations are templates over T, which cannot be virtual, so JsonSerializer is a plain class with one
+// shared instance rather than an interface.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -101,10 +101,10 @@ struct BaseTypeName {
 };
 }  // namespace Detail
 
-#define DENOVRA_JSON_BASE_TYPE(CppType, DotNetName)          \
-    template <>                                              \
-    struct JsonTypeName<CppType> : Detail::BaseTypeName {    \
-        static std::string FullName() { return DotNetName; } \
+#define DENOVRA_JSON_BASE_TYPE(CppType, WireName)          \
+    template <>                                            \
+    struct JsonTypeName<CppType> : Detail::BaseTypeName {  \
+        static std::string FullName() { return WireName; } \
     };
 DENOVRA_JSON_BASE_TYPE(bool, "System.Boolean")
 DENOVRA_JSON_BASE_TYPE(std::int8_t, "System.SByte")
@@ -167,7 +167,8 @@ const std::string& JsonTypeNameOf() {
     return name;
 }
 
-// Held by value on the original platform: reading one from a text that gives no value is an error.
+// Types held by value (numbers, enumerations, dates, time spans): reading one from a text that gives no
+// value is an error, since there is no "none" to hold.
 template <class T>
 constexpr bool JsonIsValueType() {
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, DateTime> ||

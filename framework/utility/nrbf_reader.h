@@ -1,10 +1,10 @@
 #pragma once
-// Reads one object graph from a binary object stream in the format Microsoft publishes as MS-NRBF
-// (what the original platform's binary serializer wrote), into a neutral tree: class names, member
-// names and values. Nothing is made from the names in the stream; mapping onto our records is a
-// separate step (NrbfToJsonNode, then the JSON reader's rules), so the stream cannot choose what
-// code runs. The stream comes from outside: sizes are checked against the bytes present, nesting and
-// element counts are bounded, and shared objects are copied into the tree (a cycle is refused).
+// Reads one object graph from a binary object stream in the format Microsoft publishes as MS-NRBF into a
+// neutral tree: class names, member names and values. Nothing is made from the names in the stream;
+// mapping onto our records is a separate step (NrbfToJsonNode, then the JSON reader's rules), so the
+// stream cannot choose what code runs. The stream comes from outside: sizes are checked against the bytes
+// present, nesting and element counts are bounded, and shared objects are copied into the tree (a cycle is
+// refused).
 //
 // Supported: the stream header, libraries, classes with and without member types (also re-using an
 // earlier class's layout), strings, every primitive, boxed primitives, member references, nulls (single

@@ -25,8 +25,8 @@ class TimeSpan {
     static constexpr TimeSpan MinValue() { return TimeSpan(std::numeric_limits<std::int64_t>::min()); }
     static constexpr TimeSpan MaxValue() { return TimeSpan(std::numeric_limits<std::int64_t>::max()); }
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
-    // These round to whole milliseconds, halves away from zero, as the original platform does; stored
-    // start times of rounds depend on it. Out-of-range values give MinValue or MaxValue.
+    // These round to whole milliseconds, halves away from zero; stored start times of rounds depend on
+    // it. Out-of-range values give MinValue or MaxValue.
     static constexpr TimeSpan FromDays(double days) { return Interval(days, 86'400'000.0); }
     static constexpr TimeSpan FromHours(double hours) { return Interval(hours, 3'600'000.0); }
     static constexpr TimeSpan FromMinutes(double minutes) { return Interval(minutes, 60'000.0); }

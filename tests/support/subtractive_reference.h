@@ -1,5 +1,5 @@
 #pragma once
-// The seeded generator's draws measured on the original platform (tests/reference/subtractive-random.tsv):
+// The seeded generator's reference draws (tests/reference/subtractive-random.tsv):
 // per seed the first Next(0, 10) values and, from a fresh generator, the first NextDouble() texts.
 #include <cstdint>
 #include <fstream>

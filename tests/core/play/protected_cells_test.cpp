@@ -58,7 +58,7 @@ TEST_F(ProtectedCells, TextUsesTheSharedNumberFormats) {
     EXPECT_EQ(ProtectedFloat(0.1f).ToString(), "0.1");
 }
 
-// Like the counters' original language: no silent float-to-int or double-to-float narrowing.
+// No silent float-to-int or double-to-float narrowing into a counter.
 static_assert(std::is_convertible_v<std::int32_t, ProtectedInt>);
 static_assert(!std::is_convertible_v<float, ProtectedInt>);
 static_assert(!std::is_convertible_v<double, ProtectedInt>);

@@ -10,8 +10,8 @@
 
 using namespace Denovra::Utility;
 
-TEST(DateTimeTest, PartsAndTicksAgreeWithTheOriginalPlatform) {
-    // Tick counts measured on the original platform.
+TEST(DateTimeTest, PartsAndTicksAgreeWithTheReference) {
+    // Tick counts of the reference data.
     const DateTime d(2020, 1, 2, 3, 4, 5, DateTimeKind::Utc);
     EXPECT_EQ(d.Ticks(), 637135310450000000);
     EXPECT_EQ(d.Kind(), DateTimeKind::Utc);

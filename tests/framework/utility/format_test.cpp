@@ -25,7 +25,7 @@ DateTimeKind KindNamed(const std::string& name) {
     return DateTimeKind::Unspecified;
 }
 
-// One row of the table measured on the original platform, formatted by us.
+// One row of the reference table (tests/reference/dotnet-formats.tsv), formatted by us.
 std::string FormatRow(const std::string& kind, const std::string& input, const std::string& format) {
     if (kind == "float") return Format(std::stof(input), format);
     if (kind == "double") return Format(std::stod(input), format);
