@@ -3,15 +3,20 @@
 #include "engine/runtime/clock.h"
 #include "engine/sdl/text.h"
 #include "framework/localization/localization.h"
+#include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/show_hide_animation.h"
 
 namespace Maivor::UI {
 namespace {
 
+constexpr float MascotSize = 220;
+constexpr std::string_view MascotIcon = "Owl";
+constexpr std::string_view MascotColor = "LightBlue";
+
 constexpr int MaxDots = 3;
 constexpr float DotsChangeInterval = 0.4f;
-constexpr float FrameHeight = 420;
+constexpr float FrameHeight = 480;
 
 }  // namespace
 
@@ -58,8 +63,12 @@ std::unique_ptr<Engine::Object> BuildWaitPopup(const Theme& theme) {
     auto root = WindowRoot("Wait");
     root->AddChild(Dimmer(theme));
     Engine::Object& frame = root->AddChild(PopupFrame(theme, {theme.PopupWidth, FrameHeight}));
+    // The game's owl looks over the top of every generic popup.
+    Engine::Object& mascot =
+        frame.AddChild(CharacterToken(theme, Place::Top(-MascotSize / 2, MascotSize, MascotSize)));
+    SetTokenCharacter(mascot, MascotIcon, MascotColor);
     Engine::Text& text = TextOf(frame.AddChild(SurfaceLabel(
-        theme, TextStyle::Body, Place::Fill(theme.Margin, theme.Margin, theme.Margin, theme.Margin))));
+        theme, TextStyle::Body, Place::Fill(theme.Margin, MascotSize / 2, theme.Margin, theme.Margin))));
     root->AddComponent<WaitPopup>(text, MaxDots, DotsChangeInterval);
     AddShowHideAnimation(*root, theme.PopupShow, theme.PopupHide, &frame);
     return root;

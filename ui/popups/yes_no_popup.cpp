@@ -2,13 +2,18 @@
 
 #include "engine/sdl/text.h"
 #include "framework/localization/localization.h"
+#include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/show_hide_animation.h"
 
 namespace Maivor::UI {
 namespace {
 
-constexpr float FrameHeight = 640;
+constexpr float MascotSize = 220;
+constexpr std::string_view MascotIcon = "Owl";
+constexpr std::string_view MascotColor = "LightBlue";
+
+constexpr float FrameHeight = 660;
 constexpr float ButtonWidth = 360;
 constexpr float ButtonBottom = 64;
 
@@ -16,6 +21,10 @@ std::unique_ptr<Engine::Object> Build(const Theme& theme, bool withNo) {
     auto root = WindowRoot("Generic Yes No");
     root->AddChild(Dimmer(theme));
     Engine::Object& frame = root->AddChild(PopupFrame(theme, {theme.PopupWidth, FrameHeight}));
+    // The game's owl looks over the top of every generic popup.
+    Engine::Object& mascot =
+        frame.AddChild(CharacterToken(theme, Place::Top(-MascotSize / 2, MascotSize, MascotSize)));
+    SetTokenCharacter(mascot, MascotIcon, MascotColor);
     Engine::Text& text =
         TextOf(frame.AddChild(SurfaceLabel(theme, TextStyle::Body,
                                            Place::Fill(theme.Margin, theme.Margin, theme.Margin,

@@ -64,18 +64,10 @@ void AddParade(Engine::Object& parent, const Theme& theme) {
         const auto* icon = assets->Find<Core::CardIcon>(greeter.Icon);
         if (!icon) continue;
         // Each on a round token in the cards' own light colour, so every colour stands out.
-        Engine::Object& token = parade.AddChild(WindowRoot(std::string(greeter.Icon) + " Token"));
-        Place::Top(greeter.Y, greeter.Size, greeter.Size, greeter.X)
-            .ApplyTo(Engine::RectTransform::Of(token));
-        Engine::Object& shadow = token.AddChild(
-            Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)));
-        shadow.GetComponent<Engine::Image>()->SetTint(theme.Shadow);
-        token.AddChild(Picture(Art::Circle(), Place::Fill()))
-            .GetComponent<Engine::Image>()
-            ->SetTint(theme.Surface);
-        const float inset = greeter.Size * TokenInset;
-        token.AddChild(CharacterPicture(*icon, assets->Find<Core::CardColor>(greeter.Color),
-                                        Place::Fill(inset, inset, inset, inset)));
+        Engine::Object& token = parade.AddChild(
+            CharacterToken(theme, Place::Top(greeter.Y, greeter.Size, greeter.Size, greeter.X), TokenInset));
+        token.SetName(std::string(greeter.Icon));
+        SetTokenCharacter(token, icon, assets->Find<Core::CardColor>(greeter.Color));
         AddBobbing(token, greeter.Size * 0.06f, greeter.Period);
     }
 }

@@ -32,7 +32,6 @@ constexpr float ContinueBottom = 470;
 constexpr float ButtonStep = 170;
 constexpr float DebugHeight = 90;
 constexpr float Padding = 48;
-constexpr float CharacterInset = 60;
 
 }  // namespace
 
@@ -44,14 +43,8 @@ void PauseScreen::OnEnable() {
     }
     _rule.SetText(GameScreen::RuleText());
     const Core::Rule* rule = game && !game->Rules.empty() ? game->Rules.back().get() : nullptr;
-    const Core::CardIcon* icon = rule ? rule->PreLevelIcon : nullptr;
-    _character.GetObject().Parent()->SetActive(icon && !icon->Sprite.empty());
-    if (icon && !icon->Sprite.empty()) {
-        _character.SetSprite(&Art::Asset(icon->Sprite));
-        const Core::CardColor* color =
-            rule->AnimationColors.empty() ? nullptr : rule->AnimationColors.front();
-        _character.SetTint(color ? ToColor(*color) : Engine::Color::White());
-    }
+    SetTokenCharacter(_character, rule ? rule->PreLevelIcon : nullptr,
+                      rule && !rule->AnimationColors.empty() ? rule->AnimationColors.front() : nullptr);
     Common::SoundController::SetState(Common::SoundController::SoundState::GameMenu);
     _debugContainer.SetActive(Engine::Application::IsEditor());
     _beingHidden = false;
@@ -112,18 +105,8 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
     Place::Fill(0, TimeTop + TimeHeight + theme.Gap, 0, ContinueBottom + theme.ButtonHeight + theme.Gap)
         .ApplyTo(Engine::RectTransform::Of(spot));
-    Engine::Object& token = spot.AddChild(WindowRoot("Token"));
-    token.AddChild(Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)))
-        .GetComponent<Engine::Image>()
-        ->SetTint(theme.Shadow);
-    token.AddChild(Picture(Art::Circle(), Place::Fill()))
-        .GetComponent<Engine::Image>()
-        ->SetTint(theme.Surface);
-    Engine::Image& character =
-        *token
-             .AddChild(Picture(Art::Circle(),
-                               Place::Fill(CharacterInset, CharacterInset, CharacterInset, CharacterInset)))
-             .GetComponent<Engine::Image>();
+    // Its pictures keep their aspect: the token is as large as the free area's smaller side allows.
+    Engine::Object& token = spot.AddChild(CharacterToken(theme, Place::Fill()));
     AddBobbing(token, 12, 2.4f);
 
     Engine::Object& debug =
@@ -131,7 +114,7 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     debug.SetName("Debug Container");
     debug.AddChild(Label(theme, TextStyle::Caption, Place::Fill(Padding, 0, Padding, 0), "pause_debug"));
 
-    auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), character);
+    auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), token);
     float bottom = ContinueBottom;
     OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "pause_continue",
                                  Place::Bottom(bottom, theme.ButtonWidth, theme.ButtonHeight))),

@@ -11,9 +11,8 @@
 #include "ui/screen_base.h"
 
 namespace Engine {
-class Image;
 class Text;
-}  // namespace Engine
+}
 
 namespace Maivor::UI {
 
@@ -28,7 +27,7 @@ class PauseScreen : public ScreenBase {
 
     // character: shows the character of the rule in force (hidden when there is none).
     PauseScreen(Engine::Object& debugContainer, Engine::Text& rule, std::vector<TimerBase*> timers,
-                Engine::Image& character)
+                Engine::Object& character)
         : _debugContainer(debugContainer), _rule(rule), _timers(std::move(timers)), _character(character) {}
 
     std::string_view Name() const override { return "Pause"; }
@@ -45,7 +44,7 @@ class PauseScreen : public ScreenBase {
     Engine::Object& _debugContainer;
     Engine::Text& _rule;
     std::vector<TimerBase*> _timers;
-    Engine::Image& _character;
+    Engine::Object& _character;
     bool _beingHidden = false;
 };
 
