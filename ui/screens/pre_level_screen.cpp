@@ -32,18 +32,21 @@ namespace Maivor::UI {
 
 namespace {
 
-// The layout, top group from the top and bottom group from the bottom, so a taller phone gets more room
-// around the character rather than a stretched screen.
+// The layout: the rule's number at the top, the start button at the bottom, and between them the
+// character and the rule's card as one group held at the middle, so a taller phone spreads the screen
+// evenly rather than leaving a hole above the button. Tops inside the group are from the group's top.
 constexpr float CaptionTop = 150;
 constexpr float RoundIndexTop = 210;
 constexpr float NoticeTop = 370;
-constexpr float StageTop = 450;  // the character's square
+constexpr float MiddleHeight = 1000;  // the character and the rule's card
+constexpr float MiddleOffset = 40;    // below the display's middle
+constexpr float StageTop = 0;         // the character's square
 constexpr float StageSize = 540;
 constexpr float GlowSize = 640;        // the soft light behind the character
 constexpr float ShadowSquash = 0.16f;  // the shadow: the character flattened onto the ground
-constexpr float RuleCardTop = 1030;
+constexpr float RuleCardTop = 580;
 constexpr float RuleCardHeight = 330;
-constexpr float HintTop = 1390;
+constexpr float HintTop = 940;
 constexpr float GeneratingBottom = 330;
 constexpr float StartBottom = 150;
 
@@ -166,24 +169,28 @@ std::unique_ptr<Engine::Object> BuildPreLevelScreen(const Theme& theme) {
         TextOf(root->AddChild(Label(theme, TextStyle::Title, Place::Top(RoundIndexTop, 960, 150))));
     auto& notice = TextOf(root->AddChild(Label(theme, TextStyle::Caption, Place::Top(NoticeTop, 960, 60))));
 
-    root->AddChild(
+    auto& middle = root->AddChild(Engine::MakeRect("Middle", {0, 0, 1080, MiddleHeight}));
+    Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, MiddleOffset}, {0, MiddleHeight}}.ApplyTo(
+        Engine::RectTransform::Of(middle));
+    middle
+        .AddChild(
             Picture(Art::Circle(), Place::Top(StageTop + (StageSize - GlowSize) / 2, GlowSize, GlowSize)))
         .GetComponent<Engine::Image>()
         ->SetTint(theme.Glass);
     // The shadow lies on the ground line: the same animation, flattened towards the character's feet.
-    auto& shadow = root->AddChild(Engine::MakeRect("Shadow", {0, 0, StageSize, StageSize}));
+    auto& shadow = middle.AddChild(Engine::MakeRect("Shadow", {0, 0, StageSize, StageSize}));
     Place::Top(StageTop, StageSize, StageSize).ApplyTo(Engine::RectTransform::Of(shadow));
     auto& shadowRect = Engine::RectTransform::Of(shadow);
     shadowRect.Pivot = {0.5f, 1};
     shadowRect.AnchoredPosition.Y = StageTop + StageSize;
     shadowRect.Scale = {1.1f, ShadowSquash};
-    auto& character = root->AddChild(Engine::MakeRect("Character", {0, 0, StageSize, StageSize}));
+    auto& character = middle.AddChild(Engine::MakeRect("Character", {0, 0, StageSize, StageSize}));
     Place::Top(StageTop, StageSize, StageSize).ApplyTo(Engine::RectTransform::Of(character));
 
-    auto& card = root->AddChild(Panel(theme, Place::TopRow(RuleCardTop, RuleCardHeight, theme.Margin)));
+    auto& card = middle.AddChild(Panel(theme, Place::TopRow(RuleCardTop, RuleCardHeight, theme.Margin)));
     auto& ruleText = TextOf(card.AddChild(SurfaceLabel(theme, TextStyle::Body, Place::Fill(56, 36, 56, 36))));
     ruleText.SetWrap(true);
-    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(HintTop, 960, 60), "pre_level_remember"));
+    middle.AddChild(Label(theme, TextStyle::Caption, Place::Top(HintTop, 960, 60), "pre_level_remember"));
 
     auto& generating =
         TextOf(root->AddChild(Label(theme, TextStyle::Body, Place::Bottom(GeneratingBottom, 960, 70))));

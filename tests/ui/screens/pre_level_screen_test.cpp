@@ -91,3 +91,18 @@ TEST_F(LevelFlowTest, ThePreLevelScreenMakesTheGameAndShowsItsNewestRule) {
 
 }  // namespace
 }  // namespace Maivor::UI::Testing
+
+namespace Maivor::UI::Testing {
+namespace {
+
+TEST_F(LevelFlowTest, AHarderStageIsAnnouncedOnThePreLevelScreen) {
+    Core::Game& game = StartGame();
+    game.DifficultyIncreased = true;
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilPopup(PopupType::Ok));
+    EXPECT_TRUE(
+        Shows(*Window(PopupType::Ok), Denovra::Localization::Localization::Get("difficulity_increased")));
+}
+
+}  // namespace
+}  // namespace Maivor::UI::Testing
