@@ -34,6 +34,7 @@ TEST_F(RefTest, ARefIsEmptyFromTheMomentItsTargetIsDestroyed) {
         ComponentRef<Recorder> ref = &target;
         ComponentRef<Component> asBase = ref;  // converts to a ref to the base
         ObjectRef object = target.GetObject();
+        ObjectRef parentRef = parent;
         ComponentRef<Recorder> other = stays;
         Frames(1);
         ASSERT_EQ(ref.Get(), &target);
@@ -50,7 +51,7 @@ TEST_F(RefTest, ARefIsEmptyFromTheMomentItsTargetIsDestroyed) {
             EXPECT_FALSE(object);
         else
             EXPECT_EQ(object.Get(), &parent.Child(0));
-        parent.Destroy();
+        if (Object* alive = parentRef.Get()) alive->Destroy();  // the third case has freed it already
         stays.GetObject().Destroy();
         Frames(1);
     }
