@@ -159,7 +159,9 @@ struct EndpointCallbacks {
 
 HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, HttpSettings settings)
     : _handler(handler), _log(log), _settings(std::move(settings)) {
-    if (_settings.Workers == 0) _settings.Workers = std::max(1u, std::thread::hardware_concurrency());
+    // A worker waits for the disk while its message's group commits, so there are more workers than
+    // processors: enough to fill a group from every connection that is busy at once.
+    if (_settings.Workers == 0) _settings.Workers = std::max(64u, 4 * std::thread::hardware_concurrency());
 }
 
 HttpEndpoint::~HttpEndpoint() {

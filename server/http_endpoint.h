@@ -26,7 +26,7 @@ struct MHD_Connection;
 namespace Maivor::Server {
 
 struct HttpSettings {
-    std::size_t Workers = 0;                 // threads that run messages; 0: one per processor
+    std::size_t Workers = 0;                 // threads that run messages; 0: 64, or 4 per processor
     unsigned RequestDeadlineSeconds = 10;    // from the first byte of a request to its whole body
     unsigned KeepAliveSeconds = 5;           // an idle connection is closed after this
     unsigned MaxConnections = 20'000;        // all connections at once

@@ -23,7 +23,7 @@ const char* const ServerUsage =
     "                      0: no limit); more get 429\n"
     "  --new-player-rate N new players per hour one address may make, in bursts of 30 (default 360;\n"
     "                      0: no limit); more get 429\n"
-    "  --threads N         workers that run messages (default: one per processor)\n"
+    "  --threads N         workers that run messages (default: 64, or 4 per processor when more)\n"
     "  --connections-per-address N  connections one address may hold at once (default 64)\n"
     "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this certificate and key (PEM)\n";
 

@@ -14,7 +14,7 @@ struct ServerOptions {
     std::string Host = "127.0.0.1";
     int Port = 7580;
     std::filesystem::path Database;  // --db; default: maivor-server.sqlite in the data folder
-    std::size_t Threads = 0;         // workers that run messages; 0: one per processor
+    std::size_t Threads = 0;         // workers that run messages; 0: 64, or 4 per processor
     std::int32_t AdInterval = 3;
     bool FullSync = true;                   // --sync full|normal
     std::int64_t SeedPlayers = 0;           // --seed-players N: add N generated players at start (load tests)

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -137,6 +138,8 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
                                              sqlite3_column_text(columns, 1))) == "proven";
         sqlite3_finalize(columns);
         if (!hasProven) Execute(_db, "ALTER TABLE identities ADD COLUMN proven INTEGER NOT NULL DEFAULT 0");
+        Execute(_db, "PRAGMA wal_autocheckpoint=0");
+        _checkpointer = std::thread([this, file] { Checkpoints(file); });
     } catch (...) {
         _statements.reset();
         sqlite3_close(_db);
@@ -145,8 +148,36 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
 }
 
 SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+    {
+        const std::lock_guard lock(_checkpointMutex);
+        _closing = true;
+    }
+    _checkpointWake.notify_all();
+    if (_checkpointer.joinable()) _checkpointer.join();
     _statements.reset();
     sqlite3_close(_db);
+}
+
+void SqliteLeaderboardStore::Checkpoints(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    std::unique_lock lock(_checkpointMutex);
+    while (!_closing) {
+        _checkpointWake.wait_for(lock, std::chrono::milliseconds(250));
+        if (db == nullptr) continue;
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    if (db) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close(db);
+    }
 }
 
 SqliteLeaderboardStore::Statement& SqliteLeaderboardStore::Prepare(const char* sql) {

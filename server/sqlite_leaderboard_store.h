@@ -1,8 +1,11 @@
 #pragma once
 // The default store: one SQLite file in WAL mode. Statements are prepared once and take every outside
 // value as a bound parameter. Not thread-safe: the leaderboard service's committer is its one user.
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "server/leaderboard_store.h"
 
@@ -33,7 +36,15 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
     void Run(const StoreChange& change);
     void LinkIdentity(int kind, const std::string& value, std::int64_t playerId);
 
+    void Checkpoints(const std::filesystem::path& file);
+
     sqlite3* _db = nullptr;
+    // The write-ahead log is copied into the database on a thread of its own, so the syncs of a
+    // checkpoint never hold up a commit.
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointWake;
+    bool _closing = false;
+    std::thread _checkpointer;
     struct Cache;
     std::unique_ptr<Cache> _statements;
 };
