@@ -31,7 +31,7 @@ run() {
     local peak
     peak=$(tail -1 "$work/peak_$1")
     local won
-    won=$(grep -c '"Level Finish"' "$data/analytics.jsonl" || true)
+    won=$(grep -c '"event":"Level Finish"' "$data/analytics.jsonl" || true)
     echo "$won $peak $frames"
 }
 

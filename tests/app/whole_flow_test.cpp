@@ -3,6 +3,7 @@
 // shown and the rounds finished (analytics.jsonl in the data folder), the log, and the stored game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -214,6 +215,28 @@ TEST_F(WholeFlowTest, TheStoredGameIsContinuedAfterARestart) {
     EXPECT_NE(run.Output.find("BotPlayer: Loading game"), std::string::npos) << run.Output;
     const StoredState after = Stored(data);
     EXPECT_GT(after.Round, before.Round) << before.Text << "\n" << after.Text;
+}
+
+TEST_F(WholeFlowTest, AfterAWonGamePlayAgainStartsANewGame) {
+    const auto data = _folder.Path() / "data";
+    // The player closes the message of each of the three harder stages and of the won game, then plays
+    // again; the bot plays every round.
+    std::string script = NewPlayer;
+    for (int message = 0; message < 4; ++message) script += "1 press \"Generic Yes No\" Click true\n";
+    script += "1 press \"Results\" PlayAgainClick\n";
+    const RunResult run =
+        Play("won_game", script, 7500, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const Analytics analytics = ReadAnalytics(data);
+    ASSERT_EQ(analytics.GamesFinished, 1) << Joined(analytics.Screens) << "\n" << run.Output;
+    const auto results = std::find(analytics.Screens.begin(), analytics.Screens.end(), "Results");
+    const std::vector<std::string> after(results, analytics.Screens.end());
+    EXPECT_TRUE(InOrder(after, {"Results", "Pre Level", "Game", "Post Level"})) << Joined(analytics.Screens);
+    // The new game starts from its first round, not from the stored log of the game that was won.
+    EXPECT_EQ(run.Output.find("BotPlayer: Loading game"), std::string::npos) << run.Output;
+    const StoredState stored = Stored(data);
+    EXPECT_EQ(stored.Stage, 0) << stored.Text;
+    EXPECT_LT(stored.Round, 10) << stored.Text;
 }
 
 TEST_F(WholeFlowTest, ALossIsOfferedAContinueAndTheContinuedRoundIsPlayed) {

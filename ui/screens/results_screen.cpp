@@ -4,6 +4,7 @@
 
 #include "core/play/game.h"
 #include "core/records/game_statistics.h"
+#include "core/records/saved_game.h"
 #include "core/rules/assets/asset_database.h"
 #include "core/rules/card_icon.h"
 #include "engine/runtime/object.h"
@@ -87,6 +88,9 @@ void ResultsScreen::OnEnable() {
 
     _finishedGame = game;
     Core::GameStatistics::EndGame(LoseReasonDisplay::GetAutoLoseReasonKey());
+    // The game is closed: nothing of it is left to continue. A lost game has deleted its log already; a
+    // won game's last round leaves it behind, and the next start would offer the finished game again.
+    Core::SavedGame::ClearSavedState();
 
     const int score = game->Score;
     if (_parts.TotalScoreText) _parts.TotalScoreText->SetText(std::to_string(score));
