@@ -111,6 +111,7 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
     Session session(*this, caller, now, writes);
     if (!writes) {
         const std::shared_lock lock(_state);
+        session._day = _dailyDay;
         if (caller.DeviceId)
             if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
                 session._player = it->second;
@@ -120,6 +121,7 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
     GroupCommitter::Ticket ticket;
     {
         const std::unique_lock lock(_state);
+        session._day = _dailyDay;
         if (caller.DeviceId)
             if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
                 session._player = it->second;
@@ -143,7 +145,7 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
 
 LeaderboardService::Session::Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now,
                                      bool writes)
-    : _service(service), _caller(std::move(caller)), _writes(writes), _now(now), _day(service._dailyDay) {}
+    : _service(service), _caller(std::move(caller)), _writes(writes), _now(now), _day(0) {}
 
 RankIndex& LeaderboardService::Session::Index(LeaderboardType type) {
     return type == LeaderboardType::Daily ? _service._daily : _service._allTime;
