@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/clock.h"
+#include "engine/runtime/share_dir.h"
 #include "engine/sdl/animator.h"
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/display.h"
@@ -328,11 +329,7 @@ void AddPages(Object& canvas, GalleryDriver& driver) {
 }  // namespace
 
 std::string GalleryArtDir() {
-#ifdef MAIVOR_GALLERY_ART_DIR
-    return MAIVOR_GALLERY_ART_DIR;
-#else
-    return "gallery_art";
-#endif
+    return (Engine::ShareDir() / "gallery_art").string();
 }
 
 std::unique_ptr<Object> BuildWidgetGallery() {

@@ -23,7 +23,7 @@ framework/device         | framework/storage engine/runtime                     
 framework/social         | shared framework/storage framework/engine_utility                 |
 framework/common_analytics      | framework/engine_utility                                          |
 framework/network        | shared framework/social framework/common_analytics framework/localization |
-shared                   | framework/utility                                                 | zlib
+shared                   | framework/utility engine/runtime                                  | zlib
 core                     | framework/localization framework/storage framework/device           |
 server                   | shared engine/runtime                                             | sqlite httplib
 ui                       | ui/common core framework/localization_ui framework/network framework/device |

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/share_dir.h"
+
 namespace Ostrane {
 
 std::optional<std::string> PassPhraseFormError(std::string_view passPhrase) {
@@ -27,7 +29,7 @@ std::optional<std::string> ScrambleKeyFormError(std::string_view scrambleKey) {
 }
 
 std::filesystem::path DefaultSettingsFile() {
-    return MAIVOR_DEFAULT_SETTINGS;
+    return Engine::ShareDir() / "settings" / "dev.json";
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/runtime/share_dir.h"
+
 namespace Maivor::App {
 
 namespace {
@@ -125,13 +127,13 @@ AppOptions ParseAppOptions(const std::vector<std::string>& arguments) {
 }
 
 std::filesystem::path BundledAssetFolder() {
-    return MAIVOR_BUNDLED_ASSETS;
+    return Engine::ShareDir() / "assets";
 }
 std::filesystem::path ReleaseProfileFile() {
-    return std::filesystem::path(MAIVOR_SETTINGS_DIR) / "profile.json";
+    return Engine::ShareDir() / "settings" / "profile.json";
 }
 std::filesystem::path DevelopmentProfileFile() {
-    return std::filesystem::path(MAIVOR_SETTINGS_DIR) / "profile.dev.json";
+    return Engine::ShareDir() / "settings" / "profile.dev.json";
 }
 
 }  // namespace Maivor::App

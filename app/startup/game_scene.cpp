@@ -10,6 +10,7 @@
 #include "app/startup/utility/app_version_profile_ref.h"
 #include "core/rules/table_generator.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/share_dir.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/widgets.h"
 #include "framework/common_analytics/analytics_helper.h"
@@ -86,7 +87,8 @@ const nlohmann::json* FindPresentationAsset(const Core::AssetDatabase& assets, s
 void AddSound(Engine::Object& game, const GameSceneSetup& setup, const Core::AssetDatabase& assets) {
     auto output =
         setup.OpenAudioDevice ? Common::SoundOutput::OpenDeviceOrSilent() : Common::SoundOutput::Silent();
-    const std::filesystem::path folder = setup.SoundFolder.empty() ? MAIVOR_SOUNDS_DIR : setup.SoundFolder;
+    const std::filesystem::path folder =
+        setup.SoundFolder.empty() ? Engine::ShareDir() / "sounds" : setup.SoundFolder;
     if (output->HasDevice() && output->LoadClips(folder.string()) == 0)
         Engine::Log::Error("Audio: no sounds in " + folder.string() + ": build the target maivor_sounds");
     game.AddChild("Sound Controller")

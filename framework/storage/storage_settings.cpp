@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/share_dir.h"
+
 namespace Denovra::Utility {
 
 std::string PassPhraseProblem(std::string_view passPhrase) {
@@ -44,7 +46,8 @@ StorageSettingsResult LoadStorageSettings(const std::filesystem::path& file) {
 }
 
 const std::filesystem::path& DevelopmentStorageSettingsFile() {
-    static const std::filesystem::path file = MAIVOR_DEVELOPMENT_STORAGE_SETTINGS;
+    static const std::filesystem::path file =
+        Engine::ShareDir() / "settings" / "development_storage_settings.json";
     return file;
 }
 

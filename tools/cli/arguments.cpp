@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/runtime/share_dir.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tools/cli/command.h"
 
@@ -36,7 +37,7 @@ std::optional<std::string> TakeOption(Args& args, std::string_view name) {
 
 std::optional<std::filesystem::path> BundledAssets() {
     std::error_code error;
-    const std::filesystem::path bundled = MAIVOR_BUNDLED_ASSETS;
+    const std::filesystem::path bundled = Engine::ShareDir() / "assets";
     if (std::filesystem::is_directory(bundled, error)) return bundled;
     return std::nullopt;
 }
@@ -50,8 +51,9 @@ std::filesystem::path AssetFolderArgument(const std::string& text) {
 
 std::filesystem::path AssetFolderOrDefault(const std::optional<std::string>& option) {
     if (option) return AssetFolderArgument(*option);
-    if (auto bundled = BundledAssets(); bundled && !std::filesystem::is_empty(*bundled)) return *bundled;
-    return std::filesystem::path(MAIVOR_BUNDLED_ASSETS).parent_path() / "tests" / "assets";
+    if (auto bundled = BundledAssets()) return *bundled;
+    throw UsageError("no asset folder beside this program (" + (Engine::ShareDir() / "assets").string() +
+                     "); name one with --assets");
 }
 
 std::optional<std::filesystem::path> TakePathOption(Args& args, std::string_view name) {

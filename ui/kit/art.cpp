@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/share_dir.h"
+
 namespace Maivor::UI {
 namespace {
 
 std::filesystem::path& Folder() {
-    static std::filesystem::path folder = MAIVOR_UI_BUNDLED_ASSETS;
+    static std::filesystem::path folder = Engine::ShareDir() / "assets";
     return folder;
 }
 
