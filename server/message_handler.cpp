@@ -27,6 +27,8 @@ std::string Printable(std::string_view text) {
     return shown;
 }
 
+constexpr std::size_t MaxBinaryMessageBytes = 32 * 1024;
+
 // The message of a body, or why there is none. Any fault the JSON reader reports refuses the body:
 // the server never acts on a message it read only in part.
 std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
@@ -43,12 +45,18 @@ std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ost
         *error = fault.what();
         return std::nullopt;
     }
+    // The binary reader builds a record per byte at worst and has no bound of its own, so its bodies
+    // stay small enough for the memory a message may hold.
+    const bool binary = Denovra::Utility::LooksLikeNrbf(bytes);
+    if (binary && bytes.size() > MaxBinaryMessageBytes) {
+        *error = "a binary message larger than " + std::to_string(MaxBinaryMessageBytes) + " bytes";
+        return std::nullopt;
+    }
     Ostrane::Messages::RegisterWireTypes();
     JsonErrorCapture capture;
     Denovra::Utility::JsonResult<RpcMessage> read =
-        Denovra::Utility::LooksLikeNrbf(bytes)
-            ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
-            : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
+        binary ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
+               : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
     if (!capture.Errors().empty()) {
         *error = capture.Errors().front();
         return std::nullopt;

@@ -93,6 +93,11 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
     for (int i = 0; i < 101; ++i) manyCalls += (i ? "," : "") + CallText("GetAdInterval", "");
     const Ostrane::WireKeys otherKeys{"OTHERPASSPHRASE0123456789ABCD", WireFixture::TestKeys.ScrambleKey};
 
+    std::ifstream nrbfFile(std::string(MAIVOR_REFERENCE_DIR) + "/nrbf-rpcmessage.bin", std::ios::binary);
+    std::vector<std::uint8_t> largeBinary{std::istreambuf_iterator<char>(nrbfFile),
+                                          std::istreambuf_iterator<char>()};
+    largeBinary.resize(40 * 1024, 0);
+
     struct Case {
         std::string What;
         std::vector<std::uint8_t> Body;
@@ -124,6 +129,8 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
         {"a device id with a control character",
          WireFixture::Body(MessageText(ScoreCall(), "\"vic\\u0007tim\"")), 400},
         {"more than 1 MiB inflated", WireFixture::Body(padded), 400},
+        {"a binary message over 32 KiB",
+         WireFixture::Scramble(WireFixture::Gzip(largeBinary), WireFixture::TestKeys), 400},
         {"more than 64 KiB", Bytes(std::string(65 * 1024, 'x')), 413},
     };
     std::size_t errors = server.Errors().size();
