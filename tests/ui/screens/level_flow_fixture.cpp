@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "core/records/next_round_statistics_saved_game.h"
 #include "engine/runtime/object.h"
+#include "engine/sdl/audio/audio_clip.h"
+#include "engine/sdl/audio/audio_format.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/widgets.h"
 #include "framework/storage/encrypted_player_prefs.h"
@@ -55,8 +58,25 @@ LevelFlowTest::LevelFlowTest() {
         if (asset->Type == "SoundConfig") soundConfig = &asset->Json;
         if (asset->Type == "AudioMixer") mixer = &asset->Json;
     }
+    // Short clips under every name the game plays, so which sounds play can be read off the sources.
+    auto output = Common::SoundOutput::Silent();
+    const std::vector<float> samples(static_cast<std::size_t>(ClipLength * Engine::AudioFormat::SampleRate),
+                                     0.1f);
+    auto addClip = [&output, &samples](const std::string& name) {
+        if (output->Clips().Find(name) == nullptr)
+            output->Clips().Add(
+                std::make_unique<Engine::AudioClip>(Engine::AudioClip::FromMono(name, samples)));
+    };
+    if (soundConfig != nullptr)
+        for (const auto& info : (*soundConfig)["MenuSounds"])
+            for (const auto& clip : info["AudioClips"]) addClip(clip.get<std::string>());
+    for (const auto* icon : _assets->All<Core::CardIcon>())
+        for (const auto& clip : icon->CharacterSounds) addClip(clip);
+    for (const auto* rule : _assets->All<Core::Rule>())
+        for (const auto& description : rule->Descriptions)
+            for (const auto& clip : description.ClickSounds) addClip(clip);
     services.AddChild("Sound Controller")
-        .AddComponent<Common::SoundController>(Common::SoundOutput::Silent(), soundConfig, mixer);
+        .AddComponent<Common::SoundController>(std::move(output), soundConfig, mixer);
     GameAssets::Set(_assets.get());
     _canvas = &services.AddChild(Engine::MakeCanvas("UI Canvas"));
     auto config = WindowCatalog(Theme::Default());

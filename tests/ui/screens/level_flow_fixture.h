@@ -31,6 +31,7 @@ namespace Maivor::UI::Testing {
 class LevelFlowTest : public ::testing::Test {
   protected:
     static constexpr float FrameTime = 1.0f / 30;
+    static constexpr double ClipLength = 0.2;  // seconds, every clip of the test
 
     LevelFlowTest();
     ~LevelFlowTest() override;

@@ -1,4 +1,8 @@
 #include "ui/screens/pre_level_screen.h"
+
+#include "core/rules/card_icon.h"
+#include "engine/sdl/audio/audio_source.h"
+#include "ui/common/sound_controller.h"
 #include "ui/widgets/pre_level_animation_player.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +106,44 @@ TEST_F(LevelFlowTest, AHarderStageIsAnnouncedOnThePreLevelScreen) {
     ASSERT_TRUE(StepUntilPopup(PopupType::Ok));
     EXPECT_TRUE(
         Shows(*Window(PopupType::Ok), Denovra::Localization::Localization::Get("difficulity_increased")));
+}
+
+}  // namespace
+}  // namespace Maivor::UI::Testing
+
+namespace Maivor::UI::Testing {
+namespace {
+
+TEST_F(LevelFlowTest, TheCharacterSpeaksAfterItsDelayAndAgainEveryInterval) {
+    Core::Game& game = StartGame();
+    const Core::CardIcon* icon = game.Rules.back()->PreLevelIcon;
+    ASSERT_TRUE(icon != nullptr && !icon->CharacterSounds.empty());
+    auto& effects = Common::SoundController::Instance()->EffectSource();
+    const auto& config = Common::SoundController::Config();
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilShown(ScreenType::PreLevel));
+    StepSeconds(config.CharacterSoundDelay - 2 * FrameTime);
+    EXPECT_EQ(effects.OneShotsPlaying(), 0);
+    StepSeconds(4 * FrameTime);
+    EXPECT_EQ(effects.OneShotsPlaying(), 1);
+    StepSeconds(static_cast<float>(ClipLength) + FrameTime);
+    EXPECT_EQ(effects.OneShotsPlaying(), 0);
+    StepSeconds(config.CharacterSoundRepeatInterval - static_cast<float>(ClipLength) - 4 * FrameTime);
+    EXPECT_EQ(effects.OneShotsPlaying(), 0);
+    StepSeconds(4 * FrameTime);
+    EXPECT_EQ(effects.OneShotsPlaying(), 1);
+
+    // Start: the forward sound, and the screen's hiding sound as the page turns; the voices end with the
+    // screen.
+    WaitForSeed();
+    StepSeconds(static_cast<float>(ClipLength) + FrameTime);
+    ASSERT_EQ(effects.OneShotsPlaying(), 0);
+    ASSERT_TRUE(Press(PreLevelScreen::StartClickName));
+    Step();
+    EXPECT_EQ(effects.OneShotsPlaying(), 2);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::Game));
+    StepSeconds(config.CharacterSoundRepeatInterval + 1);
+    EXPECT_EQ(effects.OneShotsPlaying(), 0);
 }
 
 }  // namespace
