@@ -86,16 +86,20 @@ TEST_F(MainScreenTest, TheBackKeyAsksWhetherToQuitAndQuitsOnlyOnYes) {
 }
 
 TEST_F(MainScreenTest, LooksInEnglishAndRussian) {
-    for (const char* language : {"English", "Russian"}) {
-        Open(TallPhoneWidth, TallPhoneHeight);
+    // A tall phone in both languages, and a 16:9 one, where the middle has the least room.
+    for (const auto& [language, width, height] : {std::tuple{"English", TallPhoneWidth, TallPhoneHeight},
+                                                  {"Russian", TallPhoneWidth, TallPhoneHeight},
+                                                  {"Russian", 540, 960}}) {
+        const std::string suffix = std::string(language) + (height == TallPhoneHeight ? "" : "_16x9");
+        Open(width, height);
         UseGameLanguages();
         SetLanguage(language);
         StartGame();
         Run(1.0f);
-        Screenshot(std::string("main_screen_") + language);
+        Screenshot(std::string("main_screen_") + suffix);
         PressBackKey();
         Settle();
-        Screenshot(std::string("main_screen_quit_") + language);
+        Screenshot(std::string("main_screen_quit_") + suffix);
     }
 }
 
