@@ -13,7 +13,7 @@ shift || true
 windows=("$@")
 if [ ${#windows[@]} -eq 0 ]; then
     windows=("Main Screen" "Personalization" "Pre Level" "Game" "Post Level" "Results" "Save Me" "Pause"
-             "Options" "How To Play" "Generic Yes No" "Ask Save Me" "Wait")
+             "Generic Yes No" "Ask Save Me" "Wait")
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/maivor-windows-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT

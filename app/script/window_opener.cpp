@@ -43,17 +43,9 @@ void WindowOpener::Start() {
 
 Engine::Routine WindowOpener::Open() {
     co_await Until([] { return Settled(ScreenType::MainMenu); });
-    if (_window.Popup != PopupType::None) {
-        const char* key = SampleTextKey(_window.Popup);
-        if (_window.Popup == PopupType::Wait)
-            (void)ScreenManager::ShowWaitPopup(key, Engine::Promise<bool>());
-        else
-            (void)ScreenManager::ShowPopup(_window.Popup,
-                                           key ? std::optional<std::string>(key) : std::nullopt);
-        _opened = true;
-        co_return;
-    }
-    if (ShowsARound(_window.Screen)) {
+    // The continue offer speaks of the round just lost: it is shown over a round.
+    const bool overARound = ShowsARound(_window.Screen) || _window.Popup == PopupType::AskSaveMe;
+    if (overARound) {
         ScreenManager::ShowScreen(ScreenType::PreLevel);
         ScriptStep start;
         start.Kind = ScriptStepKind::Press;
@@ -72,12 +64,17 @@ Engine::Routine WindowOpener::Open() {
             if (pressed.Result == StepOutcome::Kind::Done) break;
         }
         co_await Until([] { return Settled(ScreenType::Game); });
-        if (_window.Screen == ScreenType::Game) {
-            _opened = true;
-            co_return;
-        }
     }
-    ScreenManager::ShowScreen(_window.Screen);
+    if (_window.Popup != PopupType::None) {
+        const char* key = SampleTextKey(_window.Popup);
+        if (_window.Popup == PopupType::Wait)
+            (void)ScreenManager::ShowWaitPopup(key, Engine::Promise<bool>());
+        else
+            (void)ScreenManager::ShowPopup(_window.Popup,
+                                           key ? std::optional<std::string>(key) : std::nullopt);
+    } else if (_window.Screen != ScreenType::Game || !overARound) {
+        ScreenManager::ShowScreen(_window.Screen);
+    }
     _opened = true;
 }
 
