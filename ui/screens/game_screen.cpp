@@ -353,6 +353,9 @@ std::unique_ptr<Engine::Object> BuildGameScreen(const Theme& theme) {
     parts.FlashAnimator = &AddFlash(*root, theme);
     parts.CrushAnimationTemplate = [theme] { return BuildCrashAnimation(theme); };
 
+    // The detectors update before the screen in every frame, so it acts on this frame's shake.
+    parts.Shake = &root->AddComponent<ShakeDetector>();
+    parts.Sing = &root->AddComponent<SingDetector>();
     auto& screen = root->AddComponent<GameScreen>(std::move(parts), ScreenSettings);
     OnClick(pause, GameScreen::PauseHandler, [&screen] {
         if (!screen.IsBeingHidden()) screen.PauseClick();

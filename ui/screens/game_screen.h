@@ -33,6 +33,8 @@ class CellGrid;
 class CrashAnimation;
 class ErrorDisplay;
 class RuleDisplay;
+class ShakeDetector;
+class SingDetector;
 class TimerBase;
 
 // Switches of the debug tools that the game screen and its grid obey.
@@ -65,6 +67,8 @@ class GameScreen : public ScreenBase {
         Engine::Object* ShakeButton = nullptr;
         Engine::Animator* FlashAnimator = nullptr;
         RuleDisplay* Rule = nullptr;
+        ShakeDetector* Shake = nullptr;
+        SingDetector* Sing = nullptr;
         std::vector<TimerBase*> Timers;
         // Builds the crash effect; it is placed beside the screen.
         std::function<std::unique_ptr<Engine::Object>()> CrushAnimationTemplate;
@@ -92,6 +96,9 @@ class GameScreen : public ScreenBase {
     bool Finished() const { return _finished; }
     const Settings& GetSettings() const { return _settings; }
     CellGrid* Grid() const { return _parts.Grid; }
+    // The detectors listen while the screen is shown.
+    ShakeDetector* Shaker() const { return _parts.Shake; }
+    SingDetector* Singer() const { return _parts.Sing; }
     ErrorDisplay* Lives() const { return _parts.Lives; }
     bool CrashRunning() const { return _crushAnimation.Get() != nullptr; }
 

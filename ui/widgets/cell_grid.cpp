@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/play/game.h"
+#include "core/rules/assets/asset_database.h"
 #include "core/rules/table.h"
 #include "engine/sdl/layout.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/widgets.h"
+#include "ui/game_assets.h"
 #include "ui/kit/theme.h"
 #include "ui/screens/game_screen.h"
 #include "ui/widgets/cell.h"
@@ -23,6 +25,15 @@ void CellGrid::TryAct(const Cell& cell) {
     if (!game || game->State != Core::GameState::Playing || !game->Table) return;
     if (!game->Table->TryGetCard(cell.X, cell.Y)) return;
     GameScreen::TryAct(Core::PlayerAction::Click, cell.X, cell.Y);
+}
+
+const Core::IconActionAnimationMap* CellGrid::Animations() const {
+    if (_actionAnimationMap) return _actionAnimationMap;
+    if (_defaultAnimations) return _defaultAnimations;
+    const Core::AssetDatabase* assets = GameAssets::Get();
+    if (!assets) return nullptr;
+    const auto maps = assets->All<Core::IconActionAnimationMap>();
+    return maps.empty() ? nullptr : maps.front();
 }
 
 void CellGrid::OnEnable() {
@@ -56,7 +67,7 @@ void CellGrid::Build() {
             Cell* cell = object.GetComponent<Cell>();
             _cells[static_cast<std::size_t>(x * _height + y)] = cell;
             cell->SetGrid(this);
-            cell->SetActionAnimationMap(_actionAnimationMap ? _actionAnimationMap : _defaultAnimations);
+            cell->SetActionAnimationMap(Animations());
             cell->X = x;
             cell->Y = y;
             object.SetActive(true);

@@ -47,7 +47,8 @@ class CellGrid : public Engine::Component {
 
     void SetEnableHelp(bool on) { _enableHelp = on; }
     void SetActionAnimationMap(const Core::IconActionAnimationMap* map) { _actionAnimationMap = map; }
-    // The configuration's removal animations, for grids built without a map of their own; set at start-up.
+    // The removal animations for grids built without a map of their own (tests); unset, the grid takes the
+    // game's configuration (GameAssets).
     static void SetDefaultActionAnimationMap(const Core::IconActionAnimationMap* map) {
         _defaultAnimations = map;
     }
@@ -69,6 +70,7 @@ class CellGrid : public Engine::Component {
     void OnDestroy() override;
 
   private:
+    const Core::IconActionAnimationMap* Animations() const;
     void Build();
     void Subscribe(Core::Table& table);
     void Unsubscribe();

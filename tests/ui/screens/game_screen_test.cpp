@@ -76,8 +76,6 @@ class GameScreenTest : public UiTesting::UiFixture {
             std::make_unique<Engine::AudioClip>(Engine::AudioClip::FromMono("timer_warning", beep)));
         sound = &scene->Add(Engine::Object::Create("Sound"))
                      .AddComponent<Common::SoundController>(std::move(output), &soundConfig, &mixer);
-        shake = &scene->Add(Engine::Object::Create("Shake")).AddComponent<ShakeDetector>();
-        sing = &scene->Add(Engine::Object::Create("Sing")).AddComponent<SingDetector>(16000);
         canvas = &AddCanvas();
         canvas->AddComponent<ScreenManager>(*canvas, UiTesting::GameFlowConfig(theme));
         game = &Core::Game::Create<CountingGame>(world.Config.InitialRounds, world.Config);
@@ -111,6 +109,7 @@ class GameScreenTest : public UiTesting::UiFixture {
         EXPECT_TRUE(Reach(ScreenType::Game));
         screen = ScreenManager::Instance()->ExistingWindow(ScreenType::Game)->GetComponent<GameScreen>();
         root = &screen->GetObject();
+        sing = screen->Singer();
         return *screen;
     }
     // Starts the next round and shows it.
@@ -156,7 +155,6 @@ class GameScreenTest : public UiTesting::UiFixture {
     Core::IconActionAnimationMap animations;
     nlohmann::json soundConfig, mixer;
     Common::SoundController* sound = nullptr;
-    ShakeDetector* shake = nullptr;
     SingDetector* sing = nullptr;
     CountingGame* game = nullptr;
     Engine::Object* canvas = nullptr;
@@ -266,7 +264,9 @@ TEST_F(GameScreenTest, ASungNoteIsOneActAndTheButtonsShowForRulesThatAreNotTaps)
     for (std::size_t i = 0; i < note.size(); ++i)
         note[i] = 0.3f * static_cast<float>(std::sin(2 * 3.14159265 * 220 * static_cast<double>(i) / 16000));
     for (std::size_t fed = 0; fed < note.size(); fed += 16000 / 30) {
-        sing->Feed(std::span(note).subspan(fed, std::min<std::size_t>(16000 / 30, note.size() - fed)));
+        sing->Feed(std::span(note).subspan(
+            fed,
+            std::min<std::size_t>(static_cast<std::size_t>(sing->SampleRate()) / 30, note.size() - fed)));
         Frame();
     }
     EXPECT_EQ(game->Acts, before + 1);
