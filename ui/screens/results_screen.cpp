@@ -22,6 +22,7 @@
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/lose_reason_display.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::UI {
 
@@ -44,12 +45,12 @@ constexpr float CharacterTop = 260;
 constexpr float CharacterSize = 280;
 constexpr float GlowSize = 360;
 constexpr float ReasonTop = 560;
-constexpr float ReasonHeight = 150;
-constexpr float ScoreCaptionTop = 720;
-constexpr float ScoreTop = 770;
-constexpr float StageTop = 905;
-constexpr float TilesTop = 1000;
-constexpr float TileHeight = 170;
+constexpr float ReasonHeight = 200;
+constexpr float ScoreCaptionTop = 780;
+constexpr float ScoreTop = 830;
+constexpr float StageTop = 965;
+constexpr float TilesTop = 1060;
+constexpr float TileHeight = 160;
 constexpr float PlayAgainBottom = 330;
 constexpr float SmallButtonsBottom = 150;
 constexpr float SmallButtonWidth = 440;
@@ -192,18 +193,24 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     OnClick(root->AddChild(Button(theme, ButtonStyle::Primary, "results_play_again",
                                   Place::Bottom(PlayAgainBottom, theme.ButtonWidth, theme.ButtonHeight))),
             std::string(ResultsScreen::PlayAgainClickName), [&screen] { screen.PlayAgainClick(); });
-    const float offset = (SmallButtonWidth + theme.Gap) / 2;
-    OnClick(root->AddChild(
-                Button(theme, ButtonStyle::Secondary, "results_leaderboard",
-                       Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, -offset))),
-            std::string(ResultsScreen::LeaderboardClickName), [&screen] { screen.LeaderboardClick(); });
+    // Buttons to windows this game does not build are left out, so no press leads nowhere; the menu
+    // button then takes the whole row.
+    const bool leaderboard = HasWindow(ScreenType::Leaderboard);
+    const float offset = leaderboard ? (SmallButtonWidth + theme.Gap) / 2 : 0;
+    if (leaderboard)
+        OnClick(root->AddChild(
+                    Button(theme, ButtonStyle::Secondary, "results_leaderboard",
+                           Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, -offset))),
+                std::string(ResultsScreen::LeaderboardClickName), [&screen] { screen.LeaderboardClick(); });
     OnClick(root->AddChild(
                 Button(theme, ButtonStyle::Secondary, "results_menu",
-                       Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, offset))),
+                       Place::Bottom(SmallButtonsBottom, leaderboard ? SmallButtonWidth : theme.ButtonWidth,
+                                     theme.ButtonHeight, offset))),
             std::string(ResultsScreen::MenuClickName), [&screen] { screen.MenuClick(); });
-    OnClick(
-        root->AddChild(Button(theme, ButtonStyle::Quiet, "results_share", Place::TopRight(24, 24, 380, 100))),
-        std::string(ResultsScreen::ShareClickName), [&screen] { screen.ShareClick(); });
+    if (HasWindow(ScreenType::Share))
+        OnClick(root->AddChild(
+                    Button(theme, ButtonStyle::Quiet, "results_share", Place::TopRight(24, 24, 380, 100))),
+                std::string(ResultsScreen::ShareClickName), [&screen] { screen.ShareClick(); });
     return root;
 }
 
