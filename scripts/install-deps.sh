@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig1-dev fonts-dejavu-core
     xvfb time
+    file  # cpack -G DEB: the package dependencies are read from the programs
 )
 
 missing=()
