@@ -76,7 +76,7 @@ Engine::TextInput* FindField(Engine::Object& object, std::string_view name) {
 }
 
 std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return std::string(1, '"').append(text).append(1, '"');
 }
 
 // Whether this game builds the window (the catalog may leave some out).

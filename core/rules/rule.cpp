@@ -57,9 +57,10 @@ void Rule::InitText() const {
         _clickSounds = description.ClickSounds;
     }
     if (_descriptionTextKey.empty()) {
-        _descriptionTextKey = "(" + std::string(Core::ToString(Action)) + ",";
+        _descriptionTextKey = std::string("(").append(Core::ToString(Action)).append(",");
         for (const auto& pair : SpecialConditions)
-            _descriptionTextKey += " " + (pair.Condition ? pair.Condition->ToString() : std::string());
+            _descriptionTextKey.append(" ").append(pair.Condition ? pair.Condition->ToString()
+                                                                  : std::string());
         _descriptionTextKey += ")";
     }
     if (_loseTextKey.empty()) _loseTextKey = _descriptionTextKey;

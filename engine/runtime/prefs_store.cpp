@@ -19,7 +19,7 @@ std::string Utf8(const std::filesystem::path& path) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return std::string(1, '"').append(text).append(1, '"');
 }
 
 struct CloseDatabase {
@@ -343,8 +343,8 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 
 std::string PrefsStore::Failure(const char* what, std::optional<std::string_view> key) const {
     std::string text = std::string("Cannot ") + what;
-    if (key) text += " " + Quoted(*key);
-    return text + " in " + Where() + ": " + sqlite3_errmsg(_db);
+    if (key) text.append(" ").append(Quoted(*key));
+    return text.append(" in ").append(Where()).append(": ").append(sqlite3_errmsg(_db));
 }
 
 std::string PrefsStore::Where() const {

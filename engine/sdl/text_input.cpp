@@ -157,7 +157,7 @@ void TextInput::Refresh() {
     // The caret blinks twice a second.
     const bool caretShown = static_cast<long long>(Clock::RealTimeSinceStartup() * 2) % 2 == 0;
     std::string shown = _value;
-    shown.insert(_caret, caretShown ? "|" : " ");
+    shown.insert(_caret, 1, caretShown ? '|' : ' ');
     _text->SetText(std::move(shown));
 }
 

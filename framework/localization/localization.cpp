@@ -41,7 +41,7 @@ const TextTable& EmptyTable() {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return std::string(1, '"').append(text).append(1, '"');
 }
 
 std::string SystemLanguage() {

@@ -11,7 +11,7 @@ namespace Denovra::Localization {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return std::string(1, '"').append(text).append(1, '"');
 }
 
 const std::string* Find(const LocalizationConfig::Language& language, std::string_view key) {

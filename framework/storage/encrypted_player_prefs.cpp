@@ -17,7 +17,7 @@ OpenStore& Current() {
 }
 
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    return std::string(1, '"').append(key).append(1, '"');
 }
 }  // namespace
 

@@ -163,7 +163,7 @@ std::string Format(TimeSpan value, std::string_view format) {
     }
     if (days > 0) out += std::to_string(days) + ".";
     out += TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
-    if (fraction != 0) out += "." + Padded(fraction, 7);
+    if (fraction != 0) out.append(".").append(Padded(fraction, 7));
     return out;
 }
 

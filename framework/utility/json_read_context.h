@@ -36,7 +36,9 @@ class JsonReadContext {
         JsonReadContext& _context;
     };
     Scope Member(std::string_view name) { return Scope(*this, std::string(name)); }
-    Scope Index(std::size_t index) { return Scope(*this, "[" + std::to_string(index) + "]"); }
+    Scope Index(std::size_t index) {
+        return Scope(*this, std::string("[").append(std::to_string(index)).append("]"));
+    }
     std::string Path() const;
 
   private:

@@ -36,7 +36,7 @@ inline RunResult RunGame(const std::string& arguments, const std::filesystem::pa
 }
 
 inline std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    return std::string("'").append(path.string()).append("'");
 }
 
 }  // namespace AppTest

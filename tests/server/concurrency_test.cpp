@@ -42,7 +42,7 @@ TEST(ConcurrencyTest, ManyClientsAtOnce) {
             for (int m = 0; m < Messages; ++m) {
                 const std::int64_t score = c * 1000 + m;
                 const Exchange exchange = client.Send(
-                    From("c" + std::to_string(c) + "-" + std::to_string(m),
+                    From(std::string("c").append(std::to_string(c)).append("-").append(std::to_string(m)),
                          {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, score),
                           GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
                 if (exchange.Status != 200 || !exchange.Answer) {
@@ -147,7 +147,7 @@ TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
                 for (int m = 0; !stop; ++m) {
                     const std::int64_t score = s * 1'000'000 + m + 1;
                     const Exchange exchange = client.Send(
-                        From("k" + std::to_string(s) + "-" + std::to_string(m),
+                        From(std::string("k").append(std::to_string(s)).append("-").append(std::to_string(m)),
                              {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
                     if (exchange.Status != 200 || !exchange.Answer) {  // the server is gone
                         --running;

@@ -83,7 +83,7 @@ TEST(LimitsTest, WorkPerMessageIsBounded) {
     Server server(folder.Path() / "db.sqlite", time);
     Client client(server.Port());
     for (int i = 0; i < 150; ++i)
-        ASSERT_EQ(client.Send(From("p" + std::to_string(i), {SetMyScore(i)})).Status, 200);
+        ASSERT_EQ(client.Send(From(std::string("p").append(std::to_string(i)), {SetMyScore(i)})).Status, 200);
 
     // Eleven slices of 100 rows: the first ten are answered, the one past the bound of rows is refused.
     std::vector<RpcCall> slices;
@@ -110,7 +110,10 @@ TEST(LimitsTest, TheMostWorkAllowedDoesNotStopOthers) {
     Server server(folder.Path() / "db.sqlite", time);
     Client client(server.Port());
     for (int i = 0; i < 300; ++i)
-        ASSERT_EQ(client.Send(From("p" + std::to_string(i), {SetMyScore(i)}, "g" + std::to_string(i))).Status,
+        ASSERT_EQ(client
+                      .Send(From(std::string("p").append(std::to_string(i)), {SetMyScore(i)},
+                                 std::string("g").append(std::to_string(i))))
+                      .Status,
                   200);
     // The largest message the bounds let through: 100 calls, 1,000 rows and 2,000 friend lookups.
     std::vector<RpcCall> heavy;

@@ -41,7 +41,8 @@ std::string ScoreCall(const std::string& score = "777") {
 
 std::string Friends(int count) {
     std::string values;
-    for (int i = 0; i < count; ++i) values += (i ? "," : "") + ("\"f" + std::to_string(i) + "\"");
+    for (int i = 0; i < count; ++i)
+        values.append(i ? "," : "").append("\"f").append(std::to_string(i)).append("\"");
     return R"({"$type":"System.String[], mscorlib","$values":[)" + values + "]}";
 }
 
@@ -90,7 +91,7 @@ TEST(MalformedBodyTest, RefusedAndNothingChanges) {
     std::string padded = sound;
     padded.insert(padded.size() - 1, std::string(2 << 20, ' '));
     std::string manyCalls;
-    for (int i = 0; i < 101; ++i) manyCalls += (i ? "," : "") + CallText("GetAdInterval", "");
+    for (int i = 0; i < 101; ++i) manyCalls.append(i ? "," : "").append(CallText("GetAdInterval", ""));
     const Ostrane::WireKeys otherKeys{"OTHERPASSPHRASE0123456789ABCD", WireFixture::TestKeys.ScrambleKey};
 
     std::ifstream nrbfFile(std::string(MAIVOR_REFERENCE_DIR) + "/nrbf-rpcmessage.bin", std::ios::binary);

@@ -62,7 +62,7 @@ TEST(RpcArgumentTest, TypeNamesResolveToTheExchangedTypesOnly) {
         {R"("RawArg": null, "TypeName": "System.Int32")", "null", ""},
     };
     for (const Case& c : cases) {
-        const RpcArgument argument = Read("{" + std::string(c.RawAndType) + "}");
+        const RpcArgument argument = Read(std::string("{").append(c.RawAndType).append("}"));
         EXPECT_EQ(ValueText(argument.Arg()), c.Shown) << c.RawAndType;
         EXPECT_EQ(argument.Arg().FullTypeName(), c.Held) << c.RawAndType;
     }

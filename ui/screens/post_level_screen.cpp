@@ -141,7 +141,8 @@ void PostLevelScreen::OnEnable() {
 
     if (_parts.TotalScoreNumbers)
         _parts.TotalScoreNumbers->SetInstant(static_cast<float>(game->Score - _scoreIncrease));
-    if (_parts.ScoreAddText) _parts.ScoreAddText->SetText("+" + std::to_string(_scoreIncrease));
+    if (_parts.ScoreAddText)
+        _parts.ScoreAddText->SetText(std::string("+").append(std::to_string(_scoreIncrease)));
     if (_parts.TimeLeftNumbers)
         _parts.TimeLeftNumbers->SetInstant(_prevBonusTime + game->Difficulty().RoundTime);
 

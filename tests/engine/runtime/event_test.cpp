@@ -9,11 +9,11 @@ TEST(Event, HandlersRunInOrderAndChangesDuringRaiseWaitForTheNextOne) {
     std::vector<std::string> calls;
     EventHandle second;
     event.Add([&](int v) {
-        calls.push_back("a" + std::to_string(v));
+        calls.push_back(std::string("a").append(std::to_string(v)));
         event.Remove(second);
-        event.Add([&](int w) { calls.push_back("c" + std::to_string(w)); });
+        event.Add([&](int w) { calls.push_back(std::string("c").append(std::to_string(w))); });
     });
-    second = event.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    second = event.Add([&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
     event.Raise(1);
     // Removal during a raise takes effect at once for handlers not yet called.
     EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));

@@ -292,7 +292,10 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
             if (!store) _exit(3);
             for (int i = 0;; ++i) {
                 if (!store
-                         ->SetString("r" + std::to_string(round) + ".k" + std::to_string(i),
+                         ->SetString(std::string("r")
+                                         .append(std::to_string(round))
+                                         .append(".k")
+                                         .append(std::to_string(i)),
                                      ValueFor(round, i))
                          .Ok())
                     _exit(4);
@@ -320,7 +323,8 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
         ASSERT_TRUE(keys.Ok()) << keys.Error;
         const std::set<std::string> present(keys.Value.begin(), keys.Value.end());
         for (const auto& [r, i] : reported) {
-            const std::string key = "r" + std::to_string(r) + ".k" + std::to_string(i);
+            const std::string key =
+                std::string("r").append(std::to_string(r)).append(".k").append(std::to_string(i));
             ASSERT_TRUE(present.contains(key)) << key;
             ASSERT_EQ(store->GetString(key).Value, ValueFor(r, i)) << key;
         }

@@ -42,7 +42,7 @@ TEST_F(LevelFlowTest, ThePostLevelScreenMovesTheGameOnAndCountsTheGainsIntoTheTo
     // At first: the total before the round with the gain beside it, the round's own time.
     EXPECT_FLOAT_EQ(scoreTotal.Current(), static_cast<float>(score - gain));
     EXPECT_FLOAT_EQ(timeTotal.Current(), roundTime);
-    EXPECT_TRUE(Shows(window, "+" + std::to_string(gain)));
+    EXPECT_TRUE(Shows(window, std::string("+").append(std::to_string(gain))));
     EXPECT_TRUE(Shows(window, Format(timeGain, "+0;-0") + " s"));
     EXPECT_TRUE(Shows(window, timeUsed));
     EXPECT_TRUE(Shows(window, "Rule 1"));
