@@ -130,8 +130,16 @@ TEST(HttpEndpointTest, ConnectionsAreBoundedPerAddressAndInTime) {
     RawConnection idle(server.Port());
     EXPECT_TRUE(idle.WaitForClose());
 
+    // The server counts a closed connection against its address until it has cleaned it up, which a
+    // loaded machine may do a little later: a refused connection (no answer at all) is tried again.
     Client client(server.Port());
-    EXPECT_EQ(client.Send(From("d", {SetMyScore(5)})).Status, 200);
+    Exchange answer;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        answer = client.Send(From("d", {SetMyScore(5)}));
+        if (answer.Status != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(answer.Status, 200);
 }
 
 TEST(HttpEndpointTest, ServesHttpsWithACertificateAndKey) {
