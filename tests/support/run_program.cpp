@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <sstream>
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
+    // A program may end before it reads all its input (a bad option, a missing folder): writing the rest
+    // must fail with EPIPE, not end the test process with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
