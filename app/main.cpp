@@ -18,6 +18,7 @@
 #include "app/startup/startup_wiring.h"
 #include "app/startup/utility/app_version_profile.h"
 #include "engine/runtime/application.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/data_dir.h"
 #include "engine/runtime/random.h"
 #include "engine/sdl/app_loop.h"
@@ -29,6 +30,10 @@
 #include "ui/common/presentation_random.h"
 
 namespace {
+
+// Seconds of real time one read of the clock takes in a fixed-step run: a seed-search slice of 10 ms is
+// 20 reads.
+constexpr double SteppedRealTimePerRead = 0.0005;
 
 int Fail(const std::string& message, int code) {
     std::cerr << "maivor: " << message << "\n";
@@ -107,6 +112,14 @@ int main(int argc, char** argv) {
         return Fail(fault, 1);
 
     if (!options.Seed) Engine::Random::InitState(VaryingSeed());
+    // With a fixed frame time, real time is stepped as well: each read of the clock moves it on by a fixed
+    // amount, so the work cut into real-time slices (the seed search) does the same in every run, on any
+    // machine and under any load. Dates start at the real moment of the start.
+    const std::int64_t startTicks = Engine::Clock::UtcNowTicks();
+    Engine::ManualTimeSource steppedTime(startTicks);
+    steppedTime.SetLocalOffsetTicks(Engine::Clock::Source().LocalOffsetTicks(startTicks));
+    steppedTime.SetAdvancePerRead(SteppedRealTimePerRead);
+    if (options.FixedDeltaTime > 0) Engine::Clock::Install(&steppedTime);
     // The presentation's own choices (which clip, which colour) follow the seed too, apart from the game's.
     Maivor::Common::PresentationRandom::Seed(options.Seed ? *options.Seed : VaryingSeed());
 
@@ -126,5 +139,6 @@ int main(int argc, char** argv) {
         options, [](Engine::Scene& scene) { scene.Add(Maivor::Common::BuildLoadingScene()); });
     ReleaseRumbleVibration();
     Denovra::Utility::EncryptedPlayerPrefs::Close();
+    Engine::Clock::Install(nullptr);
     return code;
 }

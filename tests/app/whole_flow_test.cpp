@@ -301,6 +301,34 @@ TEST_F(WholeFlowTest, PopupsWaitTheirTurnAndTheBackKeyGoesToThePopupInFront) {
     EXPECT_NE(quit.Output.find("Script line 3 (3 key back) never ran"), std::string::npos) << quit.Output;
 }
 
+// The stored action log of the game in a data folder (it holds every table seed and choice).
+std::string StoredLog(const std::filesystem::path& data) {
+    const auto output = data.parent_path() / "log.txt";
+    const int status = std::system(("'" MAIVOR_CLI_BINARY "' prefs get Game.Actions --data-dir " +
+                                    Quoted(data) + " > " + Quoted(output) + " 2>&1")
+                                       .c_str());
+    return status == 0 ? ReadText(output) : std::string();
+}
+
+TEST_F(WholeFlowTest, EveryStartDealsANewGameUnlessTheSeedIsGiven) {
+    // Two won rounds on fresh data folders; the stored logs hold the tables and choices they were dealt.
+    auto play = [this](const std::string& name, const std::string& seed) {
+        const auto data = _folder.Path() / name / "data";
+        const auto script = WriteScript(_folder.Path() / (name + ".script"), NewPlayer);
+        const RunResult run =
+            RunGame("--headless --dev --fixed-dt 0.0333 --frames 900 --size 270x480 " + seed +
+                        " --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --script " + Quoted(script) +
+                        " --data-dir " + Quoted(data),
+                    _folder.Path() / (name + ".log"));
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        const std::string log = StoredLog(data);
+        EXPECT_FALSE(log.empty()) << run.Output;
+        return log;
+    };
+    EXPECT_NE(play("first", ""), play("second", ""));
+    EXPECT_EQ(play("seeded", "--seed 9"), play("seeded_again", "--seed 9"));
+}
+
 TEST_F(WholeFlowTest, TheBotPlaysOnlyInDevelopmentRunsAndAtSpeedZeroOnlyWatches) {
     struct Case {
         std::string Name, Options;
