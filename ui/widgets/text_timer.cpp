@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/sdl/text.h"
+#include "ui/kit/fit_text.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/theme.h"
 
@@ -34,6 +35,8 @@ void TextTimer::Refresh() {
 std::unique_ptr<Engine::Object> BuildTextTimer(const Theme& theme, const Place& place) {
     auto root = Label(theme, TextStyle::Number, place);
     root->SetName("Text Timer");
+    // The time always fits its box; without refitting, a new time allocates nothing while the round runs.
+    if (auto* fit = root->GetComponent<FitText>()) fit->Destroy();
     auto& timer = root->AddComponent<TextTimer>();
     timer.SetTimeText(&TextOf(*root), theme.Style(TextStyle::Number).Color, theme.Danger);
     return root;
