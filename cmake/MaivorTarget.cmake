@@ -1,6 +1,10 @@
-# Helpers shared by every folder: our own targets build with warnings as errors.
+# Helpers shared by every folder: our own targets build with every warning on, and with warnings as errors
+# where MAIVOR_WERROR is set (the presets and CI), so a plain build with another compiler still builds.
 function(maivor_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(MAIVOR_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # maivor_library(NAME SOURCES ... DEPS ... PRIVATE_DEPS ...): one static library per layer folder. DEPS are
@@ -23,7 +27,8 @@ function(maivor_test name)
         MAIVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         MAIVOR_REFERENCE_DIR="${MAIVOR_REFERENCE_DIR}")
     maivor_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MAIVOR_TEST=1")
+    # Each test is labelled with its program, so a preset can run one program's tests (ctest -L NAME).
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MAIVOR_TEST=1" LABELS ${name})
 endfunction()
 
 # Sources of a folder: every .cpp in it (and below it with RECURSE), so adding a file needs no list edit.

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config clang-format clang-16 libclang-rt-16-dev llvm-16
     nlohmann-json3-dev libsqlite3-dev nettle-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev
     libmicrohttpd-dev libhiredis-dev redis-server
     libgtest-dev libbenchmark-dev

@@ -25,9 +25,7 @@ std::int64_t SystemTimeSource::LocalOffsetTicks(std::int64_t utcTicks) {
 }
 
 double ManualTimeSource::MonotonicSeconds() {
-    const double now = _seconds;
-    _seconds += _advancePerRead;
-    return now;
+    return _seconds.fetch_add(_advancePerRead);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // Frame time: the frame loop calls Clock::BeginFrame() once at the start of every frame; DeltaTime() and
 // Time() then describe that frame. Real time, UTC and local date-time are read from the source at once.
 // Date-times are ticks: 100 ns units since 0001-01-01 00:00 (the unit stored data and the wire use).
+#include <atomic>
 #include <cstdint>
 
 namespace Engine {
@@ -31,7 +32,8 @@ class SystemTimeSource final : public TimeSource {
 
 // Time that moves only when told to. Advance() moves the monotonic clock and UTC together;
 // SetAdvancePerRead() makes every monotonic read move time on by a fixed step, so work that loops
-// "until the stopwatch shows t" ends after a known number of reads.
+// "until the stopwatch shows t" ends after a known number of reads. Safe to read and move from several
+// threads (a test drives it while the server's threads read it).
 class ManualTimeSource final : public TimeSource {
   public:
     explicit ManualTimeSource(std::int64_t utcTicks = UnixEpochTicks + 1'600'000'000 * TicksPerSecond)
@@ -40,7 +42,7 @@ class ManualTimeSource final : public TimeSource {
     std::int64_t UtcTicks() override { return _utc + static_cast<std::int64_t>(_seconds * TicksPerSecond); }
     std::int64_t LocalOffsetTicks(std::int64_t) override { return _localOffset; }
 
-    void Advance(double seconds) { _seconds += seconds; }
+    void Advance(double seconds) { _seconds.fetch_add(seconds); }
     void SetUtcTicks(std::int64_t ticks) {
         _utc = ticks - static_cast<std::int64_t>(_seconds * TicksPerSecond);
     }
@@ -48,10 +50,10 @@ class ManualTimeSource final : public TimeSource {
     void SetAdvancePerRead(double seconds) { _advancePerRead = seconds; }
 
   private:
-    double _seconds = 0;
-    double _advancePerRead = 0;
-    std::int64_t _utc;
-    std::int64_t _localOffset = 0;
+    std::atomic<double> _seconds = 0;
+    std::atomic<double> _advancePerRead = 0;
+    std::atomic<std::int64_t> _utc;
+    std::atomic<std::int64_t> _localOffset = 0;
 };
 
 class Clock {

@@ -28,6 +28,15 @@ struct JsonNode {
 
     static constexpr std::size_t NoOffset = static_cast<std::size_t>(-1);
 
+    // The special members are declared here and the destructor defined after the class: defined
+    // implicitly, they would need the member pair type complete while it is still being declared.
+    JsonNode() = default;
+    JsonNode(const JsonNode&) = default;
+    JsonNode(JsonNode&&) noexcept = default;
+    JsonNode& operator=(const JsonNode&) = default;
+    JsonNode& operator=(JsonNode&&) noexcept = default;
+    ~JsonNode();
+
     const JsonNode* Find(std::string_view name) const {
         for (const auto& [key, value] : Members)
             if (key == name) return &value;
@@ -35,6 +44,8 @@ struct JsonNode {
     }
     static std::string_view KindName(Kind kind);
 };
+
+inline JsonNode::~JsonNode() = default;
 
 // Line (from 1) and position in the line (characters, from 1) of a byte offset of a text.
 void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int* position);

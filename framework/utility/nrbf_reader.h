@@ -63,12 +63,23 @@ struct NrbfNode {
     std::vector<std::pair<std::string, NrbfNode>> Members;  // Class
     std::vector<NrbfNode> Items;                            // Array
 
+    // The special members are declared here and the destructor defined after the class: defined
+    // implicitly, they would need the member pair type complete while it is still being declared.
+    NrbfNode() = default;
+    NrbfNode(const NrbfNode&) = default;
+    NrbfNode(NrbfNode&&) noexcept = default;
+    NrbfNode& operator=(const NrbfNode&) = default;
+    NrbfNode& operator=(NrbfNode&&) noexcept = default;
+    ~NrbfNode();
+
     const NrbfNode* Find(std::string_view name) const {
         for (const auto& [key, value] : Members)
             if (key == name) return &value;
         return nullptr;
     }
 };
+
+inline NrbfNode::~NrbfNode() = default;
 
 // The root object of the stream, or none with the fault in `error`.
 std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, std::string* error);

@@ -102,6 +102,11 @@ class ServerProcess {
             if (std::regex_search(line, match, listening)) _port = std::stoi(match[1]);
             line.clear();
         }
+        if (_port == 0) {
+            ::close(_output);
+            Kill();
+            throw std::runtime_error("maivor-server ended before it was listening");
+        }
         _drain = std::thread([fd = _output] {
             char buffer[4096];
             while (::read(fd, buffer, sizeof buffer) > 0) {
