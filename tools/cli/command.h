@@ -1,6 +1,8 @@
 #pragma once
 // The commands of maivor-cli. A command reads its arguments, writes its result to standard output and
-// returns the exit status; bad input throws UsageError, which main reports as one line with status 2.
+// returns the exit status. Bad input (arguments, options, what the user gave on standard input) throws
+// UsageError, which main reports as one line with status 2; a failure at run time (stored data that cannot
+// be opened or read, an asset folder with errors) throws RunError, reported the same way with status 1.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +15,14 @@ namespace Maivor::Cli {
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+struct RunError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The exit statuses: done, failed at run time, bad input.
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitBadInput = 2;
 
 using Args = std::vector<std::string>;
 

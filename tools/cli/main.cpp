@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     using namespace Maivor::Cli;
     if (argc < 2) {
         std::fputs(Usage, stderr);
-        return 2;
+        return ExitBadInput;
     }
     Denovra::Utility::InstallFrameworkHooks();
     const std::string command = argv[1];
@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
         throw UsageError("unknown command '" + command + "' (try maivor-cli help)");
     } catch (const UsageError& error) {
         std::fprintf(stderr, "error: %s\n", error.what());
-        return 2;
+        return ExitBadInput;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error: %s\n", error.what());
-        return 2;
+        return ExitFailure;
     }
 }

@@ -57,12 +57,12 @@ void Open(const PrefsArguments& arguments, bool create) {
 }
 
 void Check(const Engine::PrefsStatus& status) {
-    if (!status.Ok()) throw std::runtime_error(status.Error);
+    if (!status.Ok()) throw RunError(status.Error);
 }
 
 bool Exists(const std::string& key) {
     Engine::PrefsResult<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
-    if (!keys.Ok()) throw std::runtime_error(keys.Error);
+    if (!keys.Ok()) throw RunError(keys.Error);
     return std::find(keys.Value.begin(), keys.Value.end(), key) != keys.Value.end();
 }
 
@@ -72,7 +72,7 @@ int Run(const PrefsArguments& arguments) {
         Expect(arguments, 0);
         Open(arguments, false);
         Engine::PrefsResult<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
-        if (!keys.Ok()) throw std::runtime_error(keys.Error);
+        if (!keys.Ok()) throw RunError(keys.Error);
         for (const std::string& key : keys.Value) std::printf("%s\n", key.c_str());
         return 0;
     }
@@ -81,8 +81,8 @@ int Run(const PrefsArguments& arguments) {
         Open(arguments, false);
         const std::string& key = arguments.Rest[1];
         Engine::PrefsResult<std::optional<std::string>> text = EncryptedPlayerPrefs::LoadText(key);
-        if (!text.Ok()) throw std::runtime_error(text.Error);
-        if (!text.Value) throw std::runtime_error("there is no entry \"" + key + "\"");
+        if (!text.Ok()) throw RunError(text.Error);
+        if (!text.Value) throw UsageError("there is no entry \"" + key + "\"");
         std::fwrite(text.Value->data(), 1, text.Value->size(), stdout);
         if (text.Value->empty() || text.Value->back() != '\n') std::fputc('\n', stdout);
         return 0;
@@ -100,7 +100,7 @@ int Run(const PrefsArguments& arguments) {
         Expect(arguments, 1);
         Open(arguments, false);
         const std::string& key = arguments.Rest[1];
-        if (!Exists(key)) throw std::runtime_error("there is no entry \"" + key + "\"");
+        if (!Exists(key)) throw UsageError("there is no entry \"" + key + "\"");
         Check(EncryptedPlayerPrefs::DeleteKey(key));
         return 0;
     }

@@ -70,7 +70,7 @@ int Replay(Args& args) {
         OpenPrefs(*dataDir, settingsOption, true);
         if (!SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
         const auto stored = EncryptedPlayerPrefs::GetObject<std::string>(SavedGame::ActionsKey);
-        if (!stored.Value) throw UsageError("the saved game cannot be read: " + stored.Error);
+        if (!stored.Value) throw RunError("the saved game cannot be read: " + stored.Error);
         log = *stored.Value;
         EncryptedPlayerPrefs::Close();
     } else {
@@ -81,10 +81,19 @@ int Replay(Args& args) {
     Engine::LogCapture quiet;
     const auto db = AssetDatabase::Load(AssetFolderOrDefault(assetsOption));
     if (db->ErrorCount() > 0 || !db->Config())
-        throw UsageError("asset folder '" + db->Folder().string() + "' has errors or no GameConfig");
+        throw RunError("asset folder '" + db->Folder().string() + "' has errors or no GameConfig");
     ScratchStore scratch;
     SavedGame::SetGameSave(log);
-    Game& game = Game::Create<NextRoundStatisticsSavedGame>(db->Config()->InitialRounds, *db->Config());
+    // A log the game could not have recorded fails its rebuild: bad input when it came on standard input,
+    // damaged stored data when it came from the data folder.
+    Game* rebuilt = nullptr;
+    try {
+        rebuilt = &Game::Create<NextRoundStatisticsSavedGame>(db->Config()->InitialRounds, *db->Config());
+    } catch (const std::runtime_error& error) {
+        if (dataDir) throw RunError(error.what());
+        throw UsageError(error.what());
+    }
+    Game& game = *rebuilt;
     std::string rules;
     for (const auto& rule : game.Rules) rules += (rules.empty() ? "" : " ") + rule->Name;
     std::printf("round: %d\nstage: %d\nrules: %s\nscore: %d\nerrors: %d\nstate: %s\n",

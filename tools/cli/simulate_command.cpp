@@ -38,8 +38,8 @@ int SimulateCommand(const Args& arguments) {
     Engine::LogCapture quiet;
     const auto db = AssetDatabase::Load(folder);
     if (db->ErrorCount() > 0 || !db->Config())
-        throw UsageError("asset folder '" + folder.string() +
-                         "' has errors or no GameConfig (run maivor-cli validate)");
+        throw RunError("asset folder '" + folder.string() +
+                       "' has errors or no GameConfig (run maivor-cli validate)");
     const GameConfig& config = *db->Config();
 
     Engine::ManualTimeSource time;

@@ -113,8 +113,6 @@ TEST_F(CliPrefs, BadInputGetsOneErrorLineAndStatusTwoAndChangesNothing) {
         {{"get", "missing"}, "there is no entry \"missing\""},
         {{"delete", "missing"}, "there is no entry \"missing\""},
         {{"get", "kept", "--prefs-settings", (_root / "absent.json").string()}, "cannot be read"},
-        {{"get", "kept", "--prefs-settings", otherSettings},
-         "the entry \"kept\" cannot be loaded: its check does not match"},
     };
     for (const Case& c : cases) {
         const auto result = Prefs(c.Args);
@@ -125,6 +123,14 @@ TEST_F(CliPrefs, BadInputGetsOneErrorLineAndStatusTwoAndChangesNothing) {
         EXPECT_NE(result.Err.find(c.Says), std::string::npos) << result.Err;
         EXPECT_EQ(result.Out, "");
     }
+    // An entry that the stored data does not let these settings read is a failure at run time, status 1.
+    const auto unreadable = Prefs({"get", "kept", "--prefs-settings", otherSettings});
+    EXPECT_EQ(unreadable.Status, 1);
+    EXPECT_EQ(Lines(unreadable.Err).size(), 1u) << unreadable.Err;
+    EXPECT_NE(unreadable.Err.find("the entry \"kept\" cannot be loaded: its check does not match"),
+              std::string::npos)
+        << unreadable.Err;
+    EXPECT_EQ(unreadable.Out, "");
     // The entry that the other pass phrase could not load is still there and still reads.
     EXPECT_EQ(Prefs({"get", "kept"}).Out, "{\"a\": 1}\n");
     EXPECT_EQ(Lines(Prefs({"list"}).Out), std::vector<std::string>{"kept"});

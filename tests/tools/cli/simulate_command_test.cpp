@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;
@@ -56,4 +58,15 @@ TEST(CliSimulate, BadArgumentsGetStatusTwo) {
         EXPECT_EQ(result.Status, 2) << args[0];
         EXPECT_TRUE(result.Out.empty());
     }
+}
+
+// An asset folder that exists but cannot make a game is a failure at run time, not bad input.
+TEST(CliSimulate, AnAssetFolderWithErrorsGetsStatusOne) {
+    TestSupport::TempFolder folder("cli-simulate");
+    std::ofstream(folder.Path() / "icons.json")
+        << R"([{"type": "CardIcon", "name": "Ghost", "Categories": ["Nope"]}])";
+    const auto result = RunProgram({Cli, "simulate", "--assets", folder.Path().string()});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_TRUE(result.Out.empty());
+    EXPECT_NE(result.Err.find("has errors or no GameConfig"), std::string::npos) << result.Err;
 }
