@@ -12,6 +12,7 @@
 #include <set>
 
 #include "engine/runtime/log.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -37,15 +38,10 @@ std::string ValueFor(int round, int index) {
 
 class PrefsStoreTest : public ::testing::Test {
   protected:
+    TestSupport::TempFolder _temp{"prefs"};
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "maivor-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
+        _root = _temp.Path();
         _folder = _root / "data" / "maivor";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(_root, ignored);
     }
 
     std::unique_ptr<PrefsStore> OpenStore() {

@@ -14,6 +14,7 @@
 #include "framework/social/client_profile.h"
 #include "framework/social/device_info.h"
 #include "framework/storage/encrypted_player_prefs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -24,10 +25,9 @@ using Maivor::Common::LocalAnalyticsService;
 
 class AnalyticsTest : public ::testing::Test {
   protected:
+    TestSupport::TempFolder _temp{"analytics"};
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "maivor-analytics-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        _folder = pattern;
+        _folder = _temp.Path();
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok());
         ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder / "prefs", settings.Settings).Ok());
@@ -37,7 +37,6 @@ class AnalyticsTest : public ::testing::Test {
     void TearDown() override {
         LocalAnalyticsService::Reset();
         EncryptedPlayerPrefs::Close();
-        std::filesystem::remove_all(_folder);
     }
     // Starts the service the way the game does: a link in the scene.
     void StartService() {

@@ -16,6 +16,7 @@
 #include "framework/social/player_icon_cache.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/storage/encrypted_player_prefs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ using Denovra::Utility::EncryptedPlayerPrefs;
 
 class SocialTest : public ::testing::Test {
   protected:
+    TestSupport::TempFolder _temp{"social"};
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "maivor-social-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        _folder = pattern;
+        _folder = _temp.Path();
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok());
         ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, settings.Settings).Ok());
@@ -43,7 +43,6 @@ class SocialTest : public ::testing::Test {
         DeviceInfo::SetUniqueIdentifier(std::nullopt);
         SocialNetworkManager::ResetNetworks();
         EncryptedPlayerPrefs::Close();
-        std::filesystem::remove_all(_folder);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) _scene.Frame();

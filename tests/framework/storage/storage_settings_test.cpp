@@ -7,6 +7,7 @@
 #include <map>
 
 #include "framework/storage/storage_settings.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Denovra::Utility;
 namespace fs = std::filesystem;
@@ -38,15 +39,8 @@ TEST(StorageSettings, ThePassPhraseHasThirtyPrintableCharactersOfEveryKind) {
 
 class StorageSettingsFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "maivor-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(_folder, ignored);
-    }
+    TestSupport::TempFolder _temp{"settings"};
+    void SetUp() override { _folder = _temp.Path(); }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(_folder / name) << text;
         return _folder / name;

@@ -14,6 +14,7 @@
 #include "core/records/game_statistics.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 using Denovra::Utility::EncryptedPlayerPrefs;
 namespace fs = std::filesystem;
@@ -34,17 +35,12 @@ int LastReported(const fs::path& file) {
 
 class CliPrefs : public ::testing::Test {
   protected:
+    TestSupport::TempFolder _temp{"cli-prefs"};
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "maivor-cli-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
+        _root = _temp.Path();
         _data = (_root / "data").string();
     }
-    void TearDown() override {
-        EncryptedPlayerPrefs::Close();
-        std::error_code ignored;
-        fs::remove_all(_root, ignored);
-    }
+    void TearDown() override { EncryptedPlayerPrefs::Close(); }
 
     ProgramResult Prefs(std::vector<std::string> args) {
         args.insert(args.begin(), {Cli, "prefs"});

@@ -14,6 +14,7 @@
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/common_analytics/analytics_service_link.h"
 #include "framework/common_analytics/local_analytics_service.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,10 +23,9 @@ using Maivor::Common::LocalAnalyticsService;
 
 class ButtonAnalyticsTest : public ::testing::Test {
   protected:
+    TestSupport::TempFolder _temp{"buttons"};
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "maivor-buttons-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        _folder = pattern;
+        _folder = _temp.Path();
         Engine::Clock::Install(&_time);
         LocalAnalyticsService::Reset();
         LocalAnalyticsService::SetFolder(_folder);
@@ -34,7 +34,6 @@ class ButtonAnalyticsTest : public ::testing::Test {
     void TearDown() override {
         LocalAnalyticsService::Reset();
         Engine::Clock::Install(nullptr);
-        std::filesystem::remove_all(_folder);
     }
     Engine::Button& AddButton(Engine::Object& window, const std::string& name) {
         Engine::Object& object = window.AddChild(name + " Button");
