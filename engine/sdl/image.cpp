@@ -31,6 +31,11 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
         const float width = std::min(area.Width, area.Height * aspect), height = width / aspect;
         area = {area.X + (area.Width - width) / 2, area.Y + (area.Height - height) / 2, width, height};
     }
+    // Whole-pixel edges: the renderer cuts a fractional rectangle's position and size separately, so two
+    // pieces that share an edge (a rounded box's halves) would leave a row between them, or cover one twice.
+    const float left = std::round(area.X), top = std::round(area.Y);
+    area = {left, top, std::round(area.X + area.Width) - left, std::round(area.Y + area.Height) - top};
+    if (area.Width <= 0 || area.Height <= 0) return;
     const float amount = _fill == FillMethod::None ? 1 : _fillAmount;
     if (amount <= 0) return;
     if (_fill == FillMethod::Radial360 && amount < 1) {
