@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     if (app.CharacterSheet) return ShowCharacterSheet(options, assetFolder);
 
     const Engine::DataDirResult dataDir = Engine::ResolveDataDir(argc, argv);
-    if (!dataDir.Ok()) return Fail(dataDir.Error, 2);
+    if (!dataDir.Ok()) return Fail(dataDir.Error(), 2);
 
     const std::filesystem::path profileFile =
         app.ProfileFile.value_or(app.Development ? DevelopmentProfileFile() : ReleaseProfileFile());
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     Denovra::Utility::RpcMessageUtility::SetKeys(keys.Keys);
     if (!app.Rest.empty()) return Fail("unknown option " + app.Rest.front(), 2);
 
-    if (const std::string fault = OpenStorage(dataDir.Folder, app.PrefsSettingsFile); !fault.empty())
+    if (const std::string fault = OpenStorage(*dataDir, app.PrefsSettingsFile); !fault.empty())
         return Fail(fault, 1);
 
     if (!options.Seed) Engine::Random::InitState(VaryingSeed());
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     GameSceneResources resources;
     GameSceneSetup setup;
     setup.AssetFolder = assetFolder;
-    setup.DataDir = dataDir.Folder;
+    setup.DataDir = *dataDir;
     setup.Profile = *profile.Profile;
     setup.ProfileFile = profileFile;
     setup.Development = IsDevelopmentRun(app.Development, *profile.Profile);

@@ -118,10 +118,10 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
     if (options.Database.empty()) {
         const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
         if (!folder.Ok()) {
-            result.Error = folder.Error;
+            result.Error = folder.Error();
             return result;
         }
-        options.Database = folder.Folder / "maivor-server.sqlite";
+        options.Database = *folder / "maivor-server.sqlite";
     }
     return result;
 }

@@ -22,9 +22,8 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, const 
 }
 
 DataDirResult Missing(const char* what) {
-    return {{},
-            std::string("Cannot find the user's data folder: ") + what + " is not set; pass " +
-                DataDirOptionName + " DIR"};
+    return Base::Fail(std::string("Cannot find the user's data folder: ") + what + " is not set; pass " +
+                      DataDirOptionName + " DIR");
 }
 
 }  // namespace
@@ -76,28 +75,28 @@ DataDirResult PlatformDataDir() {
 }
 
 DataDirResult PlatformDataDir(const EnvironmentLookup& environment) {
-    if (!g_platformOverride.empty()) return {g_platformOverride, {}};
+    if (!g_platformOverride.empty()) return g_platformOverride;
 #if defined(_WIN32)
     const auto appData = NonEmpty(environment, "APPDATA");
     if (!appData) return Missing("APPDATA");
-    return {std::filesystem::path(*appData) / "Maivor", {}};
+    return std::filesystem::path(*appData) / "Maivor";
 #elif defined(__ANDROID__)
     (void)environment;
-    return {{},
-            std::string("Cannot find the user's data folder: the platform layer has not set it; pass ") +
-                DataDirOptionName + " DIR"};
+    return Base::Fail(
+        std::string("Cannot find the user's data folder: the platform layer has not set it; pass ") +
+        DataDirOptionName + " DIR");
 #elif defined(__APPLE__)
     const auto home = NonEmpty(environment, "HOME");
     if (!home) return Missing("HOME");
-    return {std::filesystem::path(*home) / "Library" / "Application Support" / "Maivor", {}};
+    return std::filesystem::path(*home) / "Library" / "Application Support" / "Maivor";
 #else
     // The XDG rule: a relative XDG_DATA_HOME is invalid and is ignored.
     if (const auto xdg = NonEmpty(environment, "XDG_DATA_HOME");
         xdg && std::filesystem::path(*xdg).is_absolute())
-        return {std::filesystem::path(*xdg) / "maivor", {}};
+        return std::filesystem::path(*xdg) / "maivor";
     const auto home = NonEmpty(environment, "HOME");
     if (!home) return Missing("HOME");
-    return {std::filesystem::path(*home) / ".local" / "share" / "maivor", {}};
+    return std::filesystem::path(*home) / ".local" / "share" / "maivor";
 #endif
 }
 
@@ -106,8 +105,8 @@ void SetPlatformDataDir(const std::filesystem::path& folder) {
 }
 
 DataDirResult ResolveDataDir(const DataDirArguments& arguments) {
-    if (!arguments.Error.empty()) return {{}, arguments.Error};
-    if (arguments.Folder) return {*arguments.Folder, {}};
+    if (!arguments.Error.empty()) return Base::Fail(arguments.Error);
+    if (arguments.Folder) return *arguments.Folder;
     return PlatformDataDir();
 }
 

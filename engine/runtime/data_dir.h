@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace Engine {
 
 inline constexpr const char* DataDirOptionName = "--data-dir";
@@ -28,11 +30,8 @@ struct DataDirArguments {
 
 DataDirArguments ParseDataDirArguments(int argc, const char* const* argv);
 
-struct DataDirResult {
-    std::filesystem::path Folder;
-    std::string Error;  // non-empty: no folder could be chosen, and why
-    bool Ok() const { return Error.empty(); }
-};
+// The chosen folder, or why none could be chosen (what to pass instead).
+using DataDirResult = Base::Result<std::filesystem::path>;
 
 // Reads one environment variable; no value when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;

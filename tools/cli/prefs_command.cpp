@@ -37,8 +37,8 @@ PrefsArguments ParsePrefsArguments(Args args) {
         Engine::ParseDataDirArguments(static_cast<int>(argv.size()), argv.data());
     if (!dataDir.Error.empty()) throw UsageError(dataDir.Error);
     const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
-    if (!folder.Ok()) throw UsageError(folder.Error);
-    parsed.Folder = folder.Folder;
+    if (!folder.Ok()) throw UsageError(folder.Error());
+    parsed.Folder = *folder;
     parsed.Rest = dataDir.Rest;
     return parsed;
 }

@@ -52,12 +52,12 @@ TEST(DataDir, ResolveUsesTheOptionOrReportsItsError) {
     const char* given[] = {"maivor", "--data-dir", "/srv/maivor-data"};
     const DataDirResult chosen = ResolveDataDir(3, given);
     EXPECT_TRUE(chosen.Ok());
-    EXPECT_EQ(chosen.Folder, "/srv/maivor-data");
+    EXPECT_EQ(*chosen, "/srv/maivor-data");
 
     const char* broken[] = {"maivor", "--data-dir"};
     const DataDirResult failed = ResolveDataDir(2, broken);
     EXPECT_FALSE(failed.Ok());
-    EXPECT_EQ(failed.Error, "--data-dir needs a folder");
+    EXPECT_EQ(failed.Error(), "--data-dir needs a folder");
 }
 
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -80,11 +80,11 @@ TEST(DataDir, LinuxFollowsTheXdgRule) {
             return it->second;
         });
         if (c.folder.empty()) {
-            EXPECT_EQ(result.Error,
+            EXPECT_EQ(result.Error(),
                       "Cannot find the user's data folder: HOME is not set; pass --data-dir DIR");
         } else {
-            EXPECT_TRUE(result.Ok()) << result.Error;
-            EXPECT_EQ(result.Folder, c.folder);
+            EXPECT_TRUE(result.Ok()) << result.Error();
+            EXPECT_EQ(*result, c.folder);
         }
     }
 }
@@ -95,5 +95,5 @@ TEST(DataDir, PlatformLayerCanSetTheFolder) {
     const DataDirResult result = PlatformDataDir([](const char*) { return std::optional<std::string>(); });
     SetPlatformDataDir({});
     EXPECT_TRUE(result.Ok());
-    EXPECT_EQ(result.Folder, "/data/user/0/maivor/files");
+    EXPECT_EQ(*result, "/data/user/0/maivor/files");
 }
