@@ -22,16 +22,16 @@ std::string ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ServerOptionsResult parsed = ParseServerOptions(argc, argv);
-    if (parsed.Options.Help) {
+    const Base::Result<ServerOptions> parsed = ParseServerOptions(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "error: %s\n", parsed.Error().c_str());
+        return 2;
+    }
+    if (parsed->Help) {
         std::fputs(ServerUsage, stdout);
         return 0;
     }
-    if (!parsed.Error.empty()) {
-        std::fprintf(stderr, "error: %s\n", parsed.Error.c_str());
-        return 2;
-    }
-    const ServerOptions& options = parsed.Options;
+    const ServerOptions& options = *parsed;
 
     // SIGINT and SIGTERM are taken by one thread that stops the server; every other thread blocks them.
     sigset_t stopSignals;

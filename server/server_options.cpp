@@ -37,32 +37,25 @@ bool Number(const std::string& text, std::int64_t min, std::int64_t max, std::in
 }
 }  // namespace
 
-ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
-    ServerOptionsResult result;
-    ServerOptions& options = result.Options;
+Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv) {
+    ServerOptions options;
     const Engine::DataDirArguments dataDir = Engine::ParseDataDirArguments(argc, argv);
-    if (!dataDir.Error.empty()) {
-        result.Error = dataDir.Error;
-        return result;
-    }
+    if (!dataDir.Error.empty()) return Base::Fail(dataDir.Error);
     std::vector<std::string> args = dataDir.Rest;
     const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(args);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
             options.Help = true;
-            return result;
+            return options;
         }
-        if (i + 1 >= args.size()) {
-            result.Error =
-                name.rfind("--", 0) == 0 ? name + " needs a value" : "unexpected argument '" + name + "'";
-            return result;
-        }
+        if (i + 1 >= args.size())
+            return Base::Fail(name.rfind("--", 0) == 0 ? name + " needs a value"
+                                                       : "unexpected argument '" + name + "'");
         const std::string& value = args[++i];
         std::int64_t number = 0;
         const auto bad = [&](const std::string& what) {
-            result.Error = name + " must be " + what + ", not '" + value + "'";
-            return result;
+            return Base::Fail(name + " must be " + what + ", not '" + value + "'");
         };
         if (name == "--host") {
             options.Host = value;
@@ -102,28 +95,19 @@ ServerOptionsResult ParseServerOptions(int argc, const char* const* argv) {
             if (!Number(value, 0, 1'000'000'000, &number)) return bad("a number from 0 to 1000000000");
             options.NewPlayersPerHour = static_cast<double>(number);
         } else {
-            result.Error = "unknown option '" + name + "'";
-            return result;
+            return Base::Fail("unknown option '" + name + "'");
         }
     }
-    if (options.TlsCertificate.empty() != options.TlsKey.empty()) {
-        result.Error = "--tls-cert and --tls-key go together";
-        return result;
-    }
-    if (!keys.Ok()) {
-        result.Error = keys.Error;
-        return result;
-    }
+    if (options.TlsCertificate.empty() != options.TlsKey.empty())
+        return Base::Fail("--tls-cert and --tls-key go together");
+    if (!keys.Ok()) return Base::Fail(keys.Error);
     options.Keys = keys.Keys;
     if (options.Database.empty()) {
         const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
-        if (!folder.Ok()) {
-            result.Error = folder.Error();
-            return result;
-        }
+        if (!folder.Ok()) return Base::Fail(folder.Error());
         options.Database = *folder / "maivor-server.sqlite";
     }
-    return result;
+    return options;
 }
 
 }  // namespace Maivor::Server

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "shared/wire_keys.h"
 
 namespace Maivor::Server {
@@ -28,12 +29,8 @@ struct ServerOptions {
     bool Help = false;
 };
 
-struct ServerOptionsResult {
-    ServerOptions Options;
-    std::string Error;
-};
-
-ServerOptionsResult ParseServerOptions(int argc, const char* const* argv);
+// The options, or the fault in the arguments (what is wrong and with which option).
+Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv);
 
 extern const char* const ServerUsage;
 
