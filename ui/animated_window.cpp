@@ -2,6 +2,7 @@
 
 #include "engine/runtime/object.h"
 #include "engine/sdl/animator.h"
+#include "engine/sdl/tap_blocker.h"
 #include "ui/common/sound_controller.h"
 #include "ui/new_window_starter.h"
 
@@ -32,6 +33,8 @@ NewWindowStarter* AnimatedWindow::FindStarter() const {
 void AnimatedWindow::PlayShowAnimation() {
     _isBeingHidden = false;
     _hideWait.Stop();
+    // A window that animates itself blocks taps from now on, while its show has not yet made it visible.
+    if (auto* blocker = GetObject().GetComponent<Engine::TapBlocker>()) blocker->SetEnabled(true);
     Engine::Animator* animator = WindowAnimator();
     if (!animator || PageFlipAnimation()) return;
     animator->ResetTrigger(HideTrigger);
