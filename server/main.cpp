@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "engine/runtime/clock.h"
 #include "server/http_endpoint.h"
+#include "server/redis_leaderboard_store.h"
 #include "server/server_options.h"
 #include "server/sqlite_leaderboard_store.h"
 
@@ -43,18 +45,29 @@ int main(int argc, char** argv) {
     ServerLog log;
     Engine::SystemTimeSource time;
     try {
-        std::error_code ignored;
-        if (options.Database.has_parent_path())
-            std::filesystem::create_directories(options.Database.parent_path(), ignored);
-        SqliteLeaderboardStore store(options.Database, options.FullSync);
-        if (options.SeedPlayers > 0) {
-            store.SeedPlayers(options.SeedPlayers, 20261223, time.UtcTicks());
-            log.Info("added " + std::to_string(options.SeedPlayers) + " generated players");
+        std::unique_ptr<LeaderboardStore> store;
+        std::string where;
+        if (!options.Store.empty()) {
+            std::string ignored;
+            store = std::make_unique<RedisLeaderboardStore>(*ParseRedisUrl(options.Store, ignored),
+                                                            options.RedisWait, options.RedisWaitMillis);
+            if (options.SeedPlayers > 0) throw std::runtime_error("--seed-players needs the SQLite store");
+            where = "store " + options.Store;
+        } else {
+            std::error_code ignored;
+            if (options.Database.has_parent_path())
+                std::filesystem::create_directories(options.Database.parent_path(), ignored);
+            auto sqlite = std::make_unique<SqliteLeaderboardStore>(options.Database, options.FullSync);
+            if (options.SeedPlayers > 0) {
+                sqlite->SeedPlayers(options.SeedPlayers, 20261223, time.UtcTicks());
+                log.Info("added " + std::to_string(options.SeedPlayers) + " generated players");
+            }
+            store = std::move(sqlite);
+            where = "database " + options.Database.string();
         }
-        LeaderboardService service(store, time);
+        LeaderboardService service(*store, time);
         service.Rebuild();
-        log.Info("database " + options.Database.string() + ": " + std::to_string(service.AllTimeCount()) +
-                 " players on the all-time board");
+        log.Info(where + ": " + std::to_string(service.AllTimeCount()) + " players on the all-time board");
 
         MessageLimits limits;
         limits.Functions.MaxScore = options.MaxScore;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/runtime/data_dir.h"
+#include "server/redis_leaderboard_store.h"
 
 namespace Maivor::Server {
 
@@ -12,10 +13,14 @@ const char* const ServerUsage =
     "                     [--ad-interval N] [--sync full|normal] [--seed-players N]\n"
     "                     [--max-score N] [--message-rate N] [--new-player-rate N]\n"
     "                     [--connections-per-address N] [--tls-cert FILE --tls-key FILE]\n"
+    "                     [--store redis://HOST:PORT [--redis-wait N] [--redis-wait-ms N]]\n"
     "                     [--settings FILE] [--pass-phrase P] [--scramble-key K]\n"
     "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free "
     "port)\n"
     "  --db FILE           the SQLite database (default: maivor-server.sqlite in the data folder)\n"
+    "  --store redis://HOST:PORT  keep the boards in Redis instead, shared by every server that uses it\n"
+    "  --redis-wait N      each write also waits until N Redis replicas hold it (WAIT), for at most\n"
+    "                      --redis-wait-ms (default 1000); a write they miss fails\n"
     "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
     "  --seed-players N    adds N generated players with scores before serving (load tests)\n"
     "  --max-score N       the highest score taken (default 2147483647, the most a game can reach)\n"
@@ -65,6 +70,19 @@ Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv
         } else if (name == "--db") {
             if (value.empty()) return bad("a file");
             options.Database = value;
+        } else if (name == "--store") {
+            std::string why;
+            if (!ParseRedisUrl(value, why)) {
+                result.Error = "--store: " + why;
+                return result;
+            }
+            options.Store = value;
+        } else if (name == "--redis-wait") {
+            if (!Number(value, 0, 1000, &number)) return bad("a number from 0 to 1000");
+            options.RedisWait = static_cast<std::int32_t>(number);
+        } else if (name == "--redis-wait-ms") {
+            if (!Number(value, 1, 600'000, &number)) return bad("a number from 1 to 600000");
+            options.RedisWaitMillis = static_cast<std::int32_t>(number);
         } else if (name == "--threads") {
             if (!Number(value, 1, 1024, &number)) return bad("a number from 1 to 1024");
             options.Threads = static_cast<std::size_t>(number);

@@ -25,6 +25,9 @@ struct ServerOptions {
     unsigned ConnectionsPerAddress = 64;    // --connections-per-address N
     std::filesystem::path TlsCertificate;   // --tls-cert FILE (PEM); with --tls-key: HTTPS
     std::filesystem::path TlsKey;           // --tls-key FILE (PEM)
+    std::string Store;                      // --store redis://HOST:PORT; empty: the SQLite file
+    std::int32_t RedisWait = 0;             // --redis-wait N: Redis replicas that must hold each write
+    std::int32_t RedisWaitMillis = 1000;    // --redis-wait-ms N: how long a write waits for them
     Ostrane::WireKeys Keys;
     bool Help = false;
 };

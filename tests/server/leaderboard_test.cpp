@@ -30,26 +30,36 @@ std::vector<Entry> Ranked(std::vector<Entry> entries) {
     return entries;
 }
 
-class LeaderboardTest : public ::testing::Test {
+// Every board test runs on each store: the boards must behave the same on both.
+class LeaderboardTest : public ::testing::TestWithParam<StoreKind> {
   protected:
-    LeaderboardTest()
-        : time(Midnight + Day / 2), server(folder.Path() / "board.sqlite", time), client(server.Port()) {}
+    void SetUp() override {
+        if (const std::string missing = TestStore::Missing(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing;
+        store = std::make_unique<TestStore>(GetParam());
+        server = Start();
+        client = std::make_unique<Client>(server->Port());
+    }
+    // Another server on the same store.
+    std::unique_ptr<Server> Start() {
+        return std::make_unique<Server>(store->Database(), time, store->Setup());
+    }
 
     // Sets a score for a device and gives its player id.
     std::int64_t Score(const std::string& device, std::int64_t score,
                        std::optional<std::string> google = {}) {
-        const Exchange exchange = client.Send(
+        const Exchange exchange = client->Send(
             From(device, {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::AllTime, 0)}, google));
         return MyDataResult(exchange, 1).Id;
     }
 
-    TempFolder folder;
-    Engine::ManualTimeSource time;
-    Server server;
-    Client client;
+    Engine::ManualTimeSource time{Midnight + Day / 2};
+    std::unique_ptr<TestStore> store;
+    std::unique_ptr<Server> server;
+    std::unique_ptr<Client> client;
 };
 
-TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
+TEST_P(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     std::vector<Entry> model;
     std::map<std::int64_t, std::string> devices;
     for (int i = 0; i < 10'000; ++i) {
@@ -70,7 +80,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     model.push_back({tieB, 1'999'000, time.UtcTicks()});
     const std::vector<Entry> ranked = Ranked(model);
 
-    const Exchange max = client.Send(From("reader", {GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
+    const Exchange max = client->Send(From("reader", {GetMaxLeaderboardPlace(LeaderboardType::AllTime)}));
     EXPECT_EQ(IntResult(max, 0), static_cast<std::int32_t>(ranked.size()));
 
     for (const auto& [start, count, expected] :
@@ -82,7 +92,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
                                                         {200, 500, 100},
                                                         {-5, 10, 10}}) {
         const Rows rows = SliceResult(
-            client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, count)})), 0);
+            client->Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, start, count)})), 0);
         ASSERT_EQ(rows.size(), expected) << start;
         const std::size_t first = static_cast<std::size_t>(std::max(start, 0));
         for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -103,7 +113,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
         const std::string& device =
             devices.count(me.Id) ? devices[me.Id] : (me.Id == tieA ? "tie-a" : "tie-b");
         const Exchange stored =
-            client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, me.Score - 1)}));
+            client->Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, me.Score - 1)}));
         const auto row = MyDataResult(stored, 0);
         EXPECT_EQ(row.Id, me.Id);
         EXPECT_EQ(row.Score, me.Score);
@@ -112,7 +122,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
 
         const std::int64_t local = ranked[place / 2].Score;  // ties with a better entry
         const auto better = MyDataResult(
-            client.Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, local)})), 0);
+            client->Send(From(device, {GetMyLeaderboardData(LeaderboardType::AllTime, local)})), 0);
         const auto standsAhead = std::count_if(
             ranked.begin(), ranked.end(), [&](const Entry& e) { return e.Score >= local && e.Id != me.Id; });
         if (local > me.Score) {
@@ -126,7 +136,7 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
 
     // A player the server has never seen: where the local best would stand, behind the end of the list.
     const auto stranger = MyDataResult(
-        client.Send(From("stranger", {GetMyLeaderboardData(LeaderboardType::AllTime, 1'000'500)})), 0);
+        client->Send(From("stranger", {GetMyLeaderboardData(LeaderboardType::AllTime, 1'000'500)})), 0);
     EXPECT_EQ(stranger.Id, 0);
     EXPECT_EQ(stranger.Position, std::count_if(ranked.begin(), ranked.end(), [](const Entry& e) {
                                      return e.Score >= 1'000'500;
@@ -139,14 +149,14 @@ TEST_F(LeaderboardTest, TenThousandPlayersWithTiesInPlaceOrder) {
     Score(devices[top.Id], top.Score - 1);
     Score(devices[top.Id], top.Score);
     const Rows head =
-        SliceResult(client.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, 0, 2)})), 0);
+        SliceResult(client->Send(From("reader", {GetLeaderboardSlice(LeaderboardType::AllTime, 0, 2)})), 0);
     ASSERT_EQ(head.size(), 2u);
     EXPECT_EQ(head[0].Id, top.Id);
     EXPECT_EQ(head[0].Score, top.Score);
-    EXPECT_TRUE(server.Errors().empty());
+    EXPECT_TRUE(server->Errors().empty());
 }
 
-TEST_F(LeaderboardTest, FriendsBoardHoldsTheFriendsAndTheCaller) {
+TEST_P(LeaderboardTest, FriendsBoardHoldsTheFriendsAndTheCaller) {
     const std::int64_t ann = Score("d-ann", 300, "g-ann");
     Score("d-bob", 500, "g-bob");
     const std::int64_t cid = Score("d-cid", 100, "g-cid");
@@ -154,11 +164,11 @@ TEST_F(LeaderboardTest, FriendsBoardHoldsTheFriendsAndTheCaller) {
     const std::int64_t me = Score("d-me", 200);
     const std::vector<std::string> friends{"g-ann", "g-cid", "g-nobody", "g-ann"};
     const Exchange board =
-        client.Send(From("d-me", {GetLeaderboardSlice(LeaderboardType::FriendAllTime, 0, 100, friends),
-                                  GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime, friends),
-                                  GetMyLeaderboardData(LeaderboardType::FriendAllTime, 250, friends),
-                                  GetMyLeaderboardData(LeaderboardType::FriendAllTime, 50, friends),
-                                  GetLeaderboardSlice(LeaderboardType::FriendAllTime, 1, 1, friends)}));
+        client->Send(From("d-me", {GetLeaderboardSlice(LeaderboardType::FriendAllTime, 0, 100, friends),
+                                   GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime, friends),
+                                   GetMyLeaderboardData(LeaderboardType::FriendAllTime, 250, friends),
+                                   GetMyLeaderboardData(LeaderboardType::FriendAllTime, 50, friends),
+                                   GetLeaderboardSlice(LeaderboardType::FriendAllTime, 1, 1, friends)}));
     const Rows rows = SliceResult(board, 0);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Id, ann);
@@ -176,29 +186,30 @@ TEST_F(LeaderboardTest, FriendsBoardHoldsTheFriendsAndTheCaller) {
     EXPECT_EQ(second[0].Position, 2);
 
     const auto ahead = MyDataResult(
-        client.Send(From("d-me", {GetMyLeaderboardData(LeaderboardType::FriendAllTime, 301, friends)})), 0);
+        client->Send(From("d-me", {GetMyLeaderboardData(LeaderboardType::FriendAllTime, 301, friends)})), 0);
     EXPECT_EQ(ahead.Position, 1);
     EXPECT_EQ(ahead.RealPosition, 2);
     // Without friends the board is the caller alone.
     EXPECT_EQ(
-        IntResult(client.Send(From("d-me", {GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime)})), 0), 1);
+        IntResult(client->Send(From("d-me", {GetMaxLeaderboardPlace(LeaderboardType::FriendAllTime)})), 0),
+        1);
 }
 
-TEST_F(LeaderboardTest, DailyBoardHoldsTodaysBestScores) {
+TEST_P(LeaderboardTest, DailyBoardHoldsTodaysBestScores) {
     time.SetUtcTicks(Midnight + Day - TimeSpan::TicksPerMinute);  // 23:59
     const std::int64_t ann = Score("d-ann", 100);
     const std::int64_t bob = Score("d-bob", 90);
-    EXPECT_EQ(IntResult(client.Send(From("x", {GetMaxLeaderboardPlace(LeaderboardType::Daily)})), 0), 2);
+    EXPECT_EQ(IntResult(client->Send(From("x", {GetMaxLeaderboardPlace(LeaderboardType::Daily)})), 0), 2);
 
     time.Advance(120);  // the next UTC day
-    EXPECT_EQ(IntResult(client.Send(From("x", {GetMaxLeaderboardPlace(LeaderboardType::Daily)})), 0), 0);
+    EXPECT_EQ(IntResult(client->Send(From("x", {GetMaxLeaderboardPlace(LeaderboardType::Daily)})), 0), 0);
     Score("d-bob", 50);  // lower than Bob's best, but Bob's best of today
     Score("d-ann", 40);
     Score("d-cid", 70);
     const Exchange today =
-        client.Send(From("d-ann", {GetLeaderboardSlice(LeaderboardType::Daily, 0, 100),
-                                   GetMyLeaderboardData(LeaderboardType::Daily, 0),
-                                   GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100)}));
+        client->Send(From("d-ann", {GetLeaderboardSlice(LeaderboardType::Daily, 0, 100),
+                                    GetMyLeaderboardData(LeaderboardType::Daily, 0),
+                                    GetLeaderboardSlice(LeaderboardType::AllTime, 0, 100)}));
     const Rows daily = SliceResult(today, 0);
     ASSERT_EQ(daily.size(), 3u);
     EXPECT_EQ(daily[0].Score, 70);
@@ -213,9 +224,9 @@ TEST_F(LeaderboardTest, DailyBoardHoldsTodaysBestScores) {
     EXPECT_EQ(allTime[0].Score, 100);
 }
 
-TEST_F(LeaderboardTest, TheOtherFunctions) {
+TEST_P(LeaderboardTest, TheOtherFunctions) {
     using Denovra::Utility::AnyValue;
-    const Exchange answer = client.Send(From(
+    const Exchange answer = client->Send(From(
         "d", {Call("GetUtcTimeTicks"), Call("GetAdInterval"), Call("GetFriendProgress"),
               Call("SetOneSignalID", {AnyValue::From(std::string("os-1"))}),
               Call("NoSuchFunction", {AnyValue::From(std::int32_t{1})}),
@@ -242,19 +253,21 @@ TEST_F(LeaderboardTest, TheOtherFunctions) {
         Denovra::Utility::DateTime(time.UtcTicks(), Denovra::Utility::DateTimeKind::Utc)));
 }
 
-TEST(LeaderboardDaysTest, DailyRowsOfEarlierDaysArePruned) {
-    TempFolder folder;
-    Engine::ManualTimeSource time(Midnight + Day / 2);
-    const auto file = folder.Path() / "days.sqlite";
-    {
-        Server server(file, time);
-        Client client(server.Port());
-        ASSERT_EQ(client.Send(From("a", {SetMyScore(5)})).Status, 200);
-        time.Advance(static_cast<double>(Day / TimeSpan::TicksPerSecond));
-        ASSERT_EQ(client.Send(From("b", {SetMyScore(7)})).Status, 200);
+// Only today's board is ever read, so the rows of earlier days go from the store.
+TEST_P(LeaderboardTest, DailyRowsOfEarlierDaysArePruned) {
+    ASSERT_EQ(client->Send(From("a", {SetMyScore(5)})).Status, 200);
+    time.Advance(static_cast<double>(Day / TimeSpan::TicksPerSecond));
+    ASSERT_EQ(client->Send(From("b", {SetMyScore(7)})).Status, 200);
+    client.reset();
+    server.reset();
+    const std::int64_t today = Midnight / Day + 1;
+    if (store->Kind() == StoreKind::Redis) {
+        const std::string board = "maivor:daily:" + std::to_string(today);
+        EXPECT_EQ(store->RedisKeys("maivor:daily:"), (std::vector<std::string>{board, board + ":members"}));
+        return;
     }
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(store->Database().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* days = nullptr;
     ASSERT_EQ(
         sqlite3_prepare_v2(db, "SELECT day, COUNT(*) FROM daily_scores GROUP BY day", -1, &days, nullptr),
@@ -265,18 +278,18 @@ TEST(LeaderboardDaysTest, DailyRowsOfEarlierDaysArePruned) {
     sqlite3_finalize(days);
     sqlite3_close(db);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].first, Midnight / Day + 1);
+    EXPECT_EQ(rows[0].first, today);
     EXPECT_EQ(rows[0].second, 1);
 }
 
-TEST_F(LeaderboardTest, BoardsSurviveARestart) {
+TEST_P(LeaderboardTest, BoardsSurviveARestart) {
     Score("a", 5);
     Score("b", 7);
     time.Advance(10);
     Score("a", 9);
     {
-        Server again(folder.Path() / "board.sqlite", time);
-        Client other(again.Port());
+        const auto again = Start();
+        Client other(again->Port());
         const Exchange read = other.Send(From("a", {GetLeaderboardSlice(LeaderboardType::AllTime, 0, 10),
                                                     GetMaxLeaderboardPlace(LeaderboardType::Daily)}));
         const Rows rows = SliceResult(read, 0);
@@ -286,5 +299,8 @@ TEST_F(LeaderboardTest, BoardsSurviveARestart) {
         EXPECT_EQ(IntResult(read, 1), 2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Redis),
+                         StoreName);
 
 }  // namespace

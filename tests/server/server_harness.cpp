@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <hiredis/hiredis.h>
+
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -17,7 +20,14 @@ Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, 
           _errors.emplace_back(text);
       }) {
     using namespace Maivor::Server;
-    _store = std::make_unique<SqliteLeaderboardStore>(database, setup.FullSync);
+    if (setup.Store.empty()) {
+        _store = std::make_unique<SqliteLeaderboardStore>(database, setup.FullSync);
+    } else {
+        std::string error;
+        const auto address = ParseRedisUrl(setup.Store, error);
+        if (!address) throw std::runtime_error(error);
+        _store = std::make_unique<RedisLeaderboardStore>(*address);
+    }
     _service = std::make_unique<LeaderboardService>(*_store, time);
     _service->Rebuild();
     _handler = std::make_unique<MessageHandler>(*_service, WireFixture::TestKeys, setup.Limits,
@@ -39,6 +49,42 @@ Server::~Server() {
 std::vector<std::string> Server::Errors() {
     const std::lock_guard lock(_mutex);
     return _errors;
+}
+
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::Sqlite ? "Sqlite" : "Redis";
+}
+
+std::string TestStore::Missing(StoreKind kind) {
+    if (kind == StoreKind::Redis && TestSupport::RedisProcess::Program().empty())
+        return "redis-server is not installed (scripts/install-deps.sh installs it): the Redis store is not "
+               "tested";
+    return {};
+}
+
+TestStore::TestStore(StoreKind kind)
+    : _kind(kind), _folder("store"), _database(_folder.Path() / "board.sqlite") {
+    if (kind == StoreKind::Redis) _redis = std::make_unique<TestSupport::RedisProcess>();
+}
+
+ServerSetup TestStore::Setup(ServerSetup setup) const {
+    setup.Store = _redis ? _redis->Url() : "";
+    return setup;
+}
+
+std::vector<std::string> TestStore::RedisKeys(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    if (!_redis) return keys;
+    redisContext* context = redisConnect("127.0.0.1", _redis->Port());
+    if (!context || context->err) throw std::runtime_error("cannot reach the test's redis-server");
+    const std::string pattern = prefix + "*";
+    auto* reply = static_cast<redisReply*>(redisCommand(context, "KEYS %s", pattern.c_str()));
+    for (std::size_t i = 0; reply && i < reply->elements; ++i)
+        keys.emplace_back(reply->element[i]->str, reply->element[i]->len);
+    if (reply) freeReplyObject(reply);
+    redisFree(context);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 Client::Client(int port) : _http("127.0.0.1", port) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real server on a loopback port inside the test process, and a client that speaks the wire format
 // through the real codec.
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <filesystem>
@@ -13,9 +14,11 @@
 
 #include "engine/runtime/clock.h"
 #include "server/http_endpoint.h"
+#include "server/redis_leaderboard_store.h"
 #include "server/sqlite_leaderboard_store.h"
 #include "shared/leaderboard_player_data.h"
 #include "shared/rpc_message_utility.h"
+#include "tests/support/redis_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wire_fixture.h"
 
@@ -42,6 +45,31 @@ struct ServerSetup {
     }
     Maivor::Server::PlatformSignInVerifier* Verifier = nullptr;  // not owned
     Maivor::Server::HttpSettings Http;
+    std::string Store;  // redis://HOST:PORT: a Redis store instead of the SQLite file
+};
+
+// The stores a test can run on: the SQLite file, or a redis-server of the test's own.
+enum class StoreKind { Sqlite, Redis };
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info);
+
+// One store of a kind for a test: a SQLite file in a temporary folder, or a fresh redis-server.
+class TestStore {
+  public:
+    // Why a test on this kind cannot run here, or empty when it can.
+    static std::string Missing(StoreKind kind);
+    explicit TestStore(StoreKind kind);
+    StoreKind Kind() const { return _kind; }
+    const std::filesystem::path& Database() const { return _database; }
+    // setup, made to use this store.
+    ServerSetup Setup(ServerSetup setup = {}) const;
+    // Every Redis key that starts with prefix (none for SQLite).
+    std::vector<std::string> RedisKeys(const std::string& prefix) const;
+
+  private:
+    StoreKind _kind;
+    TempFolder _folder;
+    std::filesystem::path _database;
+    std::unique_ptr<TestSupport::RedisProcess> _redis;
 };
 
 // Store, service, handler and endpoint on a free port, serving on a thread of their own.
@@ -56,7 +84,7 @@ class Server {
     std::mutex _mutex;
     std::vector<std::string> _errors;
     Maivor::Server::ServerLog _log;
-    std::unique_ptr<Maivor::Server::SqliteLeaderboardStore> _store;
+    std::unique_ptr<Maivor::Server::LeaderboardStore> _store;
     std::unique_ptr<Maivor::Server::LeaderboardService> _service;
     std::unique_ptr<Maivor::Server::MessageHandler> _handler;
     std::unique_ptr<Maivor::Server::HttpEndpoint> _endpoint;

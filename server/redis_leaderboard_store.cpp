@@ -1,0 +1,292 @@
+#include "server/redis_leaderboard_store.h"
+
+#include <hiredis/hiredis.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+namespace Maivor::Server {
+
+namespace {
+
+// Applies a batch of changes given as records in ARGV: a kind, then its fields. Every number that may
+// pass 2^53 (ticks) stays a string here, since Lua numbers are doubles; only days are read as numbers.
+constexpr const char* ApplyScript = R"lua(
+local i = 1
+local n = #ARGV
+while i <= n do
+  local kind = ARGV[i]
+  if kind == 'player' then
+    redis.call('HSET', 'maivor:player:' .. ARGV[i + 1], 'created', ARGV[i + 2])
+    redis.call('ZADD', 'maivor:players', ARGV[i + 1], ARGV[i + 1])
+    i = i + 3
+  elseif kind == 'device' then
+    redis.call('HSET', 'maivor:devices', ARGV[i + 1], ARGV[i + 2])
+    i = i + 3
+  elseif kind == 'claim' then
+    redis.call('HSETNX', 'maivor:google', ARGV[i + 1], ARGV[i + 2])
+    i = i + 3
+  elseif kind == 'prove' then
+    if redis.call('HEXISTS', 'maivor:google-proven', ARGV[i + 1]) == 0 then
+      redis.call('HSET', 'maivor:google', ARGV[i + 1], ARGV[i + 2])
+      redis.call('HSET', 'maivor:google-proven', ARGV[i + 1], '1')
+    end
+    i = i + 3
+  elseif kind == 'best' then
+    local player = 'maivor:player:' .. ARGV[i + 1]
+    local old = redis.call('HGET', player, 'best_member')
+    if old then redis.call('ZREM', 'maivor:alltime', old) end
+    redis.call('ZADD', 'maivor:alltime', ARGV[i + 5], ARGV[i + 4])
+    redis.call('HSET', player, 'best_score', ARGV[i + 2], 'best_ticks', ARGV[i + 3], 'best_member', ARGV[i + 4])
+    i = i + 6
+  elseif kind == 'daily' then
+    local board = 'maivor:daily:' .. ARGV[i + 1]
+    local old = redis.call('HGET', board .. ':members', ARGV[i + 2])
+    if old then redis.call('ZREM', board, old) end
+    redis.call('ZADD', board, ARGV[i + 3], ARGV[i + 4])
+    redis.call('HSET', board .. ':members', ARGV[i + 2], ARGV[i + 4])
+    redis.call('SADD', 'maivor:days', ARGV[i + 1])
+    i = i + 5
+  elseif kind == 'onesignal' then
+    redis.call('HSET', 'maivor:player:' .. ARGV[i + 1], 'one_signal_id', ARGV[i + 2])
+    i = i + 3
+  elseif kind == 'prune' then
+    local before = tonumber(ARGV[i + 1])
+    for _, day in ipairs(redis.call('SMEMBERS', 'maivor:days')) do
+      if tonumber(day) < before then
+        redis.call('DEL', 'maivor:daily:' .. day, 'maivor:daily:' .. day .. ':members')
+        redis.call('SREM', 'maivor:days', day)
+      end
+    end
+    i = i + 2
+  else
+    return redis.error_reply('unknown change ' .. kind)
+  end
+end
+return n
+)lua";
+
+// Scores must stay exact as Redis scores (doubles).
+constexpr std::int64_t MaxExactScore = std::int64_t{1} << 53;
+
+std::string Member(const ScoreEntry& entry) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%019lld:%019lld", static_cast<long long>(entry.Ticks),
+                  static_cast<long long>(entry.PlayerId));
+    return text;
+}
+
+std::int64_t Number(const std::string& text, const char* what) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw StoreError(std::string("Redis holds a bad ") + what + ": \"" + text + "\"");
+    return value;
+}
+
+}  // namespace
+
+std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& error) {
+    constexpr std::string_view scheme = "redis://";
+    if (!url.starts_with(scheme)) {
+        error = "a store is redis://HOST:PORT, not " + url;
+        return std::nullopt;
+    }
+    std::string rest = url.substr(scheme.size());
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    RedisAddress address;
+    const auto colon = rest.rfind(':');
+    address.Host = rest.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string port = rest.substr(colon + 1);
+        const auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), address.Port);
+        if (failure != std::errc() || end != port.data() + port.size() || address.Port < 1 ||
+            address.Port > 65535) {
+            error = "the port of " + url + " is not a number from 1 to 65535";
+            return std::nullopt;
+        }
+    }
+    if (address.Host.empty() || address.Host.find_first_of("/@?#") != std::string::npos) {
+        error = "the store " + url + " has no host name";
+        return std::nullopt;
+    }
+    return address;
+}
+
+class RedisLeaderboardStore::Reply {
+  public:
+    explicit Reply(redisReply* reply) : _reply(reply) {}
+    ~Reply() {
+        if (_reply) freeReplyObject(_reply);
+    }
+    Reply(Reply&& other) noexcept : _reply(std::exchange(other._reply, nullptr)) {}
+    Reply(const Reply&) = delete;
+    Reply& operator=(const Reply&) = delete;
+    const redisReply& operator*() const { return *_reply; }
+    const redisReply* operator->() const { return _reply; }
+
+  private:
+    redisReply* _reply;
+};
+
+RedisLeaderboardStore::RedisLeaderboardStore(RedisAddress address, int waitReplicas, int waitMillis)
+    : _address(std::move(address)), _waitReplicas(waitReplicas), _waitMillis(waitMillis) {
+    const std::lock_guard lock(_mutex);
+    Connect();
+}
+
+RedisLeaderboardStore::~RedisLeaderboardStore() {
+    if (_context) redisFree(_context);
+}
+
+void RedisLeaderboardStore::Connect() {
+    if (_context) redisFree(_context);
+    const timeval timeout{10, 0};
+    _context = redisConnectWithTimeout(_address.Host.c_str(), _address.Port, timeout);
+    if (!_context || _context->err) {
+        const std::string why = _context ? _context->errstr : "out of memory";
+        if (_context) redisFree(_context);
+        _context = nullptr;
+        throw StoreError("cannot reach Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
+                         ": " + why);
+    }
+    redisSetTimeout(_context, timeout);
+}
+
+RedisLeaderboardStore::Reply RedisLeaderboardStore::Command(const std::vector<std::string>& args) {
+    // A connection that failed is made again for the next command; the one that failed is reported.
+    if (!_context) Connect();
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (const std::string& arg : args) {
+        argv.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    auto* raw = static_cast<redisReply*>(
+        redisCommandArgv(_context, static_cast<int>(args.size()), argv.data(), lengths.data()));
+    if (!raw) {
+        const std::string why = _context->errstr;
+        redisFree(_context);
+        _context = nullptr;
+        throw StoreError("Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
+                         " failed: " + why);
+    }
+    Reply reply(raw);
+    if (reply->type == REDIS_REPLY_ERROR)
+        throw StoreError("Redis refused " + args.front() + ": " + std::string(reply->str, reply->len));
+    return reply;
+}
+
+void RedisLeaderboardStore::Apply(std::span<const StoreChange> changes) {
+    std::vector<std::string> args{"EVAL", ApplyScript, "0"};
+    using Kind = StoreChange::Kind;
+    for (const StoreChange& change : changes) {
+        const std::string player = std::to_string(change.PlayerId);
+        switch (change.What) {
+            case Kind::AddPlayer:
+                args.insert(args.end(), {"player", player, std::to_string(change.Ticks)});
+                break;
+            case Kind::LinkDevice:
+                args.insert(args.end(), {"device", change.Text, player});
+                break;
+            case Kind::ClaimGoogleId:
+                args.insert(args.end(), {"claim", change.Text, player});
+                break;
+            case Kind::ProveGoogleId:
+                args.insert(args.end(), {"prove", change.Text, player});
+                break;
+            case Kind::SetBest:
+            case Kind::SetDaily: {
+                const ScoreEntry& entry = change.Entry;
+                if (entry.Score < -MaxExactScore || entry.Score > MaxExactScore || entry.Ticks < 0)
+                    throw StoreError("a score of " + std::to_string(entry.Score) +
+                                     " cannot be kept in Redis");
+                // The board's score is the negated score, so ascending order puts the highest first.
+                const std::string boardScore = std::to_string(-entry.Score);
+                if (change.What == Kind::SetBest)
+                    args.insert(args.end(), {"best", player, std::to_string(entry.Score),
+                                             std::to_string(entry.Ticks), Member(entry), boardScore});
+                else
+                    args.insert(args.end(),
+                                {"daily", std::to_string(change.Day), player, boardScore, Member(entry)});
+                break;
+            }
+            case Kind::SetOneSignalId:
+                args.insert(args.end(), {"onesignal", player, change.Text});
+                break;
+            case Kind::PruneDaily:
+                args.insert(args.end(), {"prune", std::to_string(change.Day)});
+                break;
+        }
+    }
+    if (args.size() == 3) return;
+    const std::lock_guard lock(_mutex);
+    Command(args);
+    if (_waitReplicas > 0) {
+        const Reply acked = Command({"WAIT", std::to_string(_waitReplicas), std::to_string(_waitMillis)});
+        if (acked->type != REDIS_REPLY_INTEGER || acked->integer < _waitReplicas)
+            throw StoreError("only " + std::to_string(acked->integer) + " of " +
+                             std::to_string(_waitReplicas) + " Redis replicas took the changes in time");
+    }
+}
+
+void RedisLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {
+    const std::lock_guard lock(_mutex);
+    const Reply ids = Command({"ZRANGE", "maivor:players", "0", "-1"});
+    for (std::size_t i = 0; i < ids->elements; ++i) {
+        const std::string id(ids->element[i]->str, ids->element[i]->len);
+        const Reply fields = Command({"HMGET", "maivor:player:" + id, "name", "best_score", "best_ticks"});
+        auto text = [&fields](std::size_t at) -> std::optional<std::string> {
+            const redisReply* field = fields->element[at];
+            if (field->type != REDIS_REPLY_STRING) return std::nullopt;
+            return std::string(field->str, field->len);
+        };
+        Player player;
+        player.Id = Number(id, "player id");
+        player.Name = text(0);
+        if (const auto score = text(1))
+            player.Best =
+                ScoreEntry{player.Id, Number(*score, "score"), Number(text(2).value_or(""), "time")};
+        visit(player);
+    }
+}
+
+void RedisLeaderboardStore::ForEachIdentity(
+    const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) {
+    const std::lock_guard lock(_mutex);
+    const Reply devices = Command({"HGETALL", "maivor:devices"});
+    for (std::size_t i = 0; i + 1 < devices->elements; i += 2)
+        visit(IdentityKind::Device, std::string(devices->element[i]->str, devices->element[i]->len),
+              Number(std::string(devices->element[i + 1]->str, devices->element[i + 1]->len), "player id"),
+              false);
+    const Reply google = Command({"HGETALL", "maivor:google"});
+    const Reply proven = Command({"HGETALL", "maivor:google-proven"});
+    std::unordered_set<std::string> provenIds;
+    for (std::size_t i = 0; i + 1 < proven->elements; i += 2)
+        provenIds.emplace(proven->element[i]->str, proven->element[i]->len);
+    for (std::size_t i = 0; i + 1 < google->elements; i += 2) {
+        const std::string id(google->element[i]->str, google->element[i]->len);
+        visit(IdentityKind::Google, id,
+              Number(std::string(google->element[i + 1]->str, google->element[i + 1]->len), "player id"),
+              provenIds.contains(id));
+    }
+}
+
+void RedisLeaderboardStore::ForEachDailyScore(std::int32_t day,
+                                              const std::function<void(const ScoreEntry&)>& visit) {
+    const std::lock_guard lock(_mutex);
+    const Reply board = Command({"ZRANGE", "maivor:daily:" + std::to_string(day), "0", "-1", "WITHSCORES"});
+    for (std::size_t i = 0; i + 1 < board->elements; i += 2) {
+        const std::string member(board->element[i]->str, board->element[i]->len);
+        const std::string score(board->element[i + 1]->str, board->element[i + 1]->len);
+        const auto colon = member.find(':');
+        if (colon == std::string::npos) throw StoreError("Redis holds a bad board entry: \"" + member + "\"");
+        visit(ScoreEntry{Number(member.substr(colon + 1), "player id"), -Number(score, "score"),
+                         Number(member.substr(0, colon), "time")});
+    }
+}
+
+}  // namespace Maivor::Server

@@ -1,0 +1,65 @@
+#pragma once
+// A store on a Redis server, so the boards outlive any one machine running maivor-server. One Apply is
+// one script run (EVAL): Redis runs a script alone, so its changes are seen all together or not at all,
+// and the script answers only once Redis has them; with `appendfsync always` that means on disk. With
+// replicas, waitReplicas > 0 also waits (WAIT) until that many replicas hold the changes and fails the
+// Apply when they do not within waitMillis.
+//
+// Keys (all under "maivor:"):
+//   player:<id>          hash: created, name, one_signal_id, best_score, best_ticks
+//   players              sorted set of every player id (score = id)
+//   devices              hash: device id → player id
+//   google, google-proven  hashes: platform id → player id, and → 1 once proven
+//   alltime              sorted set of best scores
+//   daily:<day>          sorted set of one day's best scores; daily:<day>:members hash: player → member
+//   days                 set of the days that have a board
+// A board entry has the negated score as its score and the member "<ticks, 19 digits>:<player id, 19
+// digits>": Redis orders equal scores by member bytes, so ascending order is score descending, then the
+// earlier time, then the lower player id, which is the order of RankOrder.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/leaderboard_store.h"
+
+struct redisContext;
+
+namespace Maivor::Server {
+
+struct RedisAddress {
+    std::string Host;
+    int Port = 6379;
+};
+
+// "redis://HOST:PORT" (the port may be left out); an error text when the text is not one.
+std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& error);
+
+class RedisLeaderboardStore final : public LeaderboardStore {
+  public:
+    // Connects; throws StoreError when Redis does not answer.
+    explicit RedisLeaderboardStore(RedisAddress address, int waitReplicas = 0, int waitMillis = 1000);
+    ~RedisLeaderboardStore() override;
+    RedisLeaderboardStore(const RedisLeaderboardStore&) = delete;
+    RedisLeaderboardStore& operator=(const RedisLeaderboardStore&) = delete;
+
+    void Apply(std::span<const StoreChange> changes) override;
+    void ForEachPlayer(const std::function<void(const Player&)>& visit) override;
+    void ForEachIdentity(
+        const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) override;
+    void ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) override;
+
+  private:
+    class Reply;
+    Reply Command(const std::vector<std::string>& args);
+    void Connect();
+
+    RedisAddress _address;
+    int _waitReplicas;
+    int _waitMillis;
+    std::mutex _mutex;
+    redisContext* _context = nullptr;
+};
+
+}  // namespace Maivor::Server

@@ -1,0 +1,32 @@
+#pragma once
+// A redis-server of its own for a test: a free loopback port, its files in a temporary folder, every
+// write on disk before it answers (appendfsync always). Stopped with the object.
+#include <sys/types.h>
+
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace TestSupport {
+
+class RedisProcess {
+  public:
+    // The program tests run, or empty when it is not installed.
+    static std::string Program();
+
+    // Starts it and waits until it answers; throws when it cannot.
+    RedisProcess();
+    ~RedisProcess();
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+
+    int Port() const { return _port; }
+    std::string Url() const { return "redis://127.0.0.1:" + std::to_string(_port); }
+
+  private:
+    TempFolder _folder{"redis"};
+    int _port = 0;
+    pid_t _pid = -1;
+};
+
+}  // namespace TestSupport
