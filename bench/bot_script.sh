@@ -11,7 +11,6 @@ cat <<'START'
 1 press "Main Screen" StartClick
 1 type "Personalization" _nameInput Robot
 1 press "Personalization" Done
-1 press "How To Play" CloseClick
 START
 for ((game = 1; game <= games; game++)); do
     for _ in 1 2 3; do echo '1 press "Generic Yes No" Click true'; done

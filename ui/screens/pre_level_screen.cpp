@@ -27,6 +27,7 @@
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/pre_level_animation_player.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::UI {
 
@@ -75,8 +76,15 @@ void PreLevelScreen::OnEnable() {
     _startRoutine = {};
     SoundController::SetState(SoundController::SoundState::GameMenu);
 
-    if (EncryptedPlayerPrefs::IsOpen() && !EncryptedPlayerPrefs::HasKey(HowToPlayShownKey))
-        StartRoutine(ShowHowToPlay());
+    if (EncryptedPlayerPrefs::IsOpen() && !EncryptedPlayerPrefs::HasKey(HowToPlayShownKey)) {
+        // Without a how-to-play window the hint is left unmarked, so it shows once the window exists.
+        if (HasWindow(ScreenType::HowToPlay)) {
+            StartRoutine(ShowHowToPlay());
+        } else if (!_howToPlaySkipNoted) {
+            _howToPlaySkipNoted = true;
+            Engine::Log::Info("PreLevelScreen: no how-to-play window yet; the hint waits for it");
+        }
+    }
     StartRoutine(CharacterSounds());
 }
 

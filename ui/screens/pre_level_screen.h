@@ -60,6 +60,7 @@ class PreLevelScreen : public ScreenBase {
 
     Parts _parts;
     Engine::RoutineHandle _startRoutine;
+    bool _howToPlaySkipNoted = false;
 };
 
 std::unique_ptr<Engine::Object> BuildPreLevelScreen(const Theme& theme);

@@ -7,23 +7,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/records/saved_game.h"
 #include "engine/runtime/log.h"
 #include "engine/sdl/text.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::UI::Testing {
 namespace {
 
 using Denovra::Utility::EncryptedPlayerPrefs;
 
-TEST_F(LevelFlowTest, TheFirstVisitEverAsksForHowToPlayOnce) {
+TEST_F(LevelFlowTest, TheFirstVisitEverAsksForHowToPlayOnceTheWindowExists) {
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey(PreLevelScreen::HowToPlayShownKey).Ok());
+    Engine::LogCapture log;
+    for (int visit = 0; visit < 2; ++visit) {
+        ScreenManager::ShowScreen(visit == 0 ? ScreenType::PreLevel : ScreenType::MainMenu);
+        ASSERT_TRUE(StepUntilScreen(visit == 0 ? ScreenType::PreLevel : ScreenType::MainMenu));
+        Step(5);
+    }
     ScreenManager::ShowScreen(ScreenType::PreLevel);
     ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
-    EXPECT_TRUE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
+    Step(5);
+    if (HasWindow(ScreenType::HowToPlay)) {
+        EXPECT_TRUE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
+    } else {
+        // Skipped quietly and left unmarked, so the hint comes once the window is built.
+        EXPECT_EQ(CurrentScreen(), ScreenType::PreLevel);
+        EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        const auto notes = log.Texts(Engine::LogLevel::Information);
+        EXPECT_LE(std::count_if(
+                      notes.begin(), notes.end(),
+                      [](const std::string& note) { return note.find("how-to-play") != std::string::npos; }),
+                  1);
+    }
 }
 
 TEST_F(LevelFlowTest, StartWaitsForTheSeedWithDotsThenTakesTheBestOneFound) {
