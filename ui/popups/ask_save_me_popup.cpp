@@ -43,7 +43,8 @@ void AskSaveMePopup::OnEnable() {
             TimeAddFormat, static_cast<float>(game->TotalRoundTime - game->TimeRemaining),
             Localization::Get("seconds_short")));
     if (_parts.Lives) {
-        _parts.Lives->SetMaxErrors(game->MaxErrors + 1);
+        // The same count as the game screen's lives: a bulb more would promise a life the game lacks.
+        _parts.Lives->SetMaxErrors(game->MaxErrors);
         _parts.Lives->SetErrors(game->RoundErrorsMade);
     }
 }

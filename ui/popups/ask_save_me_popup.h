@@ -1,6 +1,7 @@
 #pragma once
 // AskSaveMePopup ("Ask Save Me"): after a lost round, the offer to continue it. It shows the seconds the
-// continuation gives back and the lives the round will have, and answers once: true when accepted (the
+// continuation gives back and the round's lives as the game screen showed them (one bulb per allowed
+// error), and answers once: true when accepted (the
 // continuation is granted at once), false when declined with its button or the back key.
 #include <memory>
 #include <string_view>

@@ -74,10 +74,15 @@ TEST_F(LevelFlowTest, ALossOffersToContinueAndTheContinuedRoundIsTheSameRound) {
     ASSERT_TRUE(game.CanWatchAd());
     ASSERT_TRUE(StepUntilPopup(PopupType::AskSaveMe));
     auto& popup = *Window(PopupType::AskSaveMe);
-    // The lives to come (one more than the stage allows) and the seconds given back.
+    // The round's lives, as many bulbs as the game screen showed and all of them lost, and the seconds
+    // given back.
     auto* lives = Find<ErrorDisplay>(popup);
     ASSERT_NE(lives, nullptr);
-    EXPECT_EQ(lives->MaxErrors(), game.MaxErrors + 1);
+    ASSERT_NE(GameScreen::Instance(), nullptr);
+    const auto* gameLives = Find<ErrorDisplay>(GameScreen::Instance()->GetObject());
+    ASSERT_NE(gameLives, nullptr);
+    EXPECT_EQ(lives->MaxErrors(), game.MaxErrors);
+    EXPECT_EQ(lives->MaxErrors(), gameLives->MaxErrors());
     EXPECT_EQ(lives->Errors(), game.RoundErrorsMade);
     const std::string timeAdd = Denovra::Utility::FormatComposite(
         AskSaveMePopup::TimeAddFormat, static_cast<float>(game.TotalRoundTime - game.TimeRemaining), "s");
