@@ -21,6 +21,7 @@
 #include "ui/kit/art.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/fit_wrapped_text.h"
 #include "ui/widgets/lose_reason_display.h"
 #include "ui/window_catalog.h"
 
@@ -167,6 +168,9 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     auto& reason = TextOf(
         root->AddChild(Label(theme, TextStyle::Body, Place::TopRow(ReasonTop, ReasonHeight, theme.Margin))));
     reason.SetWrap(true);
+    // The longest reasons (and their translations) take more lines than the box has: the text shrinks
+    // rather than running onto the score below.
+    reason.GetObject().AddComponent<FitWrappedText>(reason, reason.FontSize());
 
     root->AddChild(Label(theme, TextStyle::Caption, Place::Top(ScoreCaptionTop, 960, 60), "results_score"));
     ResultsScreen::Parts parts;

@@ -2,15 +2,86 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "core/records/game_statistics.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
 #include "framework/localization/localization.h"
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
+#include "ui/widgets/fit_wrapped_text.h"
 
 namespace Maivor::UI::Testing {
 namespace {
 
 using Denovra::Localization::Localization;
+
+// The longest text of a "lose_" key in the game's tables, in the table column of the language
+// (1 English, 2 Russian, 3 German), measured in characters.
+std::string LongestLoseReason(int column) {
+    std::string longest;
+    std::size_t longestLength = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(MAIVOR_SOURCE_DIR) /
+                                                                 "assets/localization")) {
+        if (entry.path().extension() != ".tsv") continue;
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("lose_", 0) != 0) continue;
+            std::vector<std::string> cells;
+            std::stringstream row(line);
+            for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+            if (static_cast<int>(cells.size()) <= column) continue;
+            const std::string& text = cells[static_cast<std::size_t>(column)];
+            std::size_t length = 0;
+            for (const unsigned char c : text) length += (c & 0xc0) != 0x80;
+            if (length > longestLength) {
+                longestLength = length;
+                longest = text;
+            }
+        }
+    }
+    return longest;
+}
+
+TEST_F(LevelFlowTest, TheLongestReasonInEveryLanguageStaysInsideItsBox) {
+    Core::Game& game = StartGame();
+    GenerateRound();
+    LoseRound();
+    ASSERT_TRUE(game.IsOver());
+    ScreenManager::ShowScreen(ScreenType::Results);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::Results));
+    auto* fit = Find<FitWrappedText>(*Window(ScreenType::Results));
+    ASSERT_NE(fit, nullptr);
+    auto& reason = *fit->GetObject().GetComponent<Engine::Text>();
+    const Engine::Vector2 box = Engine::RectTransform::Of(fit->GetObject()).Size();
+    reason.SetText("Out of time");
+    Step();
+    const float fullSize = reason.FontSize();
+    const struct {
+        const char* Language;
+        int Column;
+    } languages[] = {{"English", 1}, {"Russian", 2}, {"German", 3}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.Language);
+        const std::string text = LongestLoseReason(language.Column);
+        ASSERT_FALSE(text.empty());
+        reason.SetText(text);
+        Step();
+        // Drawn at the display's scale: half a pixel per unit on this phone.
+        const float pixelsPerUnit = static_cast<float>(DisplayWidth) / 1080;
+        EXPECT_LE(reason.LayoutFor(box.X, box.Y, pixelsPerUnit).Height / pixelsPerUnit, box.Y);
+        EXPECT_GE(reason.FontSize(), fullSize * FitWrappedText::MinimumShare);
+    }
+    // A short reason is drawn at the full size again.
+    reason.SetText("Out of time");
+    Step();
+    EXPECT_FLOAT_EQ(reason.FontSize(), fullSize);
+}
 
 TEST_F(LevelFlowTest, TheResultsScreenReportsAFinishedGameOnce) {
     Core::Game& game = StartGame();
