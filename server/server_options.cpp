@@ -72,10 +72,7 @@ Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv
             options.Database = value;
         } else if (name == "--store") {
             std::string why;
-            if (!ParseRedisUrl(value, why)) {
-                result.Error = "--store: " + why;
-                return result;
-            }
+            if (!ParseRedisUrl(value, why)) return Base::Fail("--store: " + why);
             options.Store = value;
         } else if (name == "--redis-wait") {
             if (!Number(value, 0, 1000, &number)) return bad("a number from 0 to 1000");
