@@ -7,7 +7,7 @@ packages=(
     nlohmann-json3-dev libsqlite3-dev nettle-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev
     libmicrohttpd-dev libhiredis-dev redis-server
     libgtest-dev libbenchmark-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig1-dev fonts-dejavu-core
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig1-dev fonts-dejavu-core fonts-comfortaa
     xvfb time
     file  # cpack -G DEB: the package dependencies are read from the programs
 )

@@ -10,28 +10,58 @@
 
 namespace Engine {
 
-std::string FontLibrary::LocateFont(const std::string& family) {
+namespace {
+
+bool HasFamily(FcPattern* font, const FcChar8* family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (name && FcStrCmpIgnoreCase(name, family) == 0) return true;
+    return false;
+}
+
+int FontKey(FontFamily family, int pixelSize) {
+    return static_cast<int>(family) * (FontLibrary::MaximumPixelSize + 1) + pixelSize;
+}
+
+std::uint64_t GlyphKey(FontFamily family, int pixelSize, char32_t codepoint) {
+    return (static_cast<std::uint64_t>(family) << 48) | (static_cast<std::uint64_t>(pixelSize) << 32) |
+           codepoint;
+}
+
+}  // namespace
+
+std::string FontLibrary::LocateFont(const std::string& pattern, bool familyMustMatch) {
     std::string path;
     // A private configuration, released when done, so that nothing of fontconfig stays behind.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!query) {
+        FcConfigDestroy(config);
+        return path;
+    }
+    FcChar8* asked = nullptr;
+    std::string family;
+    if (FcPatternGetString(query, FC_FAMILY, 0, &asked) == FcResultMatch && asked)
+        family = reinterpret_cast<const char*>(asked);
     // Both scripts must be covered: a Latin-only match would show boxes for Cyrillic texts.
     FcLangSet* languages = FcLangSetCreate();
     FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("en"));
     FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("ru"));
-    FcPatternAddLangSet(pattern, FC_LANG, languages);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPatternAddLangSet(query, FC_LANG, languages);
+    FcConfigSubstitute(config, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, query, &result)) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        const bool wanted =
+            !familyMustMatch || HasFamily(match, reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (wanted && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
             path = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
     FcLangSetDestroy(languages);
-    FcPatternDestroy(pattern);
+    FcPatternDestroy(query);
     FcConfigDestroy(config);
     return path;
 }
@@ -44,8 +74,38 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer) : _renderer(renderer) {
     static std::string located;  // fontconfig's search reads the whole font list: once per run
     if (located.empty()) located = LocateFont("DejaVu Sans");
     if (located.empty()) located = LocateFont("sans-serif");
-    _fontPath = located;
-    if (_fontPath.empty()) Log::Error("No system font covering Latin and Cyrillic was found");
+    _fontPaths[static_cast<int>(FontFamily::Body)] = located;
+    if (located.empty()) Log::Error("No system font covering Latin and Cyrillic was found");
+    SetDisplayFamily(DefaultDisplayFamily);
+}
+
+bool FontLibrary::SetDisplayFamily(const std::string& pattern) {
+    // Looked up once per pattern and run, for the same reason as the body font.
+    static std::unordered_map<std::string, std::string> located;
+    auto [it, added] = located.try_emplace(pattern);
+    if (added) it->second = LocateFont(pattern, true);
+    std::string& path = _fontPaths[static_cast<int>(FontFamily::Display)];
+    if (path == it->second) return !path.empty();
+    path = it->second;
+    for (auto font = _fonts.begin(); font != _fonts.end();) {
+        if (font->first >= FontKey(FontFamily::Display, 0)) {
+            if (font->second.Font) TTF_CloseFont(font->second.Font);
+            font = _fonts.erase(font);
+        } else {
+            ++font;
+        }
+    }
+    for (auto glyph = _glyphs.begin(); glyph != _glyphs.end();) {
+        if ((glyph->first >> 48) == static_cast<std::uint64_t>(FontFamily::Display)) {
+            _bytes -= glyph->second.Bytes;
+            glyph = _glyphs.erase(glyph);
+        } else {
+            ++glyph;
+        }
+    }
+    ++_generation;  // layouts that hold display glyphs are laid out again
+    if (path.empty()) Log::Info("Display font " + pattern + " not found: titles use the body font");
+    return !path.empty();
 }
 
 FontLibrary::~FontLibrary() {
@@ -56,13 +116,15 @@ FontLibrary::~FontLibrary() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
-FontLibrary::SizedFont& FontLibrary::FontOf(int pixelSize) {
+FontLibrary::SizedFont& FontLibrary::FontOf(int pixelSize, FontFamily family) {
     pixelSize = std::clamp(pixelSize, MinimumPixelSize, MaximumPixelSize);
-    auto [it, added] = _fonts.try_emplace(pixelSize);
-    if (added && !_fontPath.empty()) {
-        it->second.Font = TTF_OpenFont(_fontPath.c_str(), pixelSize);
+    family = Available(family);
+    auto [it, added] = _fonts.try_emplace(FontKey(family, pixelSize));
+    const std::string& path = FontPath(family);
+    if (added && !path.empty()) {
+        it->second.Font = TTF_OpenFont(path.c_str(), pixelSize);
         if (!it->second.Font) {
-            Log::Error("Cannot open font " + _fontPath + ": " + TTF_GetError());
+            Log::Error("Cannot open font " + path + ": " + TTF_GetError());
         } else {
             it->second.Metrics = {TTF_FontAscent(it->second.Font), -TTF_FontDescent(it->second.Font),
                                   TTF_FontLineSkip(it->second.Font)};
@@ -71,18 +133,25 @@ FontLibrary::SizedFont& FontLibrary::FontOf(int pixelSize) {
     return it->second;
 }
 
-const FontMetrics& FontLibrary::Metrics(int pixelSize) {
-    return FontOf(pixelSize).Metrics;
+const FontMetrics& FontLibrary::Metrics(int pixelSize, FontFamily family) {
+    return FontOf(pixelSize, family).Metrics;
 }
 
-const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint) {
+bool FontLibrary::Provides(FontFamily family, char32_t codepoint) {
+    if (FontPath(family).empty()) return false;
+    TTF_Font* font = FontOf(32, family).Font;
+    return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
+}
+
+const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint, FontFamily family) {
     pixelSize = std::clamp(pixelSize, MinimumPixelSize, MaximumPixelSize);
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+    family = Available(family);
+    const std::uint64_t key = GlyphKey(family, pixelSize, codepoint);
     if (auto found = _glyphs.find(key); found != _glyphs.end()) {
         found->second.LastUse = ++_useClock;
         return found->second.Shape;
     }
-    SizedFont& font = FontOf(pixelSize);
+    SizedFont& font = FontOf(pixelSize, family);
     if (!font.Font) return _missing;
     Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;

@@ -1,8 +1,12 @@
 #pragma once
-// FontLibrary: the system font found through fontconfig (DejaVu Sans, which covers Latin and Cyrillic, or
-// whatever sans-serif font the system offers for both), opened once per pixel size, and a glyph cache:
-// every glyph is rasterised once per pixel size into a white texture that drawing tints. Warm text draws
-// without touching FreeType.
+// FontLibrary: the fonts found through fontconfig, opened once per pixel size, and a glyph cache: every
+// glyph is rasterised once per family and pixel size into a white texture that drawing tints. Warm text
+// draws without touching FreeType.
+//
+// Two families: the body font (DejaVu Sans, which covers Latin and Cyrillic, or whatever sans-serif font
+// the system offers for both) and a rounded display font for titles (Comfortaa). A text asks for the
+// display font through FamilyCovering (text_layout.h), which gives the body font instead when the display
+// font is missing or lacks a glyph of that text, so no text shows boxes.
 //
 // The glyph cache keeps within a byte limit (4 bytes a pixel): a new glyph that would go over it releases
 // the least recently looked-up glyphs, never one looked up in the current frame. Each release moves
@@ -19,6 +23,9 @@ typedef struct _TTF_Font TTF_Font;
 struct SDL_Renderer;
 
 namespace Engine {
+
+enum class FontFamily : std::uint8_t { Body, Display };
+inline constexpr int FontFamilyCount = 2;
 
 struct Glyph {
     std::unique_ptr<Texture> Image;  // null for blanks; its top is the line's top (ascent above baseline)
@@ -41,12 +48,25 @@ class FontLibrary {
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font file in use; empty when no font was found (text then draws nothing, and that is logged).
-    const std::string& FontPath() const { return _fontPath; }
+    // The font file of a family; empty when none was found (body text then draws nothing, and that is
+    // logged; display text uses the body font).
+    const std::string& FontPath(FontFamily family = FontFamily::Body) const {
+        return _fontPaths[static_cast<int>(family)];
+    }
+    // The family a text in `wanted` is drawn in when its font has no file: the body font.
+    FontFamily Available(FontFamily wanted) const {
+        return FontPath(wanted).empty() ? FontFamily::Body : wanted;
+    }
+    // Looks the display family up through fontconfig (a pattern such as "Comfortaa:bold") and uses it from
+    // now on; false, and the display font is off, when no installed font has that family.
+    bool SetDisplayFamily(const std::string& pattern);
+    static constexpr const char* DefaultDisplayFamily = "Comfortaa:bold";
 
     // Sizes are clamped to [MinimumPixelSize, MaximumPixelSize].
-    const FontMetrics& Metrics(int pixelSize);
-    const Glyph& GlyphFor(int pixelSize, char32_t codepoint);
+    const FontMetrics& Metrics(int pixelSize, FontFamily family = FontFamily::Body);
+    const Glyph& GlyphFor(int pixelSize, char32_t codepoint, FontFamily family = FontFamily::Body);
+    // Whether the family's font has a glyph of its own for the codepoint (not the "missing" box).
+    bool Provides(FontFamily family, char32_t codepoint);
     std::size_t CachedGlyphCount() const { return _glyphs.size(); }
 
     static constexpr std::size_t DefaultByteLimit = std::size_t{16} << 20;
@@ -57,8 +77,9 @@ class FontLibrary {
     // The display calls this before drawing each frame: it marks what counts as "this frame".
     void BeginFrame() { _frameStart = _useClock + 1; }
 
-    // Finds a font file for the family through fontconfig; empty when none.
-    static std::string LocateFont(const std::string& family);
+    // Finds a font file for a fontconfig pattern; empty when none. With familyMustMatch, only a font of
+    // the pattern's own family counts (fontconfig otherwise offers its closest substitute).
+    static std::string LocateFont(const std::string& pattern, bool familyMustMatch = false);
 
   private:
     struct SizedFont {
@@ -70,12 +91,12 @@ class FontLibrary {
         std::uint64_t LastUse = 0;
         std::size_t Bytes = 0;
     };
-    SizedFont& FontOf(int pixelSize);
+    SizedFont& FontOf(int pixelSize, FontFamily family);
     void MakeRoom(std::size_t bytes);
 
     SDL_Renderer* _renderer;
-    std::string _fontPath;
-    std::unordered_map<int, SizedFont> _fonts;
+    std::string _fontPaths[FontFamilyCount];
+    std::unordered_map<int, SizedFont> _fonts;  // by family and pixel size
     std::unordered_map<std::uint64_t, CachedGlyph> _glyphs;
     Glyph _missing;
     std::size_t _bytes = 0;

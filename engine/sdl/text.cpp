@@ -37,6 +37,11 @@ void Text::SetLineSpacing(float spacing) {
     _lineSpacing = spacing;
 }
 
+void Text::SetFontFamily(FontFamily family) {
+    if (family != _family) Invalidate();
+    _family = family;
+}
+
 const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsPerUnit) {
     Display* display = Display::Current();
     if (!display) {
@@ -56,6 +61,7 @@ const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsP
     settings.RichText = _richText;
     settings.Alignment = _alignment;
     settings.LineSpacing = _lineSpacing;
+    _usedFamily = settings.Family = FamilyCovering(_text, _family, display->Fonts());
     LayoutText(_text, settings, display->Fonts(), _layout);
     _layoutValid = true;
     _layoutWidth = width;
@@ -74,6 +80,7 @@ void Text::MeasurePreferred() {
     settings.Wrap = false;
     settings.RichText = _richText;
     settings.LineSpacing = _lineSpacing;
+    settings.Family = FamilyCovering(_text, _family, display->Fonts());
     TextLayoutResult result;
     LayoutText(_text, settings, display->Fonts(), result);
     _preferredWidth = result.Width;

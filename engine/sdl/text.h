@@ -1,5 +1,6 @@
 #pragma once
-// Text: a text element (SDL_ttf with the system font). Sizes are in reference units; the glyphs are
+// Text: a text element (SDL_ttf with the system fonts: the body font, or the display font for titles
+// when it has every glyph of the text; font_library.h). Sizes are in reference units; the glyphs are
 // rasterised at the pixel size the canvas scale gives and kept in the display's glyph cache, and the
 // layout is kept until the text, its settings, its laid-out size or the glyph cache's generation change.
 // An animated scale (RectTransform::Scale here or above) stretches the drawn glyphs instead of laying
@@ -30,6 +31,11 @@ class Text : public Graphic {
     void SetRichText(bool on);
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing);
+    // The family asked for, and the one the last layout used (the body font when the asked one is
+    // missing or lacks a glyph of the text).
+    FontFamily Family() const { return _family; }
+    void SetFontFamily(FontFamily family);
+    FontFamily UsedFamily() const { return _usedFamily; }
 
     // Width and height of the text on one line per paragraph (no wrapping), in reference units.
     float PreferredWidth();
@@ -52,6 +58,8 @@ class Text : public Graphic {
     bool _wrap = true;
     bool _richText = true;
     float _lineSpacing = 1;
+    FontFamily _family = FontFamily::Body;
+    FontFamily _usedFamily = FontFamily::Body;
 
     TextLayoutResult _layout;
     bool _layoutValid = false;

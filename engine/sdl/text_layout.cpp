@@ -93,7 +93,7 @@ class LineBuilder {
         : _settings(settings), _fonts(fonts), _out(out) {}
 
     void Add(char32_t codepoint, int pixelSize, const TagState& tags) {
-        const Glyph& glyph = _fonts.GlyphFor(pixelSize, codepoint);
+        const Glyph& glyph = _fonts.GlyphFor(pixelSize, codepoint, _settings.Family);
         const bool blank = codepoint == U' ' || codepoint == U'\t';
         if (_settings.Wrap && !blank && _penX + glyph.Advance > _settings.BoxWidth && HasVisibleGlyph()) {
             if (_lastBlank != NoBlank) {
@@ -164,12 +164,12 @@ class LineBuilder {
         line.Count = _out.Glyphs.size() - _lineStart;
         int ascent = 0, descent = 0, skip = 0;
         const int size = std::max(_lineSize, 1);
-        const FontMetrics& metrics = _fonts.Metrics(size);
+        const FontMetrics& metrics = _fonts.Metrics(size, _settings.Family);
         ascent = metrics.Ascent;
         descent = metrics.Descent;
         skip = metrics.LineSkip;
         for (std::size_t k = line.First; k < line.First + line.Count; ++k) {
-            const FontMetrics& m = _fonts.Metrics(static_cast<int>(_out.Glyphs[k].Y));
+            const FontMetrics& m = _fonts.Metrics(static_cast<int>(_out.Glyphs[k].Y), _settings.Family);
             ascent = std::max(ascent, m.Ascent);
             descent = std::max(descent, m.Descent);
             skip = std::max(skip, m.LineSkip);
@@ -179,7 +179,7 @@ class LineBuilder {
         float width = 0;
         for (std::size_t k = line.First; k < line.First + line.Count; ++k) {
             LaidGlyph& g = _out.Glyphs[k];
-            const FontMetrics& m = _fonts.Metrics(static_cast<int>(g.Y));
+            const FontMetrics& m = _fonts.Metrics(static_cast<int>(g.Y), _settings.Family);
             g.Y = _top + static_cast<float>(ascent - m.Ascent);
             if (g.Codepoint != U' ' && g.Codepoint != U'\t')
                 width = g.X + static_cast<float>(g.Shape->Advance);
@@ -252,6 +252,16 @@ void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontL
         }
     }
     lines.Finish(PixelSize(tags.Sizes.back(), settings.PixelsPerUnit));
+}
+
+FontFamily FamilyCovering(std::string_view text, FontFamily wanted, FontLibrary& fonts) {
+    if (wanted == FontFamily::Body || fonts.Available(wanted) == FontFamily::Body) return FontFamily::Body;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t codepoint = DecodeUtf8(text, i);
+        if (codepoint < U' ') continue;  // line breaks and tabs are not drawn
+        if (!fonts.Provides(wanted, codepoint)) return FontFamily::Body;
+    }
+    return wanted;
 }
 
 std::string StripRichText(std::string_view text) {

@@ -36,6 +36,7 @@ struct TextLayoutSettings {
     bool RichText = true;
     TextAnchor Alignment = TextAnchor::UpperLeft;
     float LineSpacing = 1;
+    FontFamily Family = FontFamily::Body;  // as FamilyCovering gives it
 };
 
 struct LaidGlyph {
@@ -69,6 +70,10 @@ struct TextLayoutResult {
 
 void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts,
                 TextLayoutResult& out);
+
+// The family to lay the text out in: `wanted` when its font is there and has a glyph of every character
+// of the text (tags included, as they may be shown), the body font otherwise.
+FontFamily FamilyCovering(std::string_view text, FontFamily wanted, FontLibrary& fonts);
 
 // The text without its rich-text tags (what the player reads).
 std::string StripRichText(std::string_view text);

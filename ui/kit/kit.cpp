@@ -34,6 +34,7 @@ std::unique_ptr<Engine::Object> StyledText(std::string name, const TextStyleSpec
     if (!key.empty()) object->AddComponent<Denovra::Localization::LocalizeText>(std::move(key));
     // Titles, headings, numbers and button labels stay on one line; body text wraps instead.
     if (spec.Face == FontFace::Display) {
+        text.SetFontFamily(Engine::FontFamily::Display);
         text.SetWrap(false);
         object->AddComponent<FitText>(text, spec.Size);
     }

@@ -1,5 +1,6 @@
-// Text drawing: an animated scale stretches the glyphs instead of rasterising new ones, and a text whose
-// glyphs the bounded cache released is laid out again and drawn the same.
+// Text drawing: an animated scale stretches the glyphs instead of rasterising new ones, a text whose
+// glyphs the bounded cache released is laid out again and drawn the same, and a title asks for the display
+// font and gets the body font whenever the display font cannot show all of it.
 #include "engine/sdl/text.h"
 
 #include "sdl_fixture.h"
@@ -63,6 +64,63 @@ TEST_F(TextTest, ATextWhoseGlyphsWereReleasedIsLaidOutAgainAndDrawnTheSame) {
     Frame();
     EXPECT_EQ(LitSpan(50), span);
     fonts.SetByteLimit(FontLibrary::DefaultByteLimit);
+}
+
+TEST_F(TextTest, ATitleUsesTheDisplayFontOnlyWhenItShowsEveryGlyph) {
+    struct Case {
+        const char* Name;
+        const char* Content;
+        const char* DisplayFamily;
+        FontFamily Expected;
+    };
+    const Case cases[] = {
+        {"Latin title", "Level complete!", FontLibrary::DefaultDisplayFamily, FontFamily::Display},
+        {"Cyrillic title", "Уровень пройден! Ёж", FontLibrary::DefaultDisplayFamily, FontFamily::Display},
+        {"a glyph the display font lacks", "Best \u2605 3", FontLibrary::DefaultDisplayFamily,
+         FontFamily::Body},
+        {"missing family", "Пауза", "No Such Family Maivor", FontFamily::Body},
+    };
+    FontLibrary& fonts = display->Fonts();
+    Object& canvas = AddCanvas();
+    Object& title = canvas.AddChild(MakeText("Title", {0, 100, 1080, 200}, "", 90));
+    Text& text = *title.GetComponent<Text>();
+    text.SetFontFamily(FontFamily::Display);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool found = fonts.SetDisplayFamily(c.DisplayFamily);
+        if (c.DisplayFamily == std::string(FontLibrary::DefaultDisplayFamily)) {
+            ASSERT_TRUE(found) << "the display font (fonts-comfortaa) is installed";
+            EXPECT_NE(fonts.FontPath(FontFamily::Display).find("Comfortaa"), std::string::npos);
+        } else {
+            EXPECT_FALSE(found);
+            EXPECT_TRUE(fonts.FontPath(FontFamily::Display).empty());
+        }
+        text.SetText(c.Content);
+        Frame();
+        EXPECT_EQ(text.UsedFamily(), c.Expected);
+        int drawn = 0;
+        for (const LaidGlyph& glyph : text.Layout().Glyphs) {
+            if (glyph.Codepoint == U' ') continue;
+            EXPECT_TRUE(fonts.Provides(text.UsedFamily(), glyph.Codepoint))
+                << "no box for U+" << std::hex << static_cast<std::uint32_t>(glyph.Codepoint);
+            ASSERT_NE(glyph.Shape, nullptr);
+            if (glyph.Shape->Image) ++drawn;
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_GE(LitSpan(150).first, 0) << "the title is drawn";
+    }
+    fonts.SetDisplayFamily(FontLibrary::DefaultDisplayFamily);
+}
+
+TEST_F(TextTest, TheSameCharactersInTwoFamiliesAreCachedApart) {
+    FontLibrary& fonts = display->Fonts();
+    ASSERT_TRUE(fonts.SetDisplayFamily(FontLibrary::DefaultDisplayFamily));
+    const Glyph& body = fonts.GlyphFor(80, U'm', FontFamily::Body);
+    const Glyph& title = fonts.GlyphFor(80, U'm', FontFamily::Display);
+    EXPECT_NE(&body, &title);
+    ASSERT_TRUE(body.Image && title.Image);
+    EXPECT_NE(body.Advance, title.Advance) << "each drawn in its own font";
+    EXPECT_EQ(&fonts.GlyphFor(80, U'm', FontFamily::Body), &body);
 }
 
 }  // namespace
