@@ -25,11 +25,11 @@ namespace {
 constexpr float TitleTop = 170;
 constexpr float TitleHeight = 130;
 constexpr float RuleTop = 360;
-constexpr float RuleHeight = 420;
+constexpr float RuleHeight = 380;
 constexpr float TimeTop = RuleTop + RuleHeight + 40;
 constexpr float TimeHeight = 300;
-constexpr float ContinueBottom = 470;
 constexpr float ButtonStep = 170;
+constexpr float DebugBottom = 40;
 constexpr float DebugHeight = 90;
 constexpr float Padding = 48;
 
@@ -101,21 +101,26 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     number.GetComponents(timers);
     bar.GetComponents(timers);
 
+    // The lowest button sits just above the development note and the others are stacked above it, so the
+    // character gets all the room that is left.
+    const int buttons = HasWindow(ScreenType::Options) ? 3 : 2;
+    const float continueBottom =
+        DebugBottom + DebugHeight + theme.Gap + static_cast<float>(buttons - 1) * ButtonStep;
     // The rule's character on a token, in whatever room is left between the time and the buttons.
     Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
-    Place::Fill(0, TimeTop + TimeHeight + theme.Gap, 0, ContinueBottom + theme.ButtonHeight + theme.Gap)
+    Place::Fill(0, TimeTop + TimeHeight + theme.Gap, 0, continueBottom + theme.ButtonHeight + theme.Gap)
         .ApplyTo(Engine::RectTransform::Of(spot));
     // Its pictures keep their aspect: the token is as large as the free area's smaller side allows.
     Engine::Object& token = spot.AddChild(CharacterToken(theme, Place::Fill()));
     AddBobbing(token, 12, 2.4f);
 
     Engine::Object& debug =
-        safe.AddChild(Panel(theme, Place::BottomRow(40, DebugHeight, theme.Margin), theme.Glass));
+        safe.AddChild(Panel(theme, Place::BottomRow(DebugBottom, DebugHeight, theme.Margin), theme.Glass));
     debug.SetName("Debug Container");
     debug.AddChild(Label(theme, TextStyle::Caption, Place::Fill(Padding, 0, Padding, 0), "pause_debug"));
 
     auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), token);
-    float bottom = ContinueBottom;
+    float bottom = continueBottom;
     OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "pause_continue",
                                  Place::Bottom(bottom, theme.ButtonWidth, theme.ButtonHeight))),
             PauseScreen::ContinueHandler, [&screen] { screen.Continue(); });
