@@ -1,9 +1,12 @@
 #include "app/script/window_opener.h"
 
 #include "app/script/screen_script_binding.h"
+#include "core/play/game.h"
+#include "core/rules/rule.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/promise.h"
 #include "ui/screen_manager.h"
+#include "ui/screens/game_screen.h"
 
 namespace Maivor::App {
 
@@ -35,6 +38,22 @@ const char* SampleTextKey(PopupType type) {
     }
 }
 
+// One correct act on the round in play, through the game screen as a tap or a button would.
+void ActRight() {
+    const Core::Game* game = Core::Game::Current();
+    const Core::Rule* rule = game && game->Table ? game->Table->GetRule() : nullptr;
+    if (rule == nullptr) return;
+    if (rule->Action != Core::PlayerAction::Click) {
+        (void)UI::GameScreen::TryAct(rule->Action, 0, 0);
+        return;
+    }
+    for (const Core::Card* card : game->Table->Cards())
+        if (rule->IsSatisfying(card)) {
+            (void)UI::GameScreen::TryAct(Core::PlayerAction::Click, card->X, card->Y);
+            return;
+        }
+}
+
 }  // namespace
 
 void WindowOpener::Start() {
@@ -64,6 +83,21 @@ Engine::Routine WindowOpener::Open() {
             if (pressed.Result == StepOutcome::Kind::Done) break;
         }
         co_await Until([] { return Settled(ScreenType::Game); });
+        if (_window.Screen == ScreenType::PostLevel) {
+            // The post-level screen shows what a round earned: a short round is won first, a few
+            // seconds long, and the game screen moves on to it as after any won round.
+            co_await Seconds(2);
+            for (int acts = 0; acts < 200 && Core::Game::Current() &&
+                               Core::Game::Current()->State == Core::GameState::Playing;
+                 ++acts) {
+                if (UI::GameScreen::Instance() == nullptr) break;
+                ActRight();
+                co_await Seconds(0.3f);
+            }
+            co_await Until([] { return Settled(ScreenType::PostLevel); });
+            _opened = true;
+            co_return;
+        }
     }
     if (_window.Popup != PopupType::None) {
         const char* key = SampleTextKey(_window.Popup);
