@@ -11,8 +11,8 @@ namespace Maivor::Server {
 
 namespace {
 
+// identities.kind: 0 for a device id, 1 for a platform (Google) id, which the statements write inline.
 constexpr int DeviceIdentity = 0;
-constexpr int GoogleIdentity = 1;
 
 constexpr const char* Schema = R"(
 CREATE TABLE IF NOT EXISTS players (
