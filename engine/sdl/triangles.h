@@ -1,7 +1,8 @@
 #pragma once
 // Triangles: textured triangles in the element's rectangle (the page flip, the crash effect). Positions
 // are in the element's own units from its top left; UV in [0, 1] over the texture. Without a texture
-// the triangles are filled with their vertex colours.
+// the triangles are filled with their vertex colours. Triangles larger than the software renderer can fill
+// are drawn in pieces, and pieces wholly off the target are left out.
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,11 @@ class Triangles : public Graphic {
         std::uint8_t R, G, B, A;
         float U, V;
     };
-    std::vector<DrawnVertex> _drawn;
+    std::vector<DrawnVertex> _drawn;  // the pieces, in pixels
+
+    static DrawnVertex Midpoint(const DrawnVertex& a, const DrawnVertex& b);
+    void AddPieces(const DrawnVertex& a, const DrawnVertex& b, const DrawnVertex& c, float width,
+                   float height, int splits);
 };
 
 }  // namespace Engine
