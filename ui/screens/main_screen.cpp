@@ -162,15 +162,6 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
     safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, 90, theme.Margin), "main_tagline"));
     AddParade(safe, theme);
 
-    Engine::Object& hint = safe.AddChild(
-        Label(theme, TextStyle::Caption, Place::BottomRow(HintBottom, 70, theme.Margin), "main_hint"));
-    hint.SetName("Start Waiting Text");
-    AddPulse(hint);
-    auto& screen = root->AddComponent<MainScreen>(&hint);
-    OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "play",
-                                 Place::Bottom(StartBottom, theme.ButtonWidth, theme.ButtonHeight))),
-            MainScreen::StartHandler, [&screen] { screen.StartClick(); });
-
     // The other windows, side by side under start; only those this game builds are shown.
     struct MenuButton {
         const char* Key;
@@ -191,6 +182,17 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
     };
     int shown = 0;
     for (const MenuButton& button : menu) shown += button.Shown ? 1 : 0;
+    // Without a row of other windows, start and its hint take the row's place at the bottom.
+    const float drop = shown > 0 ? 0 : StartBottom - MenuRowBottom;
+    Engine::Object& hint = safe.AddChild(
+        Label(theme, TextStyle::Caption, Place::BottomRow(HintBottom - drop, 70, theme.Margin), "main_hint"));
+    hint.SetName("Start Waiting Text");
+    AddPulse(hint);
+    auto& screen = root->AddComponent<MainScreen>(&hint);
+    OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "play",
+                                 Place::Bottom(StartBottom - drop, theme.ButtonWidth, theme.ButtonHeight))),
+            MainScreen::StartHandler, [&screen] { screen.StartClick(); });
+
     const float width = shown > 0 ? (1080 - 2 * theme.Margin - (shown - 1) * theme.SmallGap) / shown : 0;
     int index = 0;
     for (const MenuButton& button : menu) {
