@@ -40,11 +40,15 @@ std::int32_t UtcDay(std::int64_t utcTicks) {
 }
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, Engine::TimeSource& time)
-    : _store(store), _time(time), _committer(std::make_unique<GroupCommitter>(store)) {}
+    : _store(store),
+      _shared(store.Shared()),
+      _time(time),
+      _committer(std::make_unique<GroupCommitter>(store)) {}
 
 LeaderboardService::~LeaderboardService() = default;
 
 void LeaderboardService::Rebuild() {
+    if (_shared) return;
     const std::unique_lock lock(_state);
     Load();
 }
@@ -88,11 +92,13 @@ void LeaderboardService::RollDay(std::int32_t day) {
 }
 
 std::size_t LeaderboardService::AllTimeCount() {
+    if (_shared) return _shared->Count(std::nullopt);
     const std::shared_lock lock(_state);
     return _allTime.Size();
 }
 
 bool LeaderboardService::KnownDevice(const std::string& deviceId) {
+    if (_shared) return _shared->FindDevice(deviceId).has_value();
     const std::shared_lock lock(_state);
     return _devices.contains(deviceId);
 }
@@ -100,6 +106,10 @@ bool LeaderboardService::KnownDevice(const std::string& deviceId) {
 void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
                                     const std::function<void(Session&)>& work) {
     const std::int64_t now = _time.UtcTicks();
+    if (_shared) {
+        RunShared(caller, writes, now, work);
+        return;
+    }
     {
         std::shared_lock lock(_state);
         if (UtcDay(now) > _dailyDay) {
@@ -143,9 +153,41 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
     }
 }
 
+void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
+                                   const std::function<void(Session&)>& work) {
+    const std::int32_t day = UtcDay(now);
+    {
+        // The first message of a day on this server prunes the earlier days; the others find nothing.
+        const std::unique_lock lock(_state);
+        if (day > _dailyDay) {
+            StoreChange prune = Change(Kind::PruneDaily, 0);
+            prune.Day = day;
+            _store.Apply({&prune, 1});
+            _dailyDay = day;
+        }
+    }
+    Session session(*this, caller, now, writes);
+    session._day = day;
+    if (caller.DeviceId) session._player = _shared->FindDevice(*caller.DeviceId);
+    work(session);
+}
+
 LeaderboardService::Session::Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now,
                                      bool writes)
     : _service(service), _caller(std::move(caller)), _writes(writes), _now(now), _day(0) {}
+
+std::optional<std::int32_t> LeaderboardService::Session::SharedBoard(LeaderboardType type) const {
+    return type == LeaderboardType::Daily ? std::optional(_day) : std::nullopt;
+}
+
+std::size_t LeaderboardService::Session::BoardSize(LeaderboardType type) {
+    return _service._shared ? _service._shared->Count(SharedBoard(type)) : Index(type).Size();
+}
+
+std::size_t LeaderboardService::Session::BoardCountAhead(LeaderboardType type, const RankKey& key) {
+    return _service._shared ? _service._shared->CountAhead(SharedBoard(type), key)
+                            : Index(type).CountAhead(key);
+}
 
 RankIndex& LeaderboardService::Session::Index(LeaderboardType type) {
     return type == LeaderboardType::Daily ? _service._daily : _service._allTime;
@@ -153,6 +195,7 @@ RankIndex& LeaderboardService::Session::Index(LeaderboardType type) {
 
 std::optional<ScoreEntry> LeaderboardService::Session::Stored(LeaderboardType type) {
     if (!_player) return std::nullopt;
+    if (_service._shared) return _service._shared->Entry(SharedBoard(type), *_player);
     if (type == LeaderboardType::Daily) {
         const auto it = _service._today.find(*_player);
         return it == _service._today.end() ? std::nullopt : std::optional(it->second);
@@ -165,6 +208,12 @@ std::int64_t LeaderboardService::Session::WritingPlayer() {
     // A programming error otherwise: the handler refuses writes of messages without a device, and runs
     // a message with writes as a writing one.
     if (!_writes || !_caller.DeviceId) throw StoreError("a write outside a writing message");
+    if (_service._shared) {
+        if (!_player || (!_linked && _caller.GoogleId))
+            _player = _service._shared->EnsurePlayer(*_caller.DeviceId, _caller.GoogleId, _now);
+        _linked = true;
+        return *_player;
+    }
     if (!_player) {
         const std::int64_t id = _service._nextPlayerId++;
         _service._players[id] = {};
@@ -186,6 +235,10 @@ std::int64_t LeaderboardService::Session::WritingPlayer() {
 void LeaderboardService::Session::SetMyScore(std::int64_t score) {
     const std::int64_t player = WritingPlayer();
     const ScoreEntry reached{player, score, _now};
+    if (_service._shared) {
+        _service._shared->SetScore(reached, _day);
+        return;
+    }
     auto& best = _service._players[player].Best;
     if (!best || score > best->Score) {
         if (best) _service._allTime.Erase(best->Key());
@@ -203,11 +256,17 @@ void LeaderboardService::Session::SetMyScore(std::int64_t score) {
 }
 
 void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
+    if (_service._shared) {
+        const StoreChange change = Change(Kind::SetOneSignalId, WritingPlayer(), id);
+        _service._store.Apply({&change, 1});
+        return;
+    }
     _changes.push_back(Change(Kind::SetOneSignalId, WritingPlayer(), id));
 }
 
 bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId) {
     const std::int64_t player = WritingPlayer();
+    if (_service._shared) return _service._shared->LinkProvenGoogleId(player, googleId);
     auto [it, added] = _service._googleIds.try_emplace(googleId, GoogleLink{player, true});
     if (!added && it->second.Proven) return it->second.Player == player;
     it->second = {player, true};
@@ -218,6 +277,12 @@ bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId
 std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const std::string> friendIds) {
     std::vector<ScoreEntry> entries;
     for (const std::string& id : friendIds) {
+        if (_service._shared) {
+            if (const auto player = _service._shared->GooglePlayer(id))
+                if (const auto best = _service._shared->Entry(std::nullopt, *player))
+                    entries.push_back(*best);
+            continue;
+        }
         const auto link = _service._googleIds.find(id);
         if (link == _service._googleIds.end()) continue;
         const auto player = _service._players.find(link->second.Player);
@@ -233,6 +298,7 @@ std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const
 }
 
 std::string LeaderboardService::Session::NameOf(std::int64_t playerId) {
+    if (_service._shared) return _service._shared->Name(playerId).value_or(std::to_string(playerId));
     const auto it = _service._players.find(playerId);
     if (it == _service._players.end() || !it->second.Name) return std::to_string(playerId);
     return *it->second.Name;
@@ -257,7 +323,10 @@ Rows LeaderboardService::Session::Slice(LeaderboardType type, std::span<const st
                                         std::int32_t start, std::int32_t count) {
     const auto first = static_cast<std::size_t>(std::max(start, 0));
     const auto wanted = static_cast<std::size_t>(std::clamp(count, 0, MaxSliceCount));
-    if (type != LeaderboardType::FriendAllTime) return MakeRows(Index(type).Slice(first, wanted), first);
+    if (type != LeaderboardType::FriendAllTime)
+        return MakeRows(_service._shared ? _service._shared->Slice(SharedBoard(type), first, wanted)
+                                         : Index(type).Slice(first, wanted),
+                        first);
     const std::vector<ScoreEntry> board = FriendBoard(friendIds);
     std::vector<RankKey> keys;
     for (std::size_t i = first; i < board.size() && keys.size() < wanted; ++i) keys.push_back(board[i].Key());
@@ -282,11 +351,10 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
                 ++localAhead;
         }
     } else {
-        const RankIndex& index = Index(type);
-        count = index.Size();
-        if (stored) storedAhead = index.CountAhead(stored->Key());
+        count = BoardSize(type);
+        if (stored) storedAhead = BoardCountAhead(type, stored->Key());
         // The caller's own stored entry stands behind a higher local score, so it is never counted here.
-        localAhead = index.CountAhead(local);
+        localAhead = BoardCountAhead(type, local);
     }
     LeaderboardPlayerData row;
     row.Id = _player.value_or(0);
@@ -307,7 +375,7 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
 std::int32_t LeaderboardService::Session::MaxPlace(LeaderboardType type,
                                                    std::span<const std::string> friendIds) {
     const std::size_t count =
-        type == LeaderboardType::FriendAllTime ? FriendBoard(friendIds).size() : Index(type).Size();
+        type == LeaderboardType::FriendAllTime ? FriendBoard(friendIds).size() : BoardSize(type);
     return static_cast<std::int32_t>(std::min<std::size_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
 

@@ -3,6 +3,9 @@
 // scores and today's scores beside the all-time and daily rank indices, all read from the store at
 // start-up. The friends board is made per call from the friends' best scores.
 //
+// On a store that several servers share (LeaderboardStore::Shared), nothing is held in memory: every
+// read and write of a message goes to the store at once, so each server sees the others' writes.
+//
 // Messages that only read share the state and never wait for writes. A message that writes changes the
 // memory alone (its calls see each other's effects) and queues its changes for the group committer;
 // RunMessage returns only once they are durable, so its answer is made after the commit.
@@ -67,6 +70,10 @@ class LeaderboardService {
         Rows MakeRows(const std::vector<RankKey>& keys, std::size_t firstPlace);
         std::string NameOf(std::int64_t playerId);
         std::int64_t WritingPlayer();
+        // The board of type in the shared store: none for all-time, else today.
+        std::optional<std::int32_t> SharedBoard(Ostrane::LeaderboardType type) const;
+        std::size_t BoardSize(Ostrane::LeaderboardType type);
+        std::size_t BoardCountAhead(Ostrane::LeaderboardType type, const RankKey& key);
 
         LeaderboardService& _service;
         PlayerIdentity _caller;
@@ -96,10 +103,13 @@ class LeaderboardService {
         std::optional<std::string> Name;
     };
     void Load();
+    void RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
+                   const std::function<void(Session&)>& work);
     // Moves today's board to day; under the exclusive lock.
     void RollDay(std::int32_t day);
 
     LeaderboardStore& _store;
+    SharedBoards* _shared;
     Engine::TimeSource& _time;
     std::shared_mutex _state;
     std::unordered_map<std::string, std::int64_t> _devices;

@@ -59,9 +59,15 @@ struct StoreChange {
     ScoreEntry Entry;
 };
 
+class SharedBoards;
+
 class LeaderboardStore {
   public:
     virtual ~LeaderboardStore() = default;
+
+    // A store that several servers share answers every message itself (see SharedBoards); none when
+    // the server answers from its memory.
+    virtual SharedBoards* Shared() { return nullptr; }
 
     // Makes the changes durable, all or none, in their order.
     virtual void Apply(std::span<const StoreChange> changes) = 0;
@@ -77,6 +83,30 @@ class LeaderboardStore {
                                                           std::int64_t playerId, bool proven)>& visit) = 0;
     // Best scores of one UTC day (days since 0001-01-01).
     virtual void ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) = 0;
+};
+
+// The boards of a store that several servers use at once: every read goes to the store, so a server
+// sees the writes of the others at once, and every write is made there at once, atomically and only
+// when it betters what is stored. A board is the all-time board (day none) or one day's board.
+class SharedBoards {
+  public:
+    virtual ~SharedBoards() = default;
+    virtual std::optional<std::int64_t> FindDevice(const std::string& deviceId) = 0;
+    // The device's player, made now when there is none; the platform id is claimed unless someone holds it.
+    virtual std::int64_t EnsurePlayer(const std::string& deviceId, const std::optional<std::string>& googleId,
+                                      std::int64_t nowTicks) = 0;
+    // Keeps the entry on the all-time board and on day's board wherever it betters the stored score.
+    virtual void SetScore(const ScoreEntry& entry, std::int32_t day) = 0;
+    // True when the player holds the platform id afterwards.
+    virtual bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) = 0;
+    virtual std::optional<std::int64_t> GooglePlayer(const std::string& googleId) = 0;
+    virtual std::optional<ScoreEntry> Entry(std::optional<std::int32_t> day, std::int64_t playerId) = 0;
+    virtual std::size_t Count(std::optional<std::int32_t> day) = 0;
+    // Entries before key, which is a stored entry or a RankKey::Hypothetical one.
+    virtual std::size_t CountAhead(std::optional<std::int32_t> day, const RankKey& key) = 0;
+    virtual std::vector<RankKey> Slice(std::optional<std::int32_t> day, std::size_t start,
+                                       std::size_t count) = 0;
+    virtual std::optional<std::string> Name(std::int64_t playerId) = 0;
 };
 
 }  // namespace Maivor::Server

@@ -22,6 +22,9 @@ while i <= n do
   if kind == 'player' then
     redis.call('HSET', 'maivor:player:' .. ARGV[i + 1], 'created', ARGV[i + 2])
     redis.call('ZADD', 'maivor:players', ARGV[i + 1], ARGV[i + 1])
+    if tonumber(redis.call('GET', 'maivor:next-player') or '0') < tonumber(ARGV[i + 1]) then
+      redis.call('SET', 'maivor:next-player', ARGV[i + 1])
+    end
     i = i + 3
   elseif kind == 'device' then
     redis.call('HSET', 'maivor:devices', ARGV[i + 1], ARGV[i + 2])
@@ -37,18 +40,24 @@ while i <= n do
     i = i + 3
   elseif kind == 'best' then
     local player = 'maivor:player:' .. ARGV[i + 1]
-    local old = redis.call('HGET', player, 'best_member')
-    if old then redis.call('ZREM', 'maivor:alltime', old) end
-    redis.call('ZADD', 'maivor:alltime', ARGV[i + 5], ARGV[i + 4])
-    redis.call('HSET', player, 'best_score', ARGV[i + 2], 'best_ticks', ARGV[i + 3], 'best_member', ARGV[i + 4])
+    local stored = redis.call('HGET', player, 'best_score')
+    if not stored or tonumber(ARGV[i + 2]) > tonumber(stored) then
+      local old = redis.call('HGET', player, 'best_member')
+      if old then redis.call('ZREM', 'maivor:alltime', old) end
+      redis.call('ZADD', 'maivor:alltime', ARGV[i + 5], ARGV[i + 4])
+      redis.call('HSET', player, 'best_score', ARGV[i + 2], 'best_ticks', ARGV[i + 3], 'best_member', ARGV[i + 4])
+    end
     i = i + 6
   elseif kind == 'daily' then
     local board = 'maivor:daily:' .. ARGV[i + 1]
     local old = redis.call('HGET', board .. ':members', ARGV[i + 2])
-    if old then redis.call('ZREM', board, old) end
-    redis.call('ZADD', board, ARGV[i + 3], ARGV[i + 4])
-    redis.call('HSET', board .. ':members', ARGV[i + 2], ARGV[i + 4])
-    redis.call('SADD', 'maivor:days', ARGV[i + 1])
+    local stored = old and redis.call('ZSCORE', board, old)
+    if not stored or tonumber(ARGV[i + 3]) < tonumber(stored) then
+      if old then redis.call('ZREM', board, old) end
+      redis.call('ZADD', board, ARGV[i + 3], ARGV[i + 4])
+      redis.call('HSET', board .. ':members', ARGV[i + 2], ARGV[i + 4])
+      redis.call('SADD', 'maivor:days', ARGV[i + 1])
+    end
     i = i + 5
   elseif kind == 'onesignal' then
     redis.call('HSET', 'maivor:player:' .. ARGV[i + 1], 'one_signal_id', ARGV[i + 2])
@@ -67,6 +76,29 @@ while i <= n do
   end
 end
 return n
+)lua";
+
+// ARGV: device id, platform id or "", now. Gives the device's player id, made now when there is none.
+constexpr const char* EnsurePlayerScript = R"lua(
+local id = redis.call('HGET', 'maivor:devices', ARGV[1])
+if not id then
+  id = tostring(redis.call('INCR', 'maivor:next-player'))
+  redis.call('HSET', 'maivor:player:' .. id, 'created', ARGV[3])
+  redis.call('ZADD', 'maivor:players', id, id)
+  redis.call('HSET', 'maivor:devices', ARGV[1], id)
+end
+if ARGV[2] ~= '' then redis.call('HSETNX', 'maivor:google', ARGV[2], id) end
+return id
+)lua";
+
+// ARGV: platform id, player id. 1 when the player holds the proven id afterwards.
+constexpr const char* ProveScript = R"lua(
+if redis.call('HEXISTS', 'maivor:google-proven', ARGV[1]) == 1 then
+  return redis.call('HGET', 'maivor:google', ARGV[1]) == ARGV[2] and 1 or 0
+end
+redis.call('HSET', 'maivor:google', ARGV[1], ARGV[2])
+redis.call('HSET', 'maivor:google-proven', ARGV[1], '1')
+return 1
 )lua";
 
 // Scores must stay exact as Redis scores (doubles).
@@ -225,12 +257,131 @@ void RedisLeaderboardStore::Apply(std::span<const StoreChange> changes) {
     if (args.size() == 3) return;
     const std::lock_guard lock(_mutex);
     Command(args);
-    if (_waitReplicas > 0) {
-        const Reply acked = Command({"WAIT", std::to_string(_waitReplicas), std::to_string(_waitMillis)});
-        if (acked->type != REDIS_REPLY_INTEGER || acked->integer < _waitReplicas)
-            throw StoreError("only " + std::to_string(acked->integer) + " of " +
-                             std::to_string(_waitReplicas) + " Redis replicas took the changes in time");
+    Replicate();
+}
+
+void RedisLeaderboardStore::Replicate() {
+    if (_waitReplicas <= 0) return;
+    const Reply acked = Command({"WAIT", std::to_string(_waitReplicas), std::to_string(_waitMillis)});
+    if (acked->type != REDIS_REPLY_INTEGER || acked->integer < _waitReplicas)
+        throw StoreError("only " + std::to_string(acked->integer) + " of " + std::to_string(_waitReplicas) +
+                         " Redis replicas took the changes in time");
+}
+
+namespace {
+std::string Text(const redisReply* reply) {
+    return {reply->str, reply->len};
+}
+bool IsText(const redisReply* reply) {
+    return reply->type == REDIS_REPLY_STRING;
+}
+std::string BoardKey(std::optional<std::int32_t> day) {
+    return day ? "maivor:daily:" + std::to_string(*day) : std::string("maivor:alltime");
+}
+// A board entry from its member and board score.
+RankKey BoardEntry(const std::string& member, const std::string& boardScore) {
+    const auto colon = member.find(':');
+    if (colon == std::string::npos) throw StoreError("Redis holds a bad board entry: \"" + member + "\"");
+    return {-Number(boardScore, "score"), Number(member.substr(0, colon), "time"),
+            Number(member.substr(colon + 1), "player id")};
+}
+}  // namespace
+
+std::optional<std::int64_t> RedisLeaderboardStore::FindDevice(const std::string& deviceId) {
+    const std::lock_guard lock(_mutex);
+    const Reply id = Command({"HGET", "maivor:devices", deviceId});
+    if (!IsText(&*id)) return std::nullopt;
+    return Number(Text(&*id), "player id");
+}
+
+std::int64_t RedisLeaderboardStore::EnsurePlayer(const std::string& deviceId,
+                                                 const std::optional<std::string>& googleId,
+                                                 std::int64_t nowTicks) {
+    const std::lock_guard lock(_mutex);
+    const Reply id =
+        Command({"EVAL", EnsurePlayerScript, "0", deviceId, googleId.value_or(""), std::to_string(nowTicks)});
+    Replicate();
+    if (!IsText(&*id)) throw StoreError("Redis gave no player id");
+    return Number(Text(&*id), "player id");
+}
+
+void RedisLeaderboardStore::SetScore(const ScoreEntry& entry, std::int32_t day) {
+    StoreChange best;
+    best.What = StoreChange::Kind::SetBest;
+    best.PlayerId = entry.PlayerId;
+    best.Entry = entry;
+    StoreChange daily = best;
+    daily.What = StoreChange::Kind::SetDaily;
+    daily.Day = day;
+    const StoreChange changes[] = {best, daily};
+    Apply(changes);
+}
+
+bool RedisLeaderboardStore::LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) {
+    const std::lock_guard lock(_mutex);
+    const Reply held = Command({"EVAL", ProveScript, "0", googleId, std::to_string(playerId)});
+    Replicate();
+    return held->type == REDIS_REPLY_INTEGER && held->integer == 1;
+}
+
+std::optional<std::int64_t> RedisLeaderboardStore::GooglePlayer(const std::string& googleId) {
+    const std::lock_guard lock(_mutex);
+    const Reply id = Command({"HGET", "maivor:google", googleId});
+    if (!IsText(&*id)) return std::nullopt;
+    return Number(Text(&*id), "player id");
+}
+
+std::optional<ScoreEntry> RedisLeaderboardStore::Entry(std::optional<std::int32_t> day,
+                                                       std::int64_t playerId) {
+    const std::lock_guard lock(_mutex);
+    const std::string player = std::to_string(playerId);
+    const Reply member = day ? Command({"HGET", BoardKey(day) + ":members", player})
+                             : Command({"HGET", "maivor:player:" + player, "best_member"});
+    if (!IsText(&*member)) return std::nullopt;
+    const Reply score = Command({"ZSCORE", BoardKey(day), Text(&*member)});
+    if (!IsText(&*score)) return std::nullopt;
+    const RankKey key = BoardEntry(Text(&*member), Text(&*score));
+    return ScoreEntry{key.PlayerId, key.Score, key.Ticks};
+}
+
+std::size_t RedisLeaderboardStore::Count(std::optional<std::int32_t> day) {
+    const std::lock_guard lock(_mutex);
+    const Reply count = Command({"ZCARD", BoardKey(day)});
+    return static_cast<std::size_t>(count->integer);
+}
+
+std::size_t RedisLeaderboardStore::CountAhead(std::optional<std::int32_t> day, const RankKey& key) {
+    const std::lock_guard lock(_mutex);
+    const std::string boardScore = std::to_string(-key.Score);
+    if (key != RankKey::Hypothetical(key.Score)) {
+        const Reply rank = Command({"ZRANK", BoardKey(day), Member({key.PlayerId, key.Score, key.Ticks})});
+        if (rank->type == REDIS_REPLY_INTEGER) return static_cast<std::size_t>(rank->integer);
+        // Not on the board: every higher score stands before it.
+        const Reply higher = Command({"ZCOUNT", BoardKey(day), "-inf", "(" + boardScore});
+        return static_cast<std::size_t>(higher->integer);
     }
+    // Behind every entry with the same score.
+    const Reply ahead = Command({"ZCOUNT", BoardKey(day), "-inf", boardScore});
+    return static_cast<std::size_t>(ahead->integer);
+}
+
+std::vector<RankKey> RedisLeaderboardStore::Slice(std::optional<std::int32_t> day, std::size_t start,
+                                                  std::size_t count) {
+    std::vector<RankKey> keys;
+    if (count == 0) return keys;
+    const std::lock_guard lock(_mutex);
+    const Reply range = Command(
+        {"ZRANGE", BoardKey(day), std::to_string(start), std::to_string(start + count - 1), "WITHSCORES"});
+    for (std::size_t i = 0; i + 1 < range->elements; i += 2)
+        keys.push_back(BoardEntry(Text(range->element[i]), Text(range->element[i + 1])));
+    return keys;
+}
+
+std::optional<std::string> RedisLeaderboardStore::Name(std::int64_t playerId) {
+    const std::lock_guard lock(_mutex);
+    const Reply name = Command({"HGET", "maivor:player:" + std::to_string(playerId), "name"});
+    if (!IsText(&*name)) return std::nullopt;
+    return Text(&*name);
 }
 
 void RedisLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {

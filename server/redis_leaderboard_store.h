@@ -36,7 +36,7 @@ struct RedisAddress {
 // "redis://HOST:PORT" (the port may be left out); an error text when the text is not one.
 std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& error);
 
-class RedisLeaderboardStore final : public LeaderboardStore {
+class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards {
   public:
     // Connects; throws StoreError when Redis does not answer.
     explicit RedisLeaderboardStore(RedisAddress address, int waitReplicas = 0, int waitMillis = 1000);
@@ -50,7 +50,22 @@ class RedisLeaderboardStore final : public LeaderboardStore {
         const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) override;
     void ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) override;
 
+    SharedBoards* Shared() override { return this; }
+    std::optional<std::int64_t> FindDevice(const std::string& deviceId) override;
+    std::int64_t EnsurePlayer(const std::string& deviceId, const std::optional<std::string>& googleId,
+                              std::int64_t nowTicks) override;
+    void SetScore(const ScoreEntry& entry, std::int32_t day) override;
+    bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) override;
+    std::optional<std::int64_t> GooglePlayer(const std::string& googleId) override;
+    std::optional<ScoreEntry> Entry(std::optional<std::int32_t> day, std::int64_t playerId) override;
+    std::size_t Count(std::optional<std::int32_t> day) override;
+    std::size_t CountAhead(std::optional<std::int32_t> day, const RankKey& key) override;
+    std::vector<RankKey> Slice(std::optional<std::int32_t> day, std::size_t start,
+                               std::size_t count) override;
+    std::optional<std::string> Name(std::int64_t playerId) override;
+
   private:
+    void Replicate();
     class Reply;
     Reply Command(const std::vector<std::string>& args);
     void Connect();

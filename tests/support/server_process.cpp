@@ -28,7 +28,8 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-ServerProcess::ServerProcess(std::filesystem::path database, int port, int adInterval)
+ServerProcess::ServerProcess(std::filesystem::path database, int port, int adInterval,
+                             const std::string& store)
     : _database(std::move(database)), _port(port) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
@@ -55,6 +56,7 @@ ServerProcess::ServerProcess(std::filesystem::path database, int port, int adInt
                                      TestKeys.PassPhrase,
                                      "--scramble-key",
                                      TestKeys.ScrambleKey};
+    if (!store.empty()) args.insert(args.end(), {"--store", store});
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -22,7 +22,9 @@ int FreePort();
 
 class ServerProcess {
   public:
-    ServerProcess(std::filesystem::path database, int port, int adInterval = 7);
+    // store: a --store URL, or empty for the database file.
+    ServerProcess(std::filesystem::path database, int port, int adInterval = 7,
+                  const std::string& store = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
