@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,8 +50,11 @@ int main(int argc, char** argv) {
         std::string where;
         if (!options.Store.empty()) {
             std::string ignored;
-            store = std::make_unique<RedisLeaderboardStore>(*ParseRedisUrl(options.Store, ignored),
-                                                            options.RedisWait, options.RedisWaitMillis);
+            RedisAddress address = *ParseRedisUrl(options.Store, ignored);
+            // The password comes from the environment, so it shows in no command line.
+            if (const char* password = std::getenv("MAIVOR_REDIS_PASSWORD")) address.Password = password;
+            store = std::make_unique<RedisLeaderboardStore>(std::move(address), options.RedisWait,
+                                                            options.RedisWaitMillis);
             if (options.SeedPlayers > 0) throw std::runtime_error("--seed-players needs the SQLite store");
             where = "store " + options.Store;
         } else {

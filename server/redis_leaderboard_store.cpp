@@ -186,6 +186,17 @@ void RedisLeaderboardStore::Connect() {
                          ": " + why);
     }
     redisSetTimeout(_context, timeout);
+    if (_address.Password.empty()) return;
+    auto* reply = static_cast<redisReply*>(
+        redisCommand(_context, "AUTH %b", _address.Password.data(), _address.Password.size()));
+    const bool accepted = reply && reply->type != REDIS_REPLY_ERROR;
+    if (reply) freeReplyObject(reply);
+    if (!accepted) {
+        redisFree(_context);
+        _context = nullptr;
+        throw StoreError("Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
+                         " refused the password in MAIVOR_REDIS_PASSWORD");
+    }
 }
 
 RedisLeaderboardStore::Reply RedisLeaderboardStore::Command(const std::vector<std::string>& args) {

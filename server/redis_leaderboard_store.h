@@ -31,6 +31,7 @@ namespace Maivor::Server {
 struct RedisAddress {
     std::string Host;
     int Port = 6379;
+    std::string Password;  // sent with AUTH when not empty; never logged
 };
 
 // "redis://HOST:PORT" (the port may be left out); an error text when the text is not one.
