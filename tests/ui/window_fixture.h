@@ -52,6 +52,26 @@ class WindowFixture : public UiFixture {
         prefs.reset();
     }
 
+    // The displays a window's screenshots are taken on: a tall phone in both languages, and a 16:9 one,
+    // where the middle has the least room. `Suffix` names the picture.
+    struct Look {
+        std::string Language;
+        int Width;
+        int Height;
+        std::string Suffix;
+    };
+    static std::vector<Look> Looks() {
+        return {{"English", TallPhoneWidth, TallPhoneHeight, "English"},
+                {"Russian", TallPhoneWidth, TallPhoneHeight, "Russian"},
+                {"Russian", 540, 960, "Russian_16x9"}};
+    }
+    // A new display of that size with the game's languages, in that language.
+    void OpenLook(const Look& look) {
+        Open(look.Width, look.Height);
+        UseGameLanguages();
+        SetLanguage(look.Language);
+    }
+
     // The manager with the game's catalog, showing `first` when the scene starts (after one frame, and
     // its change finished).
     void StartGame(Maivor::UI::ScreenType first = Maivor::UI::ScreenType::MainMenu) {

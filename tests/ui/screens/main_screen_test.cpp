@@ -86,20 +86,14 @@ TEST_F(MainScreenTest, TheBackKeyAsksWhetherToQuitAndQuitsOnlyOnYes) {
 }
 
 TEST_F(MainScreenTest, LooksInEnglishAndRussian) {
-    // A tall phone in both languages, and a 16:9 one, where the middle has the least room.
-    for (const auto& [language, width, height] : {std::tuple{"English", TallPhoneWidth, TallPhoneHeight},
-                                                  {"Russian", TallPhoneWidth, TallPhoneHeight},
-                                                  {"Russian", 540, 960}}) {
-        const std::string suffix = std::string(language) + (height == TallPhoneHeight ? "" : "_16x9");
-        Open(width, height);
-        UseGameLanguages();
-        SetLanguage(language);
+    for (const Look& look : Looks()) {
+        OpenLook(look);
         StartGame();
         Run(1.0f);
-        Screenshot(std::string("main_screen_") + suffix);
+        Screenshot(std::string("main_screen_") + look.Suffix);
         PressBackKey();
         Settle();
-        Screenshot(std::string("main_screen_quit_") + suffix);
+        Screenshot(std::string("main_screen_quit_") + look.Suffix);
     }
 }
 

@@ -91,17 +91,11 @@ TEST_F(PauseScreenTest, ExitEndsTheGameButKeepsItsSavedProgressForTheNextStart) 
 }
 
 TEST_F(PauseScreenTest, LooksInEnglishAndRussian) {
-    // A tall phone in both languages, and a 16:9 one, where the middle has the least room.
-    for (const auto& [language, width, height] : {std::tuple{"English", TallPhoneWidth, TallPhoneHeight},
-                                                  {"Russian", TallPhoneWidth, TallPhoneHeight},
-                                                  {"Russian", 540, 960}}) {
-        const std::string suffix = std::string(language) + (height == TallPhoneHeight ? "" : "_16x9");
-        Open(width, height);
-        UseGameLanguages();
-        SetLanguage(language);
+    for (const Look& look : Looks()) {
+        OpenLook(look);
         PauseARound();
         Run(0.5f);
-        Screenshot(std::string("pause_screen_") + suffix);
+        Screenshot(std::string("pause_screen_") + look.Suffix);
         if (Game* game = Game::Current()) game->Destroy();
     }
 }

@@ -86,22 +86,16 @@ TEST_F(ProfileScreenTest, TheBackKeyStaysOnTheProfile) {
 }
 
 TEST_F(ProfileScreenTest, LooksInEnglishAndRussian) {
-    // A tall phone in both languages, and a 16:9 one, where the middle has the least room.
-    for (const auto& [language, width, height] : {std::tuple{"English", TallPhoneWidth, TallPhoneHeight},
-                                                  {"Russian", TallPhoneWidth, TallPhoneHeight},
-                                                  {"Russian", 540, 960}}) {
-        const std::string suffix = std::string(language) + (height == TallPhoneHeight ? "" : "_16x9");
-        Open(width, height);
-        UseGameLanguages();
-        SetLanguage(language);
+    for (const Look& look : Looks()) {
+        OpenLook(look);
         StartGame(ScreenType::Profile);
         Press(ProfileScreen::ShiftRightHandler);
         Run(0.5f);
-        Screenshot(std::string("profile_screen_") + suffix);
-        NameInput().SetValue(std::string(language) == "English" ? "Alice" : "Алиса");
+        Screenshot(std::string("profile_screen_") + look.Suffix);
+        NameInput().SetValue(std::string(look.Language) == "English" ? "Alice" : "Алиса");
         Press(ProfileScreen::ShiftRightHandler);
         Run(0.2f);
-        Screenshot(std::string("profile_screen_named_") + suffix);
+        Screenshot(std::string("profile_screen_named_") + look.Suffix);
     }
 }
 
