@@ -96,6 +96,8 @@ class GameScreen : public ScreenBase {
     bool Finished() const { return _finished; }
     const Settings& GetSettings() const { return _settings; }
     CellGrid* Grid() const { return _parts.Grid; }
+    RuleDisplay* Rule() const { return _parts.Rule; }
+    Engine::Object* ShakeButton() const { return _parts.ShakeButton; }
     // The detectors listen while the screen is shown.
     ShakeDetector* Shaker() const { return _parts.Shake; }
     SingDetector* Singer() const { return _parts.Sing; }

@@ -19,6 +19,7 @@
 #include "ui/common/sound_controller.h"
 #include "ui/effects/removal_animation.h"
 #include "ui/kit/art.h"
+#include "ui/kit/place.h"
 #include "ui/kit/theme.h"
 #include "ui/widgets/cell_grid.h"
 #include "ui/widgets/ui_sprites.h"
@@ -27,13 +28,15 @@ namespace Maivor::UI {
 
 namespace {
 
-// The card face is drawn in the card background colour of the characters' art; the number in the art's
-// line colour.
-constexpr Engine::Color NumberColor = Engine::Color::Hex(0x262626);
-constexpr float PictureInset = 0.14f;  // of the side, around the picture
-constexpr float PictureDrop = 0.05f;   // the picture sits a little low, under the number
-constexpr float NumberSize = 0.27f;    // font size, of the side
-constexpr float NumberMargin = 0.07f;  // of the side
+// The card face is drawn in the card background colour of the characters' art; the number in a near-black
+// that reads clearly on it at every table size.
+constexpr Engine::Color NumberColor = Engine::Color::Hex(0x141414);
+constexpr float PictureInset = 0.14f;     // of the side, around the picture
+constexpr float PictureDrop = 0.05f;      // the picture sits a little low, under the number
+constexpr float NumberMargin = 0.08f;     // of the side: clear of the face's rounded corner
+constexpr float NumberBoxWidth = 0.5f;    // of the side: room for two digits
+constexpr float NumberFontShare = 0.78f;  // font size, of the number's box height: a line fits in it
+constexpr float HelpSize = 0.27f;         // font size, of the side
 constexpr float BreathLength = 2.6f;
 constexpr float BreathStretch = 0.035f;
 constexpr float ShowLength = 0.28f;
@@ -67,18 +70,28 @@ void Cell::OnClick() {
     if (IsActive() && _grid) _grid->TryAct(*this);
 }
 
+namespace {
+
+// The number's box at the card's top-left corner: a fixed share of the side high, inside the card by the
+// margin, with a font that fits a line of digits in it, so the figure grows and shrinks with the card.
+void PlaceNumber(Engine::Text& number, float size) {
+    number.SetFontSize(size * Cell::NumberHeight * NumberFontShare);
+    Place::TopLeft(size * NumberMargin, size * NumberMargin, size * NumberBoxWidth, size * Cell::NumberHeight)
+        .ApplyTo(Engine::RectTransform::Of(number.GetObject()));
+}
+
+void PlaceHelp(Engine::Text& help, float size) {
+    help.SetFontSize(size * HelpSize);
+    Engine::RectTransform::Of(help.GetObject())
+        .Stretch(0, size * NumberMargin * 0.6f, size * NumberMargin * 1.4f);
+}
+
+}  // namespace
+
 void Cell::Resize(float size) {
     _side = size;
-    if (_parts.NumberLabel) {
-        _parts.NumberLabel->SetFontSize(size * NumberSize);
-        Engine::RectTransform::Of(_parts.NumberLabel->GetObject())
-            .Stretch(size * NumberMargin * 1.4f, size * NumberMargin * 0.6f);
-    }
-    if (_parts.TapableLabel) {
-        _parts.TapableLabel->SetFontSize(size * NumberSize);
-        Engine::RectTransform::Of(_parts.TapableLabel->GetObject())
-            .Stretch(0, size * NumberMargin * 0.6f, size * NumberMargin * 1.4f);
-    }
+    if (_parts.NumberLabel) PlaceNumber(*_parts.NumberLabel, size);
+    if (_parts.TapableLabel) PlaceHelp(*_parts.TapableLabel, size);
 }
 
 void Cell::OnShow(Core::Card* card, Core::Table* table) {
@@ -239,12 +252,12 @@ std::unique_ptr<Engine::Object> BuildCell(const Theme& theme, float size) {
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
 
-    auto& number = body.AddChild(Engine::MakeText("Number", {0, 0, size, size}, "", size * NumberSize,
+    auto& number = body.AddChild(Engine::MakeText("Number", {0, 0, size, size}, "", size * Cell::NumberHeight,
                                                   NumberColor, Engine::TextAnchor::UpperLeft));
-    Engine::RectTransform::Of(number).Stretch(size * NumberMargin * 1.4f, size * NumberMargin * 0.6f);
-    auto& help = body.AddChild(Engine::MakeText("Help", {0, 0, size, size}, "", size * NumberSize,
+    PlaceNumber(*number.GetComponent<Engine::Text>(), size);
+    auto& help = body.AddChild(Engine::MakeText("Help", {0, 0, size, size}, "", size * HelpSize,
                                                 theme.SurfaceMuted, Engine::TextAnchor::UpperRight));
-    Engine::RectTransform::Of(help).Stretch(0, size * NumberMargin * 0.6f, size * NumberMargin * 1.4f);
+    PlaceHelp(*help.GetComponent<Engine::Text>(), size);
     auto& animations = body.AddChild(Engine::MakeRect("Animations", {0, 0, size, size}));
     Engine::RectTransform::Of(animations).Stretch();
 

@@ -40,6 +40,8 @@ class Cell : public Engine::Component {
     static constexpr std::string_view JumpTrigger = "jump";
     // Seconds a removal animation stays after the cell hid, before it is destroyed.
     static constexpr float RemovalCleanupDelay = 3;
+    // The height of the number's box at the card's top-left corner, as a share of the card's side.
+    static constexpr float NumberHeight = 0.26f;
 
     struct Parts {
         Engine::Text* NumberLabel = nullptr;
@@ -56,6 +58,7 @@ class Cell : public Engine::Component {
     // Fits the number and the help mark to a cell of side `size` (the grid's layout sets the cell's area).
     void Resize(float size);
     float Side() const { return _side; }
+    Engine::Text* NumberLabel() const { return _parts.NumberLabel; }
     void SetActionAnimationMap(const Core::IconActionAnimationMap* map) { _actionAnimationMap = map; }
 
     int X = 0;

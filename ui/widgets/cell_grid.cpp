@@ -58,8 +58,6 @@ void CellGrid::Build() {
     _height = table ? table->Height() : 0;
     _cells.assign(static_cast<std::size_t>(_width * _height), nullptr);
     if (_cellGrid) _cellGrid->ColumnCount = std::max(_width, 1);
-    _fittedArea = {-1, -1};
-    FitCells();
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) {
             Engine::Object& object =
@@ -73,6 +71,8 @@ void CellGrid::Build() {
             object.SetActive(true);
             cell->OnShow((*table)(x, y), table);
         }
+    // Sized once every cell is there: each new cell takes the side of this table's layout.
+    _fittedArea = {-1, -1};
     FitCells();
     Unsubscribe();
     if (table) Subscribe(*table);

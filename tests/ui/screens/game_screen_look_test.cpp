@@ -1,10 +1,11 @@
 // The game screen as a player sees it: the bundled game on a tall phone (1080 × 2340 units, 19.5:9), mid-way
-// through the round of the largest table, in English and in Russian. The pictures go to the build's
-// screenshot folder for a person to look at.
+// through the round of the smallest and of the largest table, in English and in Russian. The pictures go to
+// the build's screenshot folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/play/game.h"
 #include "core/rules/assets/asset_database.h"
@@ -19,6 +20,7 @@
 #include "ui/screens/game_screen.h"
 #include "ui/widgets/cell.h"
 #include "ui/widgets/cell_grid.h"
+#include "ui/widgets/rule_display.h"
 
 namespace {
 
@@ -26,7 +28,12 @@ using namespace Maivor;
 using namespace Maivor::UI;
 using Denovra::Localization::Localization;
 
-class GameScreenLook : public UiTesting::UiFixture {
+struct TableSize {
+    int Width;
+    int Height;
+};
+
+class GameScreenLook : public UiTesting::UiFixture, public ::testing::WithParamInterface<TableSize> {
   protected:
     void SetUp() override {
         Open(TallPhoneWidth, TallPhoneHeight);
@@ -60,8 +67,9 @@ class GameScreenLook : public UiTesting::UiFixture {
     std::unique_ptr<Core::AssetDatabase> assets;
 };
 
-TEST_F(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
-    Core::Game& game = GameAtTable(6, 8);
+TEST_P(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
+    const TableSize size = GetParam();
+    Core::Game& game = GameAtTable(size.Width, size.Height);
     Engine::Object& canvas = AddCanvas();
     canvas.GetComponent<Engine::Canvas>()->ReferenceResolution = {1080, 2340};
     canvas.AddComponent<ScreenManager>(canvas, UiTesting::GameFlowConfig(theme));
@@ -81,21 +89,53 @@ TEST_F(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
     Frames(24);  // the rule line has faded in again; a lost life still burns
 
     CellGrid& grid = *screen.Grid();
-    ASSERT_EQ(grid.Width(), 6);
-    ASSERT_EQ(grid.Height(), 8);
+    ASSERT_EQ(grid.Width(), size.Width);
+    ASSERT_EQ(grid.Height(), size.Height);
     // Every cell fits the screen's width, and the grid is taller than on a 16:9 phone.
     const Engine::Rect first = Engine::RectTransform::Of(grid.CellAt(0, 0)->GetObject()).WorldRect();
-    const Engine::Rect last = Engine::RectTransform::Of(grid.CellAt(5, 7)->GetObject()).WorldRect();
+    const Engine::Rect last =
+        Engine::RectTransform::Of(grid.CellAt(size.Width - 1, size.Height - 1)->GetObject()).WorldRect();
     EXPECT_GE(first.X, 0);
     EXPECT_LE(last.Right(), 1080);
     EXPECT_GT(first.Width, 140);
-    Screenshot("game_screen_en");
+    // The grid sits midway between the rule line and the buttons.
+    const Engine::Rect rule = Engine::RectTransform::Of(screen.Rule()->GetObject()).WorldRect();
+    const Engine::Rect button = Engine::RectTransform::Of(*screen.ShakeButton()).WorldRect();
+    EXPECT_NEAR(first.Y - rule.Bottom(), button.Y - last.Bottom(), 0.05f * first.Height);
+    // Every card's number is a fixed share of the card high, fits its line, and lies inside the card.
+    for (int x = 0; x < size.Width; ++x)
+        for (int y = 0; y < size.Height; ++y) {
+            const Cell& cell = *grid.CellAt(x, y);
+            // The card as drawn: a card popping in or fading out is scaled with its number.
+            Engine::Text& number = *cell.NumberLabel();
+            const Engine::Rect card = Engine::RectTransform::Of(*number.GetObject().Parent()).WorldRect();
+            const Engine::Rect box = Engine::RectTransform::Of(number.GetObject()).WorldRect();
+            SCOPED_TRACE(testing::Message() << "cell " << x << "," << y);
+            EXPECT_NEAR(box.Height, Cell::NumberHeight * card.Height, 0.5f);
+            // The line fits the box at rest; a scaled card stretches the laid-out glyphs with it.
+            const float scale = box.Height / (Cell::NumberHeight * cell.Side());
+            EXPECT_LE(number.PreferredHeight() * scale, box.Height + 0.5f);
+            EXPECT_LE(number.PreferredWidth() * scale, box.Width + 0.5f);
+            EXPECT_GT(box.X, card.X);
+            EXPECT_GT(box.Y, card.Y);
+            EXPECT_LT(box.Right(), card.Right());
+            EXPECT_LT(box.Bottom(), card.Bottom());
+        }
+    const std::string name =
+        "game_screen_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + "_";
+    Screenshot(name + "en");
 
     SetLanguage("Russian");
     root.SetActive(false);
     root.SetActive(true);
     Frames(24);
-    Screenshot("game_screen_ru");
+    Screenshot(name + "ru");
 }
+
+INSTANTIATE_TEST_SUITE_P(SmallestAndLargestTable, GameScreenLook,
+                         ::testing::Values(TableSize{3, 4}, TableSize{6, 8}), [](const auto& info) {
+                             return std::to_string(info.param.Width) + "x" +
+                                    std::to_string(info.param.Height);
+                         });
 
 }  // namespace
