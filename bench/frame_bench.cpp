@@ -98,15 +98,7 @@ struct Screen {
 
 void RunFrames(benchmark::State& state, Screen& screen) {
     for (int i = 0; i < 90; ++i) screen.Frame();  // warm: every size rasterised, every glyph cached
-    const std::uint64_t before = Bench::Allocations();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        screen.Frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
-                           static_cast<double>(std::max<std::int64_t>(frames, 1)));
+    Bench::RunFramesCountingAllocations(state, [&] { screen.Frame(); });
     state.counters["sprites"] = static_cast<double>(screen.Output->Sprites().Count());
 }
 

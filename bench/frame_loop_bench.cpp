@@ -42,13 +42,7 @@ void BM_Frame(benchmark::State& state) {
             parent.AddComponent<Spinner>();
         }
         for (int i = 0; i < 10; ++i) scene.Frame();
-        const auto before = Bench::Allocations();
-        std::int64_t frames = 0;
-        for (auto _ : state) {
-            scene.Frame();
-            ++frames;
-        }
-        state.counters["allocs/frame"] = double(Bench::Allocations() - before) / double(frames);
+        Bench::RunFramesCountingAllocations(state, [&] { scene.Frame(); });
         state.counters["components"] = 2.0 * count;
     }
     Clock::Install(nullptr);

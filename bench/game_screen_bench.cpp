@@ -109,15 +109,7 @@ void BM_GameScreenMidRound(benchmark::State& state) {
     for (int i = 0; i < 400; ++i) screen.Frame();
     if (!UI::ScreenManager::CurrentScreen() || UI::ScreenManager::IsChangingScreen())
         state.SkipWithError("no game screen");
-    const std::uint64_t before = Bench::Allocations();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        screen.Frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
-                           static_cast<double>(std::max<std::int64_t>(frames, 1)));
+    Bench::RunFramesCountingAllocations(state, [&] { screen.Frame(); });
     state.counters["cells"] = screen.Game->Table->Width() * screen.Game->Table->Height();
 }
 BENCHMARK(BM_GameScreenMidRound)->Unit(benchmark::kMillisecond);
