@@ -326,25 +326,38 @@ std::optional<double> AnyValue::AsNumber() const {
 // The registry.
 
 namespace {
-std::unordered_map<std::string, JsonTypeRegistry::Reader>& Readers() {
-    static std::unordered_map<std::string, JsonTypeRegistry::Reader> readers;
+struct Registered {
+    JsonTypeRegistry::Reader Read = nullptr;
+    JsonShape::Ref Shape = nullptr;
+};
+std::unordered_map<std::string, Registered>& Readers() {
+    static std::unordered_map<std::string, Registered> readers;
     return readers;
 }
-}  // namespace
-
-void JsonTypeRegistry::Add(std::string typeName, Reader reader) {
-    Readers()[std::move(typeName)] = reader;
-}
-
-JsonTypeRegistry::Reader JsonTypeRegistry::Find(std::string_view typeName) {
+const Registered* Lookup(std::string_view typeName) {
     static const bool baseTypes = [] {
-        Register<Array<std::string>>();
-        Register<std::map<std::int32_t, Array<std::string>>>();
+        JsonTypeRegistry::Register<Array<std::string>>();
+        JsonTypeRegistry::Register<std::map<std::int32_t, Array<std::string>>>();
         return true;
     }();
     (void)baseTypes;
     const auto found = Readers().find(std::string(typeName));
-    return found == Readers().end() ? nullptr : found->second;
+    return found == Readers().end() ? nullptr : &found->second;
+}
+}  // namespace
+
+void JsonTypeRegistry::Add(std::string typeName, Reader reader, JsonShape::Ref shape) {
+    Readers()[std::move(typeName)] = {reader, shape};
+}
+
+JsonTypeRegistry::Reader JsonTypeRegistry::Find(std::string_view typeName) {
+    const Registered* found = Lookup(typeName);
+    return found ? found->Read : nullptr;
+}
+
+const JsonShape* JsonTypeRegistry::FindShape(std::string_view typeName) {
+    const Registered* found = Lookup(typeName);
+    return found ? &found->Shape() : nullptr;
 }
 
 }  // namespace Denovra::Utility

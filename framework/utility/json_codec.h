@@ -378,12 +378,15 @@ const T* AnyValue::Get() const {
 
 template <class T>
 void JsonTypeRegistry::Register() {
-    Add(JsonTypeNameOf<T>(), [](const JsonNode& node, AnyValue& out, JsonReadContext& context) {
-        T value{};
-        if (!JsonCodec<T>::Read(node, value, context)) return false;
-        out = AnyValue::From(std::move(value));
-        return true;
-    });
+    Add(
+        JsonTypeNameOf<T>(),
+        [](const JsonNode& node, AnyValue& out, JsonReadContext& context) {
+            T value{};
+            if (!JsonCodec<T>::Read(node, value, context)) return false;
+            out = AnyValue::From(std::move(value));
+            return true;
+        },
+        &JsonShapeOf<T>);
 }
 
 }  // namespace Denovra::Utility

@@ -60,4 +60,19 @@ constexpr int JsonMaxDepth = 64;
 std::optional<JsonNode> ParseJson(std::string_view text, std::string* error,
                                   std::size_t maxValues = static_cast<std::size_t>(-1));
 
+struct JsonShape;
+
+// What one reading built: values left out are read through (and count against maxValues) but are not
+// built, so these stay bounded by what the shape keeps.
+struct JsonReadStats {
+    std::size_t ValuesBuilt = 0;     // nodes made
+    std::size_t TextBytesBuilt = 0;  // bytes of the texts kept in them
+};
+
+// The tree of what a value of `shape` reads (json_shape.h): the values its type would throw away are
+// checked like any other and then left out. Faults are the same as those of the whole tree.
+std::optional<JsonNode> ParseJson(std::string_view text, const JsonShape& shape, std::string* error,
+                                  std::size_t maxValues = static_cast<std::size_t>(-1),
+                                  JsonReadStats* stats = nullptr);
+
 }  // namespace Denovra::Utility

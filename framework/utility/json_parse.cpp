@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/utility/json_node.h"
+#include "framework/utility/json_type_registry.h"
 #include "framework/utility/utf16.h"
 
 namespace Denovra::Utility {
@@ -33,16 +34,20 @@ std::string_view JsonNode::KindName(Kind kind) {
 
 namespace {
 
+// Reads one value into a node, or only through it when the node is nullptr: a value left out is read
+// with the same checks and counted against maxValues like a kept one, so what the text is refused for
+// does not depend on what is kept.
 class Parser {
   public:
-    Parser(std::string_view text, std::size_t maxValues) : _text(text), _valuesLeft(maxValues) {}
+    Parser(std::string_view text, std::size_t maxValues, JsonReadStats* stats)
+        : _text(text), _valuesLeft(maxValues), _stats(stats) {}
 
-    std::optional<JsonNode> Run(std::string* error) {
+    std::optional<JsonNode> Run(std::string* error, const JsonShape* shape) {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;
         JsonNode root;
         if (SkipBlanks(); AtEnd()) {
             Fail("Unexpected end of text while reading a value");
-        } else if (Value(root, 0)) {
+        } else if (Value(&root, shape, 0)) {
             SkipBlanks();
             if (!AtEnd()) Fail("Additional text found after the end of the value");
         }
@@ -54,6 +59,8 @@ class Parser {
     }
 
   private:
+    using Kind = JsonShape::Kind;
+
     bool AtEnd() const { return _at >= _text.size(); }
     char Peek() const { return AtEnd() ? '\0' : _text[_at]; }
 
@@ -81,58 +88,64 @@ class Parser {
         while (!AtEnd() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r')) ++_at;
     }
 
-    void Mark(JsonNode& node) { node.Offset = _at; }
-
     bool Literal(std::string_view word) {
         if (_text.substr(_at, word.size()) != word) return false;
         _at += word.size();
         return true;
     }
 
-    bool Value(JsonNode& node, int depth) {
+    // A value of shape `shape` (nullptr: keep everything) into `node` (nullptr: read through it).
+    bool Value(JsonNode* node, const JsonShape* shape, int depth) {
         if (_valuesLeft == 0) return Fail("The text holds too many values");
         --_valuesLeft;
         SkipBlanks();
-        Mark(node);
+        JsonNode scratch;
+        JsonNode& into = node ? *node : scratch;
+        if (node) {
+            node->Offset = _at;
+            if (_stats) ++_stats->ValuesBuilt;
+        }
         switch (Peek()) {
             case '{':
-                return Object(node, depth + 1);
+                return Object(node, shape, depth + 1);
             case '[':
-                return Array(node, depth + 1);
+                return Array(node, shape, depth + 1);
             case '"':
-                node.Type = JsonNode::Kind::String;
-                return String(node.Text);
+                into.Type = JsonNode::Kind::String;
+                if (!String(node ? &node->Text : nullptr)) return false;
+                if (node && _stats) _stats->TextBytesBuilt += node->Text.size();
+                return true;
             case 't':
                 if (!Literal("true")) return Unexpected();
-                node.Type = JsonNode::Kind::Bool;
-                node.Boolean = true;
+                into.Type = JsonNode::Kind::Bool;
+                into.Boolean = true;
                 return true;
             case 'f':
                 if (!Literal("false")) return Unexpected();
-                node.Type = JsonNode::Kind::Bool;
+                into.Type = JsonNode::Kind::Bool;
                 return true;
             case 'n':
                 if (Literal("null")) {
-                    node.Type = JsonNode::Kind::Null;
+                    into.Type = JsonNode::Kind::Null;
                     return true;
                 }
                 if (_text.substr(_at, 4) == "new " || _text.substr(_at, 4) == "new\t")
-                    return Constructor(node, depth + 1);
+                    return Constructor(node, shape, depth + 1);
                 return Unexpected();
             case 'N':
                 if (!Literal("NaN")) return Unexpected();
-                node.Type = JsonNode::Kind::Float;
-                node.Number = std::nan("");
-                node.Text = "NaN";
+                into.Type = JsonNode::Kind::Float;
+                into.Number = std::nan("");
+                into.Text = "NaN";
                 return true;
             case 'I':
                 if (!Literal("Infinity")) return Unexpected();
-                node.Type = JsonNode::Kind::Float;
-                node.Number = HUGE_VAL;
-                node.Text = "Infinity";
+                into.Type = JsonNode::Kind::Float;
+                into.Number = HUGE_VAL;
+                into.Text = "Infinity";
                 return true;
             default:
-                if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return NumberValue(node);
+                if (Peek() == '-' || (Peek() >= '0' && Peek() <= '9')) return NumberValue(into);
                 return Unexpected();
         }
     }
@@ -143,9 +156,83 @@ class Parser {
         return true;
     }
 
-    bool Object(JsonNode& node, int depth) {
+    // How a member of an object of shape `shape` is kept: `keep` false leaves it out.
+    struct MemberRule {
+        bool Keep = true;
+        const JsonShape* Shape = nullptr;
+        bool ValuesArray = false;  // a list's "$values": its elements take `Shape`
+    };
+    static MemberRule RuleFor(const JsonShape* shape, std::string_view name) {
+        static const JsonShape& plain = JsonShapeOf<std::string>();
+        if (shape == nullptr || shape->Type == Kind::Whole) return {};
+        if (name == "$type") return {true, &plain, false};
+        switch (shape->Type) {
+            case Kind::Record:
+                if (const JsonShape* member = shape->Member(name)) return {true, member, false};
+                return {false, nullptr, false};
+            case Kind::Sequence:
+                if (name == "$values") return {true, &shape->Element(), true};
+                return {false, nullptr, false};
+            case Kind::Map:
+                if (name == "$id" || name == "$ref" || name == "$values") return {false, nullptr, false};
+                return {true, &shape->Element(), false};
+            case Kind::Whole:
+            case Kind::Plain:
+            case Kind::Universal:
+                break;
+        }
+        return {false, nullptr, false};
+    }
+
+    // The text of the first "$type" member of the object at _at, looked up without keeping anything;
+    // none when there is none, it is not a text, or the object cannot be read (the real reading that
+    // follows reports that).
+    std::optional<std::string> TypeNameAhead(int depth) {
+        const std::size_t at = _at;
+        const std::size_t valuesLeft = _valuesLeft;
+        JsonReadStats* const stats = _stats;
+        _stats = nullptr;
+        _valuesLeft = static_cast<std::size_t>(-1);
+        std::optional<std::string> found;
+        ++_at;
+        for (bool first = true;; first = false) {
+            SkipBlanks();
+            if (first && Peek() == '}') break;
+            std::string name;
+            if (Peek() != '"' || !String(&name)) break;
+            SkipBlanks();
+            if (Peek() != ':') break;
+            ++_at;
+            SkipBlanks();
+            if (name == "$type") {
+                std::string type;
+                if (Peek() == '"' && String(&type)) found = std::move(type);
+                break;
+            }
+            if (!Value(nullptr, nullptr, depth)) break;
+            SkipBlanks();
+            if (Peek() != ',') break;
+            ++_at;
+        }
+        _at = at;
+        _valuesLeft = valuesLeft;
+        _stats = stats;
+        _error.clear();
+        return found;
+    }
+
+    bool Object(JsonNode* node, const JsonShape* shape, int depth) {
         if (!Deeper(depth)) return false;
-        node.Type = JsonNode::Kind::Object;
+        if (node) node->Type = JsonNode::Kind::Object;
+        // A universal-object value reads as the type its "$type" names; an unknown name is refused
+        // at the "$type", so nothing else of the object is needed then.
+        static const JsonShape typeOnly{Kind::Record, {}, nullptr};
+        if (node && shape && shape->Type == Kind::Universal) {
+            const std::optional<std::string> type = TypeNameAhead(depth);
+            const JsonShape* named = type ? JsonTypeRegistry::FindShape(*type) : nullptr;
+            shape = named ? named : &typeOnly;
+        }
+        if (shape && shape->Type == Kind::Plain) node = nullptr;  // kept as its kind and place alone
         ++_at;
         SkipBlanks();
         if (Peek() == '}') {
@@ -157,12 +244,21 @@ class Parser {
             if (Peek() != '"')
                 return Peek() == '\0' ? Fail("Unexpected end of text inside an object") : Unexpected();
             std::string name;
-            if (!String(name)) return false;
+            if (!String(&name)) return false;
             SkipBlanks();
             if (Peek() != ':') return Unexpected();
             ++_at;
-            node.Members.emplace_back(std::move(name), JsonNode());
-            if (!Value(node.Members.back().second, depth)) return false;
+            const MemberRule rule = node ? RuleFor(shape, name) : MemberRule{false, nullptr, false};
+            JsonNode* member = nullptr;
+            if (rule.Keep) {
+                node->Members.emplace_back(std::move(name), JsonNode());
+                member = &node->Members.back().second;
+            }
+            if (rule.ValuesArray) {
+                if (!ValuesArray(member, rule.Shape, depth)) return false;
+            } else if (!Value(member, rule.Shape, depth)) {
+                return false;
+            }
             SkipBlanks();
             if (Peek() == ',') {
                 ++_at;
@@ -176,8 +272,22 @@ class Parser {
         }
     }
 
-    // Elements up to `close`, for arrays and constructor arguments.
-    bool Sequence(std::vector<JsonNode>& items, char close, int depth) {
+    // A list's "$values": a list whose elements take `element`; anything else is kept as a plain value
+    // (its reader refuses it by its kind).
+    bool ValuesArray(JsonNode* node, const JsonShape* element, int depth) {
+        SkipBlanks();
+        if (Peek() != '[') return Value(node, &JsonShapeOf<std::string>(), depth);
+        if (_valuesLeft == 0) return Fail("The text holds too many values");
+        --_valuesLeft;
+        if (node) {
+            node->Offset = _at;
+            if (_stats) ++_stats->ValuesBuilt;
+        }
+        return ArrayOf(node, element, depth + 1);
+    }
+
+    // Elements up to `close`, for arrays and constructor arguments; `items` nullptr reads through them.
+    bool Sequence(std::vector<JsonNode>* items, const JsonShape* element, char close, int depth) {
         ++_at;
         SkipBlanks();
         if (Peek() == close) {
@@ -185,8 +295,9 @@ class Parser {
             return true;
         }
         for (;;) {
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            JsonNode* item = nullptr;
+            if (items) item = &items->emplace_back();
+            if (!Value(item, element, depth)) return false;
             SkipBlanks();
             if (Peek() == ',') {
                 ++_at;
@@ -200,26 +311,40 @@ class Parser {
         }
     }
 
-    bool Array(JsonNode& node, int depth) {
+    bool ArrayOf(JsonNode* node, const JsonShape* element, int depth) {
         if (!Deeper(depth)) return false;
-        node.Type = JsonNode::Kind::Array;
-        return Sequence(node.Items, ']', depth);
+        if (node) node->Type = JsonNode::Kind::Array;
+        return Sequence(node ? &node->Items : nullptr, element, ']', depth);
     }
 
-    bool Constructor(JsonNode& node, int depth) {
+    // A bare list where a value of `shape` stands: only a list type reads its elements.
+    bool Array(JsonNode* node, const JsonShape* shape, int depth) {
+        if (shape == nullptr || shape->Type == Kind::Whole) return ArrayOf(node, nullptr, depth);
+        if (shape->Type == Kind::Sequence) return ArrayOf(node, &shape->Element(), depth);
         if (!Deeper(depth)) return false;
-        node.Type = JsonNode::Kind::Constructor;
+        if (node) node->Type = JsonNode::Kind::Array;
+        return Sequence(nullptr, nullptr, ']', depth);
+    }
+
+    // Constructor arguments are plain values (new Date(1500000000000)) unless everything is kept.
+    bool Constructor(JsonNode* node, const JsonShape* shape, int depth) {
+        if (!Deeper(depth)) return false;
+        JsonNode scratch;
+        JsonNode& into = node ? *node : scratch;
+        into.Type = JsonNode::Kind::Constructor;
         _at += 3;
         SkipBlanks();
         const std::size_t start = _at;
         while (!AtEnd() &&
                (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_' || Peek() == '$'))
             ++_at;
-        node.Text = std::string(_text.substr(start, _at - start));
-        if (node.Text.empty()) return Fail("Constructor name expected");
+        into.Text = std::string(_text.substr(start, _at - start));
+        if (into.Text.empty()) return Fail("Constructor name expected");
         SkipBlanks();
         if (Peek() != '(') return Unexpected();
-        return Sequence(node.Items, ')', depth);
+        const JsonShape* arguments =
+            shape == nullptr || shape->Type == Kind::Whole ? nullptr : &JsonShapeOf<std::string>();
+        return Sequence(node ? &node->Items : nullptr, arguments, ')', depth);
     }
 
     bool NumberValue(JsonNode& node) {
@@ -286,14 +411,17 @@ class Parser {
         return true;
     }
 
-    bool String(std::string& out) {
+    bool String(std::string* into) {
+        std::string discarded;
+        std::string& out = into ? *into : discarded;
         ++_at;
         for (;;) {
+            if (!into) discarded.clear();
             if (AtEnd()) return Fail("Unterminated string");
             const char c = _text[_at++];
             if (c == '"') return true;
             if (c != '\\') {
-                out += c;
+                if (into) out += c;
                 continue;
             }
             if (AtEnd()) return Fail("Unterminated string");
@@ -353,6 +481,7 @@ class Parser {
     std::string_view _text;
     std::size_t _at = 0;
     std::size_t _valuesLeft;
+    JsonReadStats* _stats;
     std::string _error;
 };
 
@@ -373,7 +502,12 @@ void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int*
 }
 
 std::optional<JsonNode> ParseJson(std::string_view text, std::string* error, std::size_t maxValues) {
-    return Parser(text, maxValues).Run(error);
+    return Parser(text, maxValues, nullptr).Run(error, nullptr);
+}
+
+std::optional<JsonNode> ParseJson(std::string_view text, const JsonShape& shape, std::string* error,
+                                  std::size_t maxValues, JsonReadStats* stats) {
+    return Parser(text, maxValues, stats).Run(error, &shape);
 }
 
 }  // namespace Denovra::Utility

@@ -21,6 +21,7 @@
 
 #include "framework/utility/json_codec.h"
 #include "framework/utility/json_node.h"
+#include "framework/utility/json_shape.h"
 #include "framework/utility/json_type.h"
 #include "framework/utility/json_type_registry.h"
 #include "framework/utility/utf16.h"
@@ -62,12 +63,14 @@ class JsonSerializer {
         return Utf8ToUtf16Le(writer.Text());
     }
 
-    // maxValues: at most this many JSON values are read (ParseJson); more is a fault.
+    // maxValues: at most this many JSON values are read (ParseJson); more is a fault. Members that T
+    // does not have are read through and left out (JsonShape), so they cost no memory; stats, when
+    // given, tells what was built.
     template <class T>
-    JsonResult<T> DeserializeText(std::string_view text,
-                                  std::size_t maxValues = static_cast<std::size_t>(-1)) const {
+    JsonResult<T> DeserializeText(std::string_view text, std::size_t maxValues = static_cast<std::size_t>(-1),
+                                  JsonReadStats* stats = nullptr) const {
         std::string fault;
-        const std::optional<JsonNode> root = ParseJson(text, &fault, maxValues);
+        const std::optional<JsonNode> root = ParseJson(text, JsonShapeOf<T>(), &fault, maxValues, stats);
         if (!root) {
             JsonErrorHandler(fault);
             return NoValue<T>(fault);
@@ -77,8 +80,9 @@ class JsonSerializer {
 
     template <class T>
     JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data,
-                                   std::size_t maxValues = static_cast<std::size_t>(-1)) const {
-        return DeserializeText<T>(Utf16LeToUtf8(data), maxValues);
+                                   std::size_t maxValues = static_cast<std::size_t>(-1),
+                                   JsonReadStats* stats = nullptr) const {
+        return DeserializeText<T>(Utf16LeToUtf8(data), maxValues, stats);
     }
 
     // Reads T from a tree that another reader built (the binary object stream's), with the same rules.

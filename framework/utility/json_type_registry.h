@@ -7,6 +7,7 @@
 
 #include "framework/utility/json_node.h"
 #include "framework/utility/json_read_context.h"
+#include "framework/utility/json_shape.h"
 
 namespace Denovra::Utility {
 
@@ -20,9 +21,11 @@ class JsonTypeRegistry {
     template <class T>
     static void Register();
     static Reader Find(std::string_view typeName);
+    // What reading the named type takes (JsonShape), or nullptr when the name is not registered.
+    static const JsonShape* FindShape(std::string_view typeName);
 
   private:
-    static void Add(std::string typeName, Reader reader);
+    static void Add(std::string typeName, Reader reader, JsonShape::Ref shape);
 };
 
 }  // namespace Denovra::Utility

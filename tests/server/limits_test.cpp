@@ -163,4 +163,42 @@ TEST(LimitsTest, AMessageOfTooManyValuesIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(client.Send(From("d", {SetMyScore(5)})).Status, 200);
 }
 
+// A text the server reads whatever sits in its "Junk" member: one SetMyScore of player "d".
+std::string ScoreMessageWith(const std::string& junk) {
+    return R"({"$type":"Ostrane.Messages.RpcMessage, Ostrane","DeviceId":"d","Junk":)" + junk +
+           R"(,"RpcCalls":{"$type":"System.Collections.Generic.List`1[[Ostrane.Messages.RpcCall, Ostrane]], mscorlib",)"
+           R"("$values":[{"$type":"Ostrane.Messages.RpcCall, Ostrane","ID":"c1","FunctionName":"SetMyScore","Args":)"
+           R"({"$type":"Ostrane.Messages.RpcArgument[], Ostrane","$values":[{"RawArg":5,"TypeName":"System.Int64"},)"
+           R"({"RawArg":0,"TypeName":"System.Int32"}]}}]}})";
+}
+
+TEST(LimitsTest, AMemberNoMessageHasIsReadThroughNotKept) {
+    TempFolder folder;
+    Engine::SystemTimeSource time;
+    Server server(folder.Path() / "db.sqlite", time);
+    Client client(server.Port());
+    // 900 KB of text (UTF-16) and a deep list, in a member no message has: read through, answered.
+    const std::string big = "\"" + std::string(450'000, 'x') + "\"";
+    const std::string deep = std::string(50, '[') + "\"deep\"" + std::string(50, ']');
+    for (const std::string& junk : {big, deep, "{\"a\":" + big + ",\"b\":" + deep + "}"}) {
+        const std::vector<std::uint8_t> body = WireFixture::Body(ScoreMessageWith(junk));
+        const Exchange answer = client.SendBody(body);
+        ASSERT_EQ(answer.Status, 200);
+        ASSERT_TRUE(answer.Answer);
+        ASSERT_EQ(answer.Answer->RpcResponses.size(), 1u);
+        EXPECT_EQ(answer.Answer->RpcResponses[0].CallID, "c1");
+    }
+    EXPECT_EQ(
+        MyDataResult(client.Send(From("d", {GetMyLeaderboardData(LeaderboardType::AllTime, 0)})), 0).Score,
+        5);
+    EXPECT_TRUE(server.Errors().empty());
+
+    // Damage inside such a member still refuses the message.
+    for (const std::string& junk :
+         {std::string("[1,,2]"), "\"" + std::string(1000, 'x'), std::string(70, '[')}) {
+        EXPECT_EQ(client.Post(WireFixture::Body(ScoreMessageWith(junk))), 400) << junk.substr(0, 20);
+    }
+    EXPECT_EQ(server.Errors().size(), 3u);
+}
+
 }  // namespace

@@ -474,4 +474,68 @@ TEST_F(JsonTest, FaultsAreLoggedAndHandled) {
     ExpectErrors(5);
 }
 
+// A message padded with members its types do not have, in every place they can stand: beside the
+// message's own, inside a call, beside an argument, inside a universal value before its "$type".
+std::string PaddedMessage(const std::string& pad) {
+    return R"({"$type":"Ostrane.Messages.RpcMessage, Ostrane",)" + pad +
+           R"("DeviceId":"d1","RpcCalls":[{"ID":"a",)" + pad +
+           R"("FunctionName":"SetMyScore","Args":{"$type":"Ostrane.Messages.RpcArgument[], Ostrane",)" + pad +
+           R"("$values":[{"RawArg":5,)" + pad + R"("TypeName":"System.Int64"},{"RawArg":{)" + pad +
+           R"("$type":"System.String[], mscorlib","$values":["f1","f2"]},"TypeName":"System.String[]"}]}}],)" +
+           pad + R"("DevicePlatform":1,"CurrentTimeUtc":new Date(1500000000000)})";
+}
+
+TEST_F(JsonTest, MembersTheTypeDoesNotHaveAreReadThroughNotBuilt) {
+    std::string deep;
+    for (int i = 0; i < 50; ++i) deep += "[";
+    deep += R"(1,{"a":"b"},"c")";
+    for (int i = 0; i < 50; ++i) deep += "]";
+    std::string wide = "[";
+    for (int i = 0; i < 5000; ++i) wide += i == 0 ? "\"w\\n\"" : ",{\"k\":[true,null,1.5]}";
+    wide += "]";
+    const std::string huge(900'000, 'x');
+    const std::string pad = R"("Junk":")" + huge + R"(","Deep":)" + deep + R"(,"Wide":)" + wide + ",";
+
+    JsonReadStats clean, padded;
+    const auto expected = json.DeserializeText<Message>(PaddedMessage(""), 20'000, &clean);
+    const auto read = json.DeserializeText<Message>(PaddedMessage(pad), 1'000'000, &padded);
+    ASSERT_TRUE(expected.Value);
+    ASSERT_TRUE(read.Value);
+    EXPECT_EQ(json.SerializeText(*read.Value), json.SerializeText(*expected.Value));
+    const Array<std::string>* friends = read.Value->RpcCalls[0].Args[1].RawArg.Get<Array<std::string>>();
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(*friends, (Array<std::string>{"f1", "f2"}));
+    // The padding built nothing: the same nodes and texts as the bare message.
+    EXPECT_EQ(padded.ValuesBuilt, clean.ValuesBuilt);
+    EXPECT_EQ(padded.TextBytesBuilt, clean.TextBytesBuilt);
+    EXPECT_LT(padded.TextBytesBuilt, 300u);
+    ExpectErrors(0);
+
+    // Left-out values still count against the bound of values.
+    EXPECT_FALSE(json.DeserializeText<Message>(PaddedMessage(pad), 20'000).Value);
+    ExpectErrors(1);
+}
+
+TEST_F(JsonTest, DamageInALeftOutMemberIsRefusedAsInTheWholeTree) {
+    const std::string cases[] = {
+        R"("Junk":[1,2,,3],)",
+        R"("Junk":"unterminated)",
+        R"("Junk":"bad \q escape",)",
+        R"("Junk":{"a" 1},)",
+        R"("Junk":[tru],)",
+        std::string(70, '[') + "1" + std::string(70, ']'),
+        R"("Junk":{"a":new Date(1,},)",
+        R"("Junk":1e,)",
+    };
+    for (const std::string& junk : cases) {
+        const std::string text = PaddedMessage(junk);
+        std::string whole;
+        ASSERT_FALSE(ParseJson(text, &whole)) << junk;
+        EXPECT_FALSE(json.DeserializeText<Message>(text).Value) << junk;
+        ASSERT_EQ(errors.size(), 1u) << junk;
+        EXPECT_EQ(errors[0], "Json error in RpcMessageUtility: " + whole) << junk;
+        errors.clear();
+    }
+}
+
 }  // namespace
