@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         return Engine::RunApplication(options, [](Engine::Scene& scene) { scene.Add(BuildWidgetGallery()); });
     if (app.CharacterSheet) return ShowCharacterSheet(options, assetFolder);
 
-    const Engine::DataDirResult dataDir = Engine::ResolveDataDir(argc, argv);
+    const Base::Result<std::filesystem::path> dataDir = Engine::ResolveDataDir(argc, argv);
     if (!dataDir.Ok()) return Fail(dataDir.Error(), 2);
 
     const std::filesystem::path profileFile =

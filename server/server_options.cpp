@@ -118,7 +118,7 @@ Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv
     if (!keys.Ok()) return Base::Fail(keys.Error);
     options.Keys = keys.Keys;
     if (options.Database.empty()) {
-        const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
+        const Base::Result<std::filesystem::path> folder = Engine::ResolveDataDir(dataDir);
         if (!folder.Ok()) return Base::Fail(folder.Error());
         options.Database = *folder / "maivor-server.sqlite";
     }

@@ -21,7 +21,7 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, const 
     return value;
 }
 
-DataDirResult Missing(const char* what) {
+Base::Result<std::filesystem::path> Missing(const char* what) {
     return Base::Fail(std::string("Cannot find the user's data folder: ") + what + " is not set; pass " +
                       DataDirOptionName + " DIR");
 }
@@ -66,7 +66,7 @@ DataDirArguments ParseDataDirArguments(int argc, const char* const* argv) {
     return result;
 }
 
-DataDirResult PlatformDataDir() {
+Base::Result<std::filesystem::path> PlatformDataDir() {
     return PlatformDataDir([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (value == nullptr) return std::nullopt;
@@ -74,7 +74,7 @@ DataDirResult PlatformDataDir() {
     });
 }
 
-DataDirResult PlatformDataDir(const EnvironmentLookup& environment) {
+Base::Result<std::filesystem::path> PlatformDataDir(const EnvironmentLookup& environment) {
     if (!g_platformOverride.empty()) return g_platformOverride;
 #if defined(_WIN32)
     const auto appData = NonEmpty(environment, "APPDATA");
@@ -104,13 +104,13 @@ void SetPlatformDataDir(const std::filesystem::path& folder) {
     g_platformOverride = folder;
 }
 
-DataDirResult ResolveDataDir(const DataDirArguments& arguments) {
+Base::Result<std::filesystem::path> ResolveDataDir(const DataDirArguments& arguments) {
     if (!arguments.Error.empty()) return Base::Fail(arguments.Error);
     if (arguments.Folder) return *arguments.Folder;
     return PlatformDataDir();
 }
 
-DataDirResult ResolveDataDir(int argc, const char* const* argv) {
+Base::Result<std::filesystem::path> ResolveDataDir(int argc, const char* const* argv) {
     return ResolveDataDir(ParseDataDirArguments(argc, argv));
 }
 

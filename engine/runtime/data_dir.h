@@ -30,21 +30,19 @@ struct DataDirArguments {
 
 DataDirArguments ParseDataDirArguments(int argc, const char* const* argv);
 
-// The chosen folder, or why none could be chosen (what to pass instead).
-using DataDirResult = Base::Result<std::filesystem::path>;
-
 // Reads one environment variable; no value when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
-DataDirResult PlatformDataDir();
-DataDirResult PlatformDataDir(const EnvironmentLookup& environment);
+// The platform's folder, or why none could be chosen (what to pass instead).
+Base::Result<std::filesystem::path> PlatformDataDir();
+Base::Result<std::filesystem::path> PlatformDataDir(const EnvironmentLookup& environment);
 
 // Overrides the platform folder for the rest of the run (Android's internal storage path); an empty path
 // clears the override.
 void SetPlatformDataDir(const std::filesystem::path& folder);
 
 // The rule every program follows: --data-dir when given, else the platform folder.
-DataDirResult ResolveDataDir(int argc, const char* const* argv);
-DataDirResult ResolveDataDir(const DataDirArguments& arguments);
+Base::Result<std::filesystem::path> ResolveDataDir(int argc, const char* const* argv);
+Base::Result<std::filesystem::path> ResolveDataDir(const DataDirArguments& arguments);
 
 }  // namespace Engine

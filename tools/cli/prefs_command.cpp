@@ -36,7 +36,7 @@ PrefsArguments ParsePrefsArguments(Args args) {
     const Engine::DataDirArguments dataDir =
         Engine::ParseDataDirArguments(static_cast<int>(argv.size()), argv.data());
     if (!dataDir.Error.empty()) throw UsageError(dataDir.Error);
-    const Engine::DataDirResult folder = Engine::ResolveDataDir(dataDir);
+    const Base::Result<std::filesystem::path> folder = Engine::ResolveDataDir(dataDir);
     if (!folder.Ok()) throw UsageError(folder.Error());
     parsed.Folder = *folder;
     parsed.Rest = dataDir.Rest;

@@ -50,12 +50,12 @@ TEST(DataDir, RelativeFolderIsMadeAbsolute) {
 
 TEST(DataDir, ResolveUsesTheOptionOrReportsItsError) {
     const char* given[] = {"maivor", "--data-dir", "/srv/maivor-data"};
-    const DataDirResult chosen = ResolveDataDir(3, given);
+    const Base::Result<std::filesystem::path> chosen = ResolveDataDir(3, given);
     EXPECT_TRUE(chosen.Ok());
     EXPECT_EQ(*chosen, "/srv/maivor-data");
 
     const char* broken[] = {"maivor", "--data-dir"};
-    const DataDirResult failed = ResolveDataDir(2, broken);
+    const Base::Result<std::filesystem::path> failed = ResolveDataDir(2, broken);
     EXPECT_FALSE(failed.Ok());
     EXPECT_EQ(failed.Error(), "--data-dir needs a folder");
 }
@@ -74,11 +74,12 @@ TEST(DataDir, LinuxFollowsTheXdgRule) {
         {{}, ""},
     };
     for (const Case& c : cases) {
-        const DataDirResult result = PlatformDataDir([&](const char* name) -> std::optional<std::string> {
-            const auto it = c.environment.find(name);
-            if (it == c.environment.end()) return std::nullopt;
-            return it->second;
-        });
+        const Base::Result<std::filesystem::path> result =
+            PlatformDataDir([&](const char* name) -> std::optional<std::string> {
+                const auto it = c.environment.find(name);
+                if (it == c.environment.end()) return std::nullopt;
+                return it->second;
+            });
         if (c.folder.empty()) {
             EXPECT_EQ(result.Error(),
                       "Cannot find the user's data folder: HOME is not set; pass --data-dir DIR");
@@ -92,7 +93,8 @@ TEST(DataDir, LinuxFollowsTheXdgRule) {
 
 TEST(DataDir, PlatformLayerCanSetTheFolder) {
     SetPlatformDataDir("/data/user/0/maivor/files");
-    const DataDirResult result = PlatformDataDir([](const char*) { return std::optional<std::string>(); });
+    const Base::Result<std::filesystem::path> result =
+        PlatformDataDir([](const char*) { return std::optional<std::string>(); });
     SetPlatformDataDir({});
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(*result, "/data/user/0/maivor/files");
