@@ -42,7 +42,7 @@ void Text::SetFontFamily(FontFamily family) {
     _family = family;
 }
 
-const TextLayoutResult& Text::LayoutFor(float width, float height, float pixelsPerUnit) {
+const TextLayout& Text::LayoutFor(float width, float height, float pixelsPerUnit) {
     Display* display = Display::Current();
     if (!display) {
         _layout.Clear();
@@ -81,10 +81,10 @@ void Text::MeasurePreferred() {
     settings.RichText = _richText;
     settings.LineSpacing = _lineSpacing;
     settings.Family = FamilyCovering(_text, _family, display->Fonts());
-    TextLayoutResult result;
-    LayoutText(_text, settings, display->Fonts(), result);
-    _preferredWidth = result.Width;
-    _preferredHeight = result.Height;
+    TextLayout layout;
+    LayoutText(_text, settings, display->Fonts(), layout);
+    _preferredWidth = layout.Width;
+    _preferredHeight = layout.Height;
     _preferredValid = true;
 }
 
@@ -106,7 +106,7 @@ void Text::Draw(const DrawContext& context) {
     // anew at every size.
     const float scaleX = context.Scale.X, scaleY = context.Scale.Y;
     if (context.PixelsPerUnit <= 0 || scaleX <= 0 || scaleY <= 0) return;
-    const TextLayoutResult& layout =
+    const TextLayout& layout =
         LayoutFor(context.Area.Width / scaleX, context.Area.Height / scaleY, context.PixelsPerUnit);
     const Rect box = context.ToPixels(context.Area);
     for (const LaidGlyph& glyph : layout.Glyphs) {

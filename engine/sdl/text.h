@@ -42,9 +42,9 @@ class Text : public Graphic {
     float PreferredHeight();
 
     // The layout of the last draw (pixels), for tests and tools.
-    const TextLayoutResult& Layout() const { return _layout; }
+    const TextLayout& Layout() const { return _layout; }
     // Lays the text out for a box of this size (reference units) at pixelsPerUnit.
-    const TextLayoutResult& LayoutFor(float width, float height, float pixelsPerUnit);
+    const TextLayout& LayoutFor(float width, float height, float pixelsPerUnit);
 
     void Draw(const DrawContext& context) override;
 
@@ -61,7 +61,7 @@ class Text : public Graphic {
     FontFamily _family = FontFamily::Body;
     FontFamily _usedFamily = FontFamily::Body;
 
-    TextLayoutResult _layout;
+    TextLayout _layout;
     bool _layoutValid = false;
     float _layoutWidth = -1;
     float _layoutHeight = -1;

@@ -89,7 +89,7 @@ std::size_t ApplyTag(std::string_view text, std::size_t i, float baseSize, TagSt
 
 class LineBuilder {
   public:
-    LineBuilder(const TextLayoutSettings& settings, FontLibrary& fonts, TextLayoutResult& out)
+    LineBuilder(const TextLayoutSettings& settings, FontLibrary& fonts, TextLayout& out)
         : _settings(settings), _fonts(fonts), _out(out) {}
 
     void Add(char32_t codepoint, int pixelSize, const TagState& tags) {
@@ -214,7 +214,7 @@ class LineBuilder {
 
     const TextLayoutSettings& _settings;
     FontLibrary& _fonts;
-    TextLayoutResult& _out;
+    TextLayout& _out;
     std::size_t _lineStart = 0;
     std::size_t _lastBlank = NoBlank;
     float _penX = 0;
@@ -229,7 +229,7 @@ int PixelSize(float size, float pixelsPerUnit) {
 }  // namespace
 
 void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts,
-                TextLayoutResult& out) {
+                TextLayout& out) {
     out.Clear();
     static TagState tags;  // main thread only, like all drawing; reused so warm layouts allocate nothing
     tags.Sizes.clear();

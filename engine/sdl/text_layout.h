@@ -56,7 +56,8 @@ struct TextLine {
     float Height = 0;
 };
 
-struct TextLayoutResult {
+// Text laid out in a box: its glyphs in drawing order and its lines.
+struct TextLayout {
     std::vector<LaidGlyph> Glyphs;
     std::vector<TextLine> Lines;
     float Width = 0;   // widest line
@@ -69,7 +70,7 @@ struct TextLayoutResult {
 };
 
 void LayoutText(std::string_view text, const TextLayoutSettings& settings, FontLibrary& fonts,
-                TextLayoutResult& out);
+                TextLayout& out);
 
 // The family to lay the text out in: `wanted` when its font is there and has a glyph of every character
 // of the text (tags included, as they may be shown), the body font otherwise.

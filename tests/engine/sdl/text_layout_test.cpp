@@ -12,19 +12,19 @@ using namespace Engine;
 
 class TextLayoutTest : public SdlFixture {
   protected:
-    TextLayoutResult Lay(const std::string& text, float boxWidth, bool wrap = true,
-                         TextAnchor alignment = TextAnchor::UpperLeft) {
+    TextLayout Lay(const std::string& text, float boxWidth, bool wrap = true,
+                   TextAnchor alignment = TextAnchor::UpperLeft) {
         TextLayoutSettings settings;
         settings.FontSize = 40;
         settings.BoxWidth = boxWidth;
         settings.BoxHeight = 400;
         settings.Wrap = wrap;
         settings.Alignment = alignment;
-        TextLayoutResult result;
+        TextLayout result;
         LayoutText(text, settings, display->Fonts(), result);
         return result;
     }
-    std::string LineText(const TextLayoutResult& layout, std::size_t line) {
+    std::string LineText(const TextLayout& layout, std::size_t line) {
         std::string text;
         for (std::size_t k = layout.Lines[line].First;
              k < layout.Lines[line].First + layout.Lines[line].Count; ++k) {
@@ -48,9 +48,9 @@ TEST_F(TextLayoutTest, TheSystemFontCoversLatinAndCyrillic) {
 }
 
 TEST_F(TextLayoutTest, SizeTagsScaleTheirGlyphsAndTheLine) {
-    const TextLayoutResult plain = Lay("ab", 1000);
-    const TextLayoutResult half = Lay("<size=50%>ab</size>", 1000);
-    const TextLayoutResult absolute = Lay("<size=80>ab</size>", 1000);
+    const TextLayout plain = Lay("ab", 1000);
+    const TextLayout half = Lay("<size=50%>ab</size>", 1000);
+    const TextLayout absolute = Lay("<size=80>ab</size>", 1000);
     ASSERT_EQ(plain.Glyphs.size(), 2u);
     ASSERT_EQ(half.Glyphs.size(), 2u);
     EXPECT_NEAR(half.Width, plain.Width / 2, 2);
@@ -58,7 +58,7 @@ TEST_F(TextLayoutTest, SizeTagsScaleTheirGlyphsAndTheLine) {
     EXPECT_NEAR(absolute.Height, plain.Height * 2, 3);
 
     // A big word raises the line; the small letters share its baseline (their tops sit lower).
-    const TextLayoutResult mixed = Lay("a<size=200%>B</size>a", 1000);
+    const TextLayout mixed = Lay("a<size=200%>B</size>a", 1000);
     ASSERT_EQ(mixed.Lines.size(), 1u);
     EXPECT_NEAR(mixed.Height, absolute.Height, 2);
     EXPECT_GT(mixed.Glyphs[0].Y, mixed.Glyphs[1].Y);
@@ -67,7 +67,7 @@ TEST_F(TextLayoutTest, SizeTagsScaleTheirGlyphsAndTheLine) {
 
 TEST_F(TextLayoutTest, TagsThatAreNotOursAreShownAsText) {
     for (const std::string text : {"<b>x</b>", "<size=>x", "<size=abc%>x", "a < b", "<color=red>x"}) {
-        const TextLayoutResult layout = Lay(text, 2000);
+        const TextLayout layout = Lay(text, 2000);
         EXPECT_EQ(layout.Glyphs.size(), StripRichText(text).size()) << text;
         EXPECT_EQ(StripRichText(text), text);
     }
@@ -79,7 +79,7 @@ TEST_F(TextLayoutTest, WrappingBreaksAtBlanksAndInsideWordsWiderThanTheBox) {
     const float space = static_cast<float>(display->Fonts().GlyphFor(40, U' ').Advance);
 
     // Two words fit exactly; the third goes down.
-    const TextLayoutResult three = Lay("word word word", word * 2 + space + 1);
+    const TextLayout three = Lay("word word word", word * 2 + space + 1);
     ASSERT_EQ(three.Lines.size(), 2u);
     EXPECT_EQ(LineText(three, 0), "word word ");
     EXPECT_EQ(LineText(three, 1), "word");
@@ -87,12 +87,12 @@ TEST_F(TextLayoutTest, WrappingBreaksAtBlanksAndInsideWordsWiderThanTheBox) {
     EXPECT_FLOAT_EQ(three.Lines[1].Top, three.Lines[0].Height);
 
     // A word wider than the box is cut between letters.
-    const TextLayoutResult cut = Lay("wordwordword", word + 1);
+    const TextLayout cut = Lay("wordwordword", word + 1);
     ASSERT_EQ(cut.Lines.size(), 3u);
     EXPECT_EQ(LineText(cut, 1), "word");
 
     // A size tag inside the wrapped text: the big word is measured at its size.
-    const TextLayoutResult tagged = Lay("word <size=200%>word</size>", word * 2 + space + 1);
+    const TextLayout tagged = Lay("word <size=200%>word</size>", word * 2 + space + 1);
     ASSERT_EQ(tagged.Lines.size(), 2u);
     EXPECT_GT(tagged.Lines[1].Height, tagged.Lines[0].Height * 1.8);
 
@@ -103,9 +103,9 @@ TEST_F(TextLayoutTest, WrappingBreaksAtBlanksAndInsideWordsWiderThanTheBox) {
 
 TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
     const float width = Lay("word", 1000).Width;
-    const TextLayoutResult left = Lay("word", 1000, true, TextAnchor::UpperLeft);
-    const TextLayoutResult center = Lay("word", 1000, true, TextAnchor::MiddleCenter);
-    const TextLayoutResult right = Lay("word", 1000, true, TextAnchor::LowerRight);
+    const TextLayout left = Lay("word", 1000, true, TextAnchor::UpperLeft);
+    const TextLayout center = Lay("word", 1000, true, TextAnchor::MiddleCenter);
+    const TextLayout right = Lay("word", 1000, true, TextAnchor::LowerRight);
     EXPECT_FLOAT_EQ(left.Glyphs[0].X, 0);
     EXPECT_NEAR(center.Glyphs[0].X, std::round((1000 - width) / 2), 0.5);
     EXPECT_NEAR(center.Lines[0].Top, std::round((400 - center.Height) / 2), 0.5);
