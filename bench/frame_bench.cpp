@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "allocation_counter.h"
@@ -36,8 +37,9 @@ struct Screen {
         Clock::Install(&Time);
         DisplaySettings settings;
         settings.Headless = true;
-        std::string error;
-        Output = Display::Open(settings, error);
+        auto opened = Display::Open(settings);
+        if (!opened) throw std::runtime_error(opened.Error());
+        Output = std::move(*opened);
         World = std::make_unique<Scene>();
         World->SetFixedDeltaTime(1.0f / 30);
         Object& canvas = World->Add(MakeCanvas());

@@ -71,8 +71,9 @@ struct Screen {
         UI::CellGrid::SetDefaultActionAnimationMap(Assets->All<Core::IconActionAnimationMap>().front());
         DisplaySettings settings;
         settings.Headless = true;
-        std::string error;
-        Output = Display::Open(settings, error);
+        auto opened = Display::Open(settings);
+        if (!opened) throw std::runtime_error(opened.Error());
+        Output = std::move(*opened);
         World = std::make_unique<Scene>();
         World->SetFixedDeltaTime(1.0f / 30);
         Game = &Core::Game::Create<Core::Game>(Assets->Config()->InitialRounds, *Assets->Config());

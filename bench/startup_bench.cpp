@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/startup/common/loading_scene.h"
 #include "app/startup/common/scene_catalog.h"
@@ -35,8 +36,9 @@ struct Platform {
         settings.Headless = true;
         settings.Width = 540;
         settings.Height = 1170;
-        std::string error;
-        Output = Engine::Display::Open(settings, error);
+        auto opened = Engine::Display::Open(settings);
+        if (!opened) throw std::runtime_error(opened.Error());
+        Output = std::move(*opened);
     }
     ~Platform() {
         Output.reset();

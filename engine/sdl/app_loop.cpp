@@ -32,35 +32,42 @@ bool RunInBackground() {
     return g_runInBackground;
 }
 
-LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options) {
-    LoopResult result;
+namespace {
+
+Base::Result<LoopStats> RunFrames(Scene& scene, Display& display, const RunOptions& options) {
+    LoopStats stats;
     if (options.ScreenshotDir) {
         std::error_code error;
         std::filesystem::create_directories(*options.ScreenshotDir, error);
-        if (error) {
-            Log::Error("Cannot create the screenshot folder " + options.ScreenshotDir->string() + ": " +
-                       error.message());
-            result.Failed = true;
-            return result;
-        }
+        if (error)
+            return Base::Fail("Cannot create the screenshot folder " + options.ScreenshotDir->string() +
+                              ": " + error.message());
     }
     scene.SetFixedDeltaTime(options.FixedDeltaTime);
     const bool paced = !display.Headless() && options.FixedDeltaTime <= 0;
     std::int64_t lastShot = -1;
+    std::string screenshotError;  // the first screenshot that could not be saved
     auto shoot = [&](std::int64_t frame) {
-        if (display.SaveScreenshot(ScreenshotFile(*options.ScreenshotDir, frame))) {
-            ++result.Screenshots;
+        Base::Result<void> saved = display.SaveScreenshot(ScreenshotFile(*options.ScreenshotDir, frame));
+        if (saved) {
+            ++stats.Screenshots;
             lastShot = frame;
-        } else {
-            result.Failed = true;
+        } else if (screenshotError.empty()) {
+            screenshotError = saved.Error();
         }
     };
     InputState& input = InputState::Of(scene);
     bool inBackground = false;
     const EventHandle pauseHandler =
         input.OnApplicationPause().Add([&inBackground](bool paused) { inBackground = paused; });
+    // The handler points into this frame of the stack: it goes however the loop ends.
+    struct RemoveOnExit {
+        InputState& Input;
+        EventHandle Handle;
+        ~RemoveOnExit() { Input.OnApplicationPause().Remove(Handle); }
+    } removeOnExit{input, pauseHandler};
     bool running = true;
-    while (running && !Application::QuitRequested() && (!options.Frames || result.Frames < *options.Frames)) {
+    while (running && !Application::QuitRequested() && (!options.Frames || stats.Frames < *options.Frames)) {
         const double frameStart = Clock::RealTimeSinceStartup();
         input.BeginFrame();
         SDL_Event event;
@@ -78,19 +85,50 @@ LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& option
         }
         scene.Frame();
         display.RenderFrame();
-        ++result.Frames;
+        ++stats.Frames;
         if (options.ScreenshotDir && options.ScreenshotEvery > 0 &&
-            result.Frames % options.ScreenshotEvery == 0)
-            shoot(result.Frames);
+            stats.Frames % options.ScreenshotEvery == 0)
+            shoot(stats.Frames);
         if (paced) {
             const double spent = Clock::RealTimeSinceStartup() - frameStart;
             const double left = 1.0 / TargetFrameRate - spent;
             if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
         }
     }
-    input.OnApplicationPause().Remove(pauseHandler);
+    if (options.ScreenshotDir && stats.Frames > 0 && lastShot != stats.Frames) shoot(stats.Frames);
+    if (!screenshotError.empty()) return Base::Fail(screenshotError);
+    return stats;
+}
+
+Base::Result<LoopStats> RunFramesCatching(Scene& scene, Display& display, const RunOptions& options) {
+    try {
+        return RunFrames(scene, display, options);
+    } catch (const std::exception& e) {
+        return Base::Fail(std::string("The frame loop stopped on an exception: ") + e.what());
+    } catch (...) {
+        return Base::Fail("The frame loop stopped on an exception");
+    }
+}
+
+// Builds the scene and runs it; an exception from building ends the run as a failure too.
+Base::Result<LoopStats> BuildAndRun(Display& display, const RunOptions& options,
+                                    const std::function<void(Scene&)>& build) {
+    Scene scene;
+    try {
+        build(scene);
+    } catch (const std::exception& e) {
+        return Base::Fail(std::string("The scene could not be built: ") + e.what());
+    } catch (...) {
+        return Base::Fail("The scene could not be built");
+    }
+    return RunFrameLoop(scene, display, options);
+}
+
+}  // namespace
+
+Base::Result<LoopStats> RunFrameLoop(Scene& scene, Display& display, const RunOptions& options) {
+    Base::Result<LoopStats> result = RunFramesCatching(scene, display, options);
     Application::ClearQuitRequest();  // answered: a later loop starts afresh
-    if (options.ScreenshotDir && result.Frames > 0 && lastShot != result.Frames) shoot(result.Frames);
     return result;
 }
 
@@ -104,21 +142,18 @@ int RunApplication(const RunOptions& options, const std::function<void(Scene&)>&
     settings.Headless = options.Headless;
     settings.Width = options.Width;
     settings.Height = options.Height;
-    std::string error;
-    std::unique_ptr<Display> display = Display::Open(settings, error);
+    Base::Result<std::unique_ptr<Display>> display = Display::Open(settings);
     if (!display) {
-        Log::Error(error);
+        Log::Error(display.Error());
         return 1;
     }
-    display->SetSafeAreaInsets(options.SafeArea);
-    int code = 0;
-    {
-        Scene scene;
-        build(scene);
-        const LoopResult result = RunFrameLoop(scene, *display, options);
-        code = result.Failed ? 1 : 0;
+    (*display)->SetSafeAreaInsets(options.SafeArea);
+    const Base::Result<LoopStats> result = BuildAndRun(**display, options, build);
+    if (!result) {
+        Log::Error(result.Error());
+        return 1;
     }
-    return code;
+    return 0;
 }
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/result.h"
 #include "engine/runtime/scene.h"
 #include "engine/sdl/display.h"
 #include "engine/sdl/run_options.h"
@@ -18,10 +19,10 @@ namespace Engine {
 
 inline constexpr int TargetFrameRate = 30;
 
-struct LoopResult {
+// What a frame loop did.
+struct LoopStats {
     std::int64_t Frames = 0;
     int Screenshots = 0;
-    bool Failed = false;  // a screenshot could not be written
 };
 
 // While the app is in the background (InputState::OnApplicationPause of the scene) the loop runs no frames
@@ -30,11 +31,13 @@ void SetRunInBackground(bool run);
 bool RunInBackground();
 
 // Runs frames until the window is closed, options.Frames have run or Application::Quit() was called (the
-// frame that asked is finished, drawn and, when screenshots are on, saved).
-LoopResult RunFrameLoop(Scene& scene, Display& display, const RunOptions& options);
+// frame that asked is finished, drawn and, when screenshots are on, saved). Fails when the screenshot
+// folder cannot be made, when a screenshot cannot be saved (the loop still runs to its end), or when an
+// exception escapes a frame: the loop stops there, so no exception leaves it.
+Base::Result<LoopStats> RunFrameLoop(Scene& scene, Display& display, const RunOptions& options);
 
 // Opens the display, seeds the global generator when --seed is given, lets build fill the scene, runs the
-// loop; the process exit code (2 for bad options, 1 for a failure).
+// loop; the process exit code (2 for bad options, 1 for a failure, which is logged).
 int RunApplication(const RunOptions& options, const std::function<void(Scene&)>& build);
 
 }  // namespace Engine

@@ -8,18 +8,16 @@
 
 namespace Engine {
 
-std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::string& error) {
+Base::Result<std::unique_ptr<Display>> Display::Open(const DisplaySettings& settings) {
     if (_current) {
-        error = "A display is already open";
-        return nullptr;
+        return Base::Fail("A display is already open");
     }
     if (settings.Headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("Cannot start SDL video: ") + SDL_GetError();
-        return nullptr;
+        return Base::Fail(std::string("Cannot start SDL video: ") + SDL_GetError());
     }
     SDL_InitSubSystem(SDL_INIT_SENSOR);  // the accelerometer, where there is one
     // Text entry is opened by the text input that gets focus (on phones it brings up the keyboard).
@@ -46,8 +44,7 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         }
     }
     if (!display->_renderer) {
-        error = std::string("Cannot create a renderer: ") + SDL_GetError();
-        return nullptr;
+        return Base::Fail(std::string("Cannot create a renderer: ") + SDL_GetError());
     }
     SDL_SetRenderDrawBlendMode(display->_renderer, SDL_BLENDMODE_BLEND);
     IMG_Init(IMG_INIT_PNG);
@@ -55,8 +52,7 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
     display->_sprites = std::make_unique<SpriteCache>(display->_renderer);
     display->_frame = display->CreateFrameTexture();
     if (!*display->_frame) {
-        error = std::string("Cannot create the frame texture: ") + SDL_GetError();
-        return nullptr;
+        return Base::Fail(std::string("Cannot create the frame texture: ") + SDL_GetError());
     }
     // The frame is opaque: copied, never blended.
     SDL_SetTextureBlendMode(display->_frame->Handle(), SDL_BLENDMODE_NONE);
@@ -140,12 +136,13 @@ SDL_Surface* Display::ReadFrame() {
     return surface;
 }
 
-bool Display::SaveScreenshot(const std::filesystem::path& file) {
+Base::Result<void> Display::SaveScreenshot(const std::filesystem::path& file) {
     SDL_Surface* surface = ReadFrame();
     const bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!saved) Log::Error("Cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+    const std::string reason = saved ? std::string() : SDL_GetError();
     if (surface) SDL_FreeSurface(surface);
-    return saved;
+    if (!saved) return Base::Fail("Cannot save the screenshot " + file.string() + ": " + reason);
+    return Base::Success();
 }
 
 Color Display::ReadPixel(int x, int y) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/geometry.h"
 #include "engine/sdl/sprite_cache.h"
@@ -33,8 +34,8 @@ struct DisplaySettings {
 
 class Display {
   public:
-    // Opens the display; nullptr (and error set) when SDL cannot give us one.
-    static std::unique_ptr<Display> Open(const DisplaySettings& settings, std::string& error);
+    // Opens the display, or says why SDL cannot give us one.
+    static Base::Result<std::unique_ptr<Display>> Open(const DisplaySettings& settings);
     static Display* Current() { return _current; }
     ~Display();
     Display(const Display&) = delete;
@@ -53,8 +54,8 @@ class Display {
     bool CaptureFrame(Texture& target);
     // A drawable texture the size of the display.
     std::unique_ptr<Texture> CreateFrameTexture() const;
-    // Writes the last finished frame as a PNG; false (and logged) on failure.
-    bool SaveScreenshot(const std::filesystem::path& file);
+    // Writes the last finished frame as a PNG, or says why it could not.
+    Base::Result<void> SaveScreenshot(const std::filesystem::path& file);
     // The colour of one pixel of the last finished frame (tests).
     Color ReadPixel(int x, int y);
 

@@ -21,9 +21,9 @@ TEST(CharacterSheetTest, ShowsEveryCharacterInEveryColourOnTheCardBackground) {
     Engine::Clock::Install(&time);
     Engine::DisplaySettings settings;
     settings.Headless = true;
-    std::string error;
-    auto display = Engine::Display::Open(settings, error);
-    ASSERT_TRUE(display) << error;
+    auto opened = Engine::Display::Open(settings);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto display = std::move(*opened);
     const auto assets =
         Maivor::Core::AssetDatabase::Load(std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets");
     ASSERT_EQ(assets->ErrorCount(), 0);

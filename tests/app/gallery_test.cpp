@@ -29,12 +29,12 @@ TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
     ManualTimeSource time;
     Clock::Install(&time);
     LogCapture log;
-    std::string error;
     DisplaySettings settings;
     settings.Headless = true;
-    auto display = Display::Open(settings, error);
-    ASSERT_TRUE(display) << error;
-    LoopResult result;
+    auto opened = Display::Open(settings);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto display = std::move(*opened);
+    Base::Result<LoopStats> result = Base::Fail("the loop did not run");
     {
         Scene scene;
         Object& gallery = scene.Add(Maivor::App::BuildWidgetGallery());
@@ -51,8 +51,8 @@ TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
         EXPECT_EQ(at(1030, 530), Color::Hex(0x22344a));
     }
     Clock::Install(nullptr);
-    EXPECT_FALSE(result.Failed);
-    EXPECT_EQ(result.Frames, 100);
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_EQ(result->Frames, 100);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
     std::vector<std::filesystem::path> shots;

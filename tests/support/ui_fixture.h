@@ -49,9 +49,9 @@ class UiFixture : public ::testing::Test {
         settings.Headless = true;
         settings.Width = width;
         settings.Height = height;
-        std::string error;
-        display = Engine::Display::Open(settings, error);
-        ASSERT_TRUE(display) << error;
+        auto opened = Engine::Display::Open(settings);
+        ASSERT_TRUE(opened) << opened.Error();
+        display = std::move(*opened);
         scene = std::make_unique<Engine::Scene>();
         scene->SetFixedDeltaTime(FrameTime);
     }
@@ -137,7 +137,8 @@ class UiFixture : public ::testing::Test {
         const std::filesystem::path folder = MAIVOR_UI_SCREENSHOT_DIR;
         std::filesystem::create_directories(folder);
         const auto file = folder / (name + ".png");
-        EXPECT_TRUE(display->SaveScreenshot(file)) << file;
+        const Base::Result<void> saved = display->SaveScreenshot(file);
+        EXPECT_TRUE(saved) << saved.Error();
         return file;
     }
 

@@ -96,9 +96,9 @@ TEST_F(StartupWiringTest, FeedbackReportsTheStatisticsPlayTimeAndTheDisplaysGrap
     Maivor::Core::GameStatistics::SetTotalGameTime(Denovra::Utility::TimeSpan::FromSeconds(3723));
     Engine::DisplaySettings settings;
     settings.Headless = true;
-    std::string error;
-    auto display = Engine::Display::Open(settings, error);
-    ASSERT_TRUE(display) << error;
+    auto opened = Engine::Display::Open(settings);
+    ASSERT_TRUE(opened) << opened.Error();
+    auto display = std::move(*opened);
     Maivor::App::WireFeedbackSources();
     const std::string body = FeedbackCollector::MakeMessage("feedback_bug", "It froze").Body.value_or("");
     display.reset();

@@ -1,5 +1,9 @@
-// The frame loop ends cleanly after the frame in which the app asked to quit.
+// The frame loop ends cleanly after the frame in which the app asked to quit, and ends as a failure when
+// an exception escapes a frame or a screenshot cannot be saved.
 #include "engine/sdl/app_loop.h"
+
+#include <filesystem>
+#include <stdexcept>
 
 #include "engine/runtime/application.h"
 #include "sdl_fixture.h"
@@ -38,13 +42,56 @@ TEST_F(SdlFixture, QuitEndsTheLoopAfterTheFrameThatAsked) {
         options.Headless = true;
         options.Frames = 5;
         options.FixedDeltaTime = FrameTime;
-        const LoopResult result = RunFrameLoop(loopScene, *display, options);
-        EXPECT_EQ(result.Frames, c.frames);
+        const Base::Result<LoopStats> result = RunFrameLoop(loopScene, *display, options);
+        ASSERT_TRUE(result) << result.Error();
+        EXPECT_EQ(result->Frames, c.frames);
         EXPECT_EQ(quitter.LateUpdates, c.frames) << "the frame that asked was finished";
         EXPECT_FALSE(Application::QuitRequested()) << "answered";
     }
     Application::Quit();  // asked before the loop runs: it runs no frame
-    EXPECT_EQ(RunFrameLoop(*scene, *display, RunOptions{}).Frames, 0);
+    EXPECT_EQ(RunFrameLoop(*scene, *display, RunOptions{})->Frames, 0);
+}
+
+TEST_F(SdlFixture, AnExceptionOutsideAComponentEndsTheLoopAsAFailure) {
+    Scene loopScene;
+    auto& counter = loopScene.Add(Object::Create("Counter")).AddComponent<QuitAt>(0);
+    const EventHandle thrower = InputState::Of(loopScene).OnApplicationPause().Add(
+        [](bool) { throw std::runtime_error("the handler broke"); });
+    InputState::PostApplicationPause(true);
+    RunOptions options;
+    options.Headless = true;
+    options.Frames = 5;
+    options.FixedDeltaTime = FrameTime;
+    const Base::Result<LoopStats> result = RunFrameLoop(loopScene, *display, options);
+    EXPECT_EQ(result.Error(), "The frame loop stopped on an exception: the handler broke");
+    EXPECT_EQ(counter.Updates, 0) << "no frame ran after the throw";
+    InputState::Of(loopScene).OnApplicationPause().Remove(thrower);
+
+    // The loop's own handler went with it: a later pause reaches only the handlers still there.
+    InputState::PostApplicationPause(false);
+    options.Frames = 1;
+    EXPECT_TRUE(RunFrameLoop(loopScene, *display, options));
+}
+
+TEST_F(SdlFixture, AScreenshotThatCannotBeSavedFailsTheLoopAfterItsFrames) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "maivor_loop_unwritable";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "frame_000002.png");  // a folder where the picture goes
+    Scene loopScene;
+    auto& counter = loopScene.Add(Object::Create("Counter")).AddComponent<QuitAt>(0);
+    RunOptions options;
+    options.Headless = true;
+    options.Frames = 4;
+    options.FixedDeltaTime = FrameTime;
+    options.ScreenshotDir = folder;
+    options.ScreenshotEvery = 2;
+    const Base::Result<LoopStats> result = RunFrameLoop(loopScene, *display, options);
+    EXPECT_EQ(result.Error().rfind("Cannot save the screenshot " + (folder / "frame_000002.png").string(), 0),
+              0u)
+        << result.Error();
+    EXPECT_EQ(counter.Updates, 4) << "the loop ran to its end";
+    EXPECT_TRUE(std::filesystem::exists(folder / "frame_000004.png"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

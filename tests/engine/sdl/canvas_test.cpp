@@ -60,9 +60,9 @@ class TallPhoneTest : public SdlFixture {
         settings.Headless = true;
         settings.Width = 540;
         settings.Height = 1170;
-        std::string error;
-        display = Display::Open(settings, error);
-        ASSERT_TRUE(display) << error;
+        auto opened = Display::Open(settings);
+        ASSERT_TRUE(opened) << opened.Error();
+        display = std::move(*opened);
         scene = std::make_unique<Scene>();
         scene->SetFixedDeltaTime(FrameTime);
     }

@@ -22,9 +22,9 @@ class SdlFixture : public ::testing::Test {
         Engine::Clock::Install(&_time);
         Engine::DisplaySettings settings;
         settings.Headless = true;
-        std::string error;
-        display = Engine::Display::Open(settings, error);
-        ASSERT_TRUE(display) << error;
+        auto opened = Engine::Display::Open(settings);
+        ASSERT_TRUE(opened) << opened.Error();
+        display = std::move(*opened);
         scene = std::make_unique<Engine::Scene>();
         scene->SetFixedDeltaTime(FrameTime);
     }

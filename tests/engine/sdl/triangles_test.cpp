@@ -32,9 +32,9 @@ class TrianglesTest : public ::testing::Test {
         settings.Headless = true;
         settings.Width = Width;
         settings.Height = Height;
-        std::string error;
-        display = Display::Open(settings, error);
-        ASSERT_TRUE(display) << error;
+        auto opened = Display::Open(settings);
+        ASSERT_TRUE(opened) << opened.Error();
+        display = std::move(*opened);
         scene = std::make_unique<Scene>();
         // As large as the display, as the page's picture is: a texel a pixel.
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGBA32);

@@ -30,9 +30,9 @@ LevelFlowTest::LevelFlowTest() {
     settings.Headless = true;
     settings.Width = DisplayWidth;
     settings.Height = DisplayHeight;
-    std::string error;
-    _display = Engine::Display::Open(settings, error);
-    EXPECT_TRUE(_display) << error;
+    auto opened = Engine::Display::Open(settings);
+    EXPECT_TRUE(opened) << opened.Error();
+    if (opened) _display = std::move(*opened);
 
     _assets = Core::AssetDatabase::Load(std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets");
     Art::SetAssetFolder(_assets->Folder());
@@ -249,7 +249,8 @@ void LevelFlowTest::Screenshot(const std::string& name) {
     _display->RenderFrame();
     const auto folder = std::filesystem::path(MAIVOR_UI_SCREENSHOT_DIR);
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(_display->SaveScreenshot(folder / (name + ".png")));
+    const Base::Result<void> saved = _display->SaveScreenshot(folder / (name + ".png"));
+    EXPECT_TRUE(saved) << saved.Error();
 }
 
 void LevelFlowTest::SetLanguage(std::string_view language) {

@@ -22,9 +22,9 @@ class GameLoaderTest : public ::testing::Test {
         Engine::Clock::Install(&_time);
         Engine::DisplaySettings settings;
         settings.Headless = true;
-        std::string error;
-        _display = Engine::Display::Open(settings, error);
-        ASSERT_TRUE(_display) << error;
+        auto opened = Engine::Display::Open(settings);
+        ASSERT_TRUE(opened) << opened.Error();
+        _display = std::move(*opened);
         _scene.SetFixedDeltaTime(1.0f / 30);
         ClearScenes();
     }

@@ -33,9 +33,9 @@ class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
         Engine::Clock::Install(&_time);
         Engine::DisplaySettings settings;
         settings.Headless = true;
-        std::string error;
-        _display = Engine::Display::Open(settings, error);
-        ASSERT_TRUE(_display) << error;
+        auto opened = Engine::Display::Open(settings);
+        ASSERT_TRUE(opened) << opened.Error();
+        _display = std::move(*opened);
         g_foregroundSent = false;
     }
     void TearDown() override {
@@ -67,10 +67,11 @@ TEST_P(BackgroundPauseTest, FramesWaitForTheForegroundOnlyOutsideDevelopmentRuns
     options.Headless = true;
     options.Frames = 3;
     options.FixedDeltaTime = 1.0f / 30;
-    const Engine::LoopResult result = Engine::RunFrameLoop(scene, *_display, options);
+    const Base::Result<Engine::LoopStats> result = Engine::RunFrameLoop(scene, *_display, options);
     foreground.join();
+    ASSERT_TRUE(result) << result.Error();
 
-    EXPECT_EQ(result.Frames, 3);
+    EXPECT_EQ(result->Frames, 3);
     ASSERT_TRUE(probe.ForegroundBeforeFirstFrame);
     EXPECT_EQ(*probe.ForegroundBeforeFirstFrame, !development);
 }
