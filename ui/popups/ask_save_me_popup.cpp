@@ -1,6 +1,9 @@
 #include "ui/popups/ask_save_me_popup.h"
 
+#include <cmath>
+
 #include "core/play/game.h"
+#include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/localization/localization.h"
@@ -23,6 +26,8 @@ constexpr float TimeTop = 370;
 constexpr float TimeHeight = 160;
 constexpr float LivesTop = 580;
 constexpr float LivesHeight = 120;
+// Without a time line the lives take the middle of the room the two share.
+constexpr float LivesTopAlone = (TimeTop + LivesTop + LivesHeight) / 2 - LivesHeight / 2;
 constexpr float BulbSize = 96;
 constexpr float BulbSpacing = 116;
 constexpr float AcceptBottom = 190;
@@ -38,11 +43,19 @@ void AskSaveMePopup::OnEnable() {
     _closed = false;
     const Core::Game* game = Core::Game::Current();
     if (game == nullptr) return;
-    if (_parts.TimeAddText)
-        _parts.TimeAddText->SetText(Denovra::Utility::FormatComposite(
-            TimeAddFormat, static_cast<float>(game->TotalRoundTime - game->TimeRemaining),
-            Localization::Get("seconds_short")));
+    const auto added = static_cast<float>(game->TotalRoundTime - game->TimeRemaining);
+    // The line shows whole seconds: when they round to nothing (lost by errors at once) there is no time
+    // to give back, and "+ 0 s" would promise a gain that is not there.
+    const bool timeShown = std::round(added) >= 1;
+    if (_parts.TimeAddText) {
+        _parts.TimeAddText->GetObject().SetActive(timeShown);
+        if (timeShown)
+            _parts.TimeAddText->SetText(
+                Denovra::Utility::FormatComposite(TimeAddFormat, added, Localization::Get("seconds_short")));
+    }
     if (_parts.Lives) {
+        Engine::RectTransform::Of(_parts.Lives->GetObject()).AnchoredPosition.Y =
+            timeShown ? _parts.LivesTop : _parts.LivesTopAlone;
         // The same count as the game screen's lives: a bulb more would promise a life the game lacks.
         _parts.Lives->SetMaxErrors(game->MaxErrors);
         _parts.Lives->SetErrors(game->RoundErrorsMade);
@@ -84,7 +97,7 @@ std::unique_ptr<Engine::Object> BuildAskSaveMePopup(const Theme& theme) {
     auto& livesObject = frame.AddChild(
         BuildErrorDisplay(theme, Place::TopRow(LivesTop, LivesHeight, 60), BulbSize, BulbSpacing));
     auto& popup = root->AddComponent<AskSaveMePopup>(
-        AskSaveMePopup::Parts{&time, livesObject.GetComponent<ErrorDisplay>()});
+        AskSaveMePopup::Parts{&time, livesObject.GetComponent<ErrorDisplay>(), LivesTop, LivesTopAlone});
     OnClick(frame.AddChild(Button(theme, ButtonStyle::Primary, "ask_save_me_yes",
                                   Place::Bottom(AcceptBottom, theme.PopupWidth - 200, theme.ButtonHeight))),
             std::string(AskSaveMePopup::SaveClickName), [&popup] { popup.SaveClick(); });

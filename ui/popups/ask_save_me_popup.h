@@ -1,8 +1,8 @@
 #pragma once
 // AskSaveMePopup ("Ask Save Me"): after a lost round, the offer to continue it. It shows the seconds the
-// continuation gives back and the round's lives as the game screen showed them (one bulb per allowed
-// error), and answers once: true when accepted (the
-// continuation is granted at once), false when declined with its button or the back key.
+// continuation gives back (the line is left out when they round to none) and the round's lives as the game
+// screen showed them (one bulb per allowed error), and answers once: true when accepted (the continuation is
+// granted at once), false when declined with its button or the back key.
 #include <memory>
 #include <string_view>
 
@@ -29,6 +29,9 @@ class AskSaveMePopup : public PopupBase {
     struct Parts {
         Engine::Text* TimeAddText = nullptr;
         ErrorDisplay* Lives = nullptr;
+        // Where the lives stand below the time line, and alone when there is no time to give back.
+        float LivesTop = 0;
+        float LivesTopAlone = 0;
     };
 
     explicit AskSaveMePopup(Parts parts) : _parts(parts) {}

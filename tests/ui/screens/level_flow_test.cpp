@@ -70,6 +70,10 @@ TEST_F(LevelFlowTest, ALossOffersToContinueAndTheContinuedRoundIsTheSameRound) {
     PlayToGameScreen();
     Game& game = *Game::Current();
     const Core::Table* table = game.Table.get();
+    // A few seconds of play for the continuation to give back (the first round's clock starts at the first
+    // act).
+    ActRight();
+    StepSeconds(2.5f);
     LoseRound();
     ASSERT_TRUE(game.CanWatchAd());
     ASSERT_TRUE(StepUntilPopup(PopupType::AskSaveMe));
