@@ -55,7 +55,8 @@ constexpr float TimeBarHeight = 18;
 constexpr float RuleTop = 262;
 constexpr float RuleHeight = 250;
 constexpr float GridTop = 548;
-constexpr float GridBottom = 250;  // above the buttons
+constexpr float GridBottom = 250;              // above the buttons
+constexpr float GridBottomAlone = SideMargin;  // no buttons: the grid sits midway below the rule line
 constexpr float ButtonWidth = 470;
 constexpr float ButtonBottom = 70;
 constexpr float ButtonIcon = 72;
@@ -77,6 +78,12 @@ void GameScreen::OnEnable() {
                             [](const auto& rule) { return rule->Action != PlayerAction::Click; });
     if (_parts.SingButton) _parts.SingButton->SetActive(alternatives);
     if (_parts.ShakeButton) _parts.ShakeButton->SetActive(alternatives);
+    if (_parts.Grid) {
+        // The grid fills the screen's width between its top and this bottom margin (Place::Fill).
+        auto& area = Engine::RectTransform::Of(_parts.Grid->GetObject());
+        area.SizeDelta.Y = -(area.AnchoredPosition.Y +
+                             (alternatives ? _parts.GridBottomWithButtons : _parts.GridBottomAlone));
+    }
     _instance = this;
     Subscribe(Engine::InputState::Of(*this).OnApplicationPause(), [this](bool paused) {
         if (paused) LeaveForPause();
@@ -343,6 +350,8 @@ std::unique_ptr<Engine::Object> BuildGameScreen(const Theme& theme) {
     auto& grid = root->AddChild(BuildCellGrid(theme, nullptr));
     Place::Fill(SideMargin, GridTop, SideMargin, GridBottom).ApplyTo(Engine::RectTransform::Of(grid));
     parts.Grid = grid.GetComponent<CellGrid>();
+    parts.GridBottomWithButtons = GridBottom;
+    parts.GridBottomAlone = GridBottomAlone;
 
     const float buttonOffset = (ButtonWidth + theme.Gap) / 2;
     auto& shake = AddActionButton(*root, theme, "game_shake", -buttonOffset, UiSprites::Shake());

@@ -65,6 +65,10 @@ class GameScreen : public ScreenBase {
         ErrorDisplay* Lives = nullptr;
         Engine::Object* SingButton = nullptr;
         Engine::Object* ShakeButton = nullptr;
+        // The grid's room above the bottom edge: clear of the shake and sing buttons while they show, and
+        // down to the margin when they are hidden, so a table of taps only gets their room too.
+        float GridBottomWithButtons = 0;
+        float GridBottomAlone = 0;
         Engine::Animator* FlashAnimator = nullptr;
         RuleDisplay* Rule = nullptr;
         ShakeDetector* Shake = nullptr;

@@ -98,10 +98,13 @@ TEST_P(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
     EXPECT_GE(first.X, 0);
     EXPECT_LE(last.Right(), 1080);
     EXPECT_GT(first.Width, 140);
-    // The grid sits midway between the rule line and the buttons.
+    // The grid sits midway between the rule line and the buttons, or the bottom of the screen when a
+    // round of taps only hides them.
     const Engine::Rect rule = Engine::RectTransform::Of(screen.Rule()->GetObject()).WorldRect();
-    const Engine::Rect button = Engine::RectTransform::Of(*screen.ShakeButton()).WorldRect();
-    EXPECT_NEAR(first.Y - rule.Bottom(), button.Y - last.Bottom(), 0.05f * first.Height);
+    const float below = screen.ShakeButton()->ActiveInHierarchy()
+                            ? Engine::RectTransform::Of(*screen.ShakeButton()).WorldRect().Y
+                            : Engine::RectTransform::Of(root).WorldRect().Bottom();
+    EXPECT_NEAR(first.Y - rule.Bottom(), below - last.Bottom(), 0.05f * first.Height);
     // Every card's number is a fixed share of the card high, fits its line, and lies inside the card.
     for (int x = 0; x < size.Width; ++x)
         for (int y = 0; y < size.Height; ++y) {

@@ -278,6 +278,26 @@ TEST_F(GameScreenTest, ASungNoteIsOneActAndTheButtonsShowForRulesThatAreNotTaps)
     EXPECT_FALSE(Engine::Button::Find(*root, GameScreen::ShakeHandler));
 }
 
+TEST_F(GameScreenTest, HiddenActionButtonsGiveTheirRoomToTheGrid) {
+    // The grid's area (its rectangle; the cells are centred in it) against the buttons' top edge.
+    auto gridBottom = [this] {
+        return Engine::RectTransform::Of(screen->Grid()->GetObject()).WorldRect().Bottom();
+    };
+    ShowRoundOf(PlayerAction::Shake);
+    Frame();
+    const Engine::Rect button = Engine::RectTransform::Of(*screen->ShakeButton()).WorldRect();
+    ASSERT_TRUE(screen->ShakeButton()->ActiveInHierarchy());
+    EXPECT_LE(gridBottom(), button.Y);
+
+    // A new game's first round has only a tap rule: the buttons are hidden and the grid reaches past
+    // their top edge towards the bottom of the screen.
+    game = &Core::Game::Create<CountingGame>(world.Config.InitialRounds, world.Config);
+    Show();
+    Frame();
+    ASSERT_FALSE(screen->ShakeButton()->ActiveInHierarchy());
+    EXPECT_GT(gridBottom(), button.Bottom());
+}
+
 TEST_F(GameScreenTest, APopupOrAnotherScreenStopsTheClockAndTheActs) {
     ShowRoundOf(PlayerAction::Shake);
     for (int i = 0; i < 30; ++i) FrameShaking({0, 0, -1});
