@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A picture of every window of the game, headless, at a tall phone's size, in English and in Russian.
 #   bash scripts/screenshots.sh [OUT_DIR] [WINDOW NAME...]
-# Each window is opened with --screen NAME on a fresh data folder (a new player's), and the frame two
-# seconds later is saved as OUT_DIR/<language>/<window name>.png. Without names: every window that the
-# game has. Build the game first (scripts/build.sh default maivor).
+# Each window is opened with --screen NAME on a fresh data folder (a new player's), and frame 150 (later
+# for the windows reached through a played round) is saved as OUT_DIR/<language>/<window name>.png.
+# Without names: every window that the game has. Build the game first (scripts/build.sh default maivor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${MAIVOR_GAME:-build/default/app/maivor}
@@ -18,19 +18,22 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/maivor-windows-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 declare -A locales=([en]=en_US.UTF-8 [ru]=ru_RU.UTF-8)
+# The windows that follow a round played to its end (or part of the way) are pictured once they settle.
+declare -A lengths=([Post Level]=330 [Results]=330 [Ask Save Me]=200)
 for language in en ru; do
     mkdir -p "$out/$language"
     for window in "${windows[@]}"; do
+        frames=${lengths[$window]:-150}
         rm -rf "$work/data" "$work/shots"
         if ! LANGUAGE=$language LANG=${locales[$language]} "$game" --headless --dev \
-            --seed 3 --fixed-dt 0.0333 --frames 150 --size 540x1170 --screen "$window" --data-dir "$work/data" \
+            --seed 3 --fixed-dt 0.0333 --frames "$frames" --size 540x1170 --screen "$window" --data-dir "$work/data" \
             --screenshot-dir "$work/shots" > "$work/log.txt" 2>&1; then
             echo "screenshots: $window ($language) failed:" >&2
             tail -5 "$work/log.txt" >&2
             continue
         fi
         grep -h '\[error\]' "$work/log.txt" | sed "s/^/$language $window: /" >&2 || true
-        cp "$work/shots/frame_000150.png" "$out/$language/$window.png"
+        cp "$work/shots/$(printf 'frame_%06d.png' "$frames")" "$out/$language/$window.png"
     done
 done
 echo "Pictures: $out"

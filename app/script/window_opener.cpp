@@ -54,6 +54,23 @@ void ActRight() {
         }
 }
 
+// One wrong act: a tap on a card the rule in force does not name.
+void ActWrong() {
+    const Core::Game* game = Core::Game::Current();
+    const Core::Rule* rule = game && game->Table ? game->Table->GetRule() : nullptr;
+    if (rule == nullptr) return;
+    for (const Core::Card* card : game->Table->Cards())
+        if (!rule->IsSatisfying(card)) {
+            (void)UI::GameScreen::TryAct(Core::PlayerAction::Click, card->X, card->Y);
+            return;
+        }
+}
+
+bool Playing() {
+    return UI::GameScreen::Instance() != nullptr && Core::Game::Current() &&
+           Core::Game::Current()->State == Core::GameState::Playing;
+}
+
 }  // namespace
 
 void WindowOpener::Start() {
@@ -97,6 +114,25 @@ Engine::Routine WindowOpener::Open() {
             co_await Until([] { return Settled(ScreenType::PostLevel); });
             _opened = true;
             co_return;
+        }
+        if (_window.Screen == ScreenType::Results || _window.Popup == PopupType::AskSaveMe) {
+            // A round with some play in it: two right acts a second apart (the clock runs from the first),
+            // then wrong ones. The results screen follows a round lost that way, through the crash, as
+            // after any loss that is not continued; the continue offer comes after two lives lost.
+            for (int acts = 0; acts < 2 && Playing(); ++acts) {
+                ActRight();
+                co_await Seconds(1);
+            }
+            const int wrongActs = _window.Screen == ScreenType::Results ? 50 : 2;
+            for (int acts = 0; acts < wrongActs && Playing(); ++acts) {
+                ActWrong();
+                co_await Seconds(0.3f);
+            }
+            if (_window.Screen == ScreenType::Results) {
+                co_await Until([] { return Settled(ScreenType::Results); });
+                _opened = true;
+                co_return;
+            }
         }
     }
     if (_window.Popup != PopupType::None) {
