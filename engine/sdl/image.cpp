@@ -23,7 +23,8 @@ SDL_FPoint SquareEdge(float angle) {
 
 }  // namespace
 
-void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color color) {
+void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color color,
+                      const Rasterised* rasterised) {
     SDL_Renderer* renderer = context.Renderer;
     Rect area = context.ToPixels(context.Area);
     if (_preserveAspect && texture && texture->Height() > 0 && area.Height > 0) {
@@ -84,6 +85,21 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
         if (color.A == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return;
     }
+    if (rasterised && rasterised->Cache->MakesDrawnCopies() && source.w == texture->Width() &&
+        source.h == texture->Height()) {
+        // The whole picture: on the software renderer, a copy already stretched and tinted blends fast.
+        const int drawnWidth = static_cast<int>(destination.w), drawnHeight = static_cast<int>(destination.h);
+        const bool tinted = color.R != 255 || color.G != 255 || color.B != 255;
+        if (drawnWidth != texture->Width() || drawnHeight != texture->Height() || tinted) {
+            if (const Texture* drawn = rasterised->Cache->Drawn(
+                    _sprite->Path, rasterised->Width, rasterised->Height, Material().CharacterColor,
+                    rasterised->Gray, drawnWidth, drawnHeight, color)) {
+                texture = drawn;
+                color = {255, 255, 255, color.A};
+                source = {0, 0, texture->Width(), texture->Height()};
+            }
+        }
+    }
     SDL_SetTextureColorMod(texture->Handle(), color.R, color.G, color.B);
     SDL_SetTextureAlphaMod(texture->Handle(), color.A);
     SDL_RenderCopyF(renderer, texture->Handle(), &source, &destination);
@@ -110,11 +126,11 @@ void Image::Draw(const DrawContext& context) {
         if (grayscale > 0)
             gray = display->Sprites().Get(_sprite->Path, width, height, Material().CharacterColor, true);
         if (!texture && !gray) return;
-    }
-    if (!_texture && _sprite) {
         // Grey is laid over the colour picture with the fraction as its opacity.
-        if (texture) DrawLayer(context, texture, color);
-        if (gray) DrawLayer(context, gray, texture ? color.WithAlpha(grayscale) : color);
+        const Rasterised colour{&display->Sprites(), width, height, false};
+        const Rasterised grey{&display->Sprites(), width, height, true};
+        if (texture) DrawLayer(context, texture, color, &colour);
+        if (gray) DrawLayer(context, gray, texture ? color.WithAlpha(grayscale) : color, &grey);
         return;
     }
     DrawLayer(context, texture, color);

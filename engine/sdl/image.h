@@ -33,7 +33,15 @@ class Image : public Graphic {
     void Draw(const DrawContext& context) override;
 
   private:
-    void DrawLayer(const DrawContext& context, const Texture* texture, Color color);
+    // How a sprite's texture was rasterised, so the sprite cache can give a copy drawn at another size.
+    struct Rasterised {
+        SpriteCache* Cache = nullptr;
+        int Width = 0;
+        int Height = 0;
+        bool Gray = false;
+    };
+    void DrawLayer(const DrawContext& context, const Texture* texture, Color color,
+                   const Rasterised* rasterised = nullptr);
 
     const Sprite* _sprite = nullptr;
     const Texture* _texture = nullptr;

@@ -47,6 +47,33 @@ void MakeGray(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
+// The rasterised size, character colour and grey in one number.
+std::uint64_t PictureKey(int width, int height, std::optional<Color> characterColor, bool grayscale) {
+    const std::uint32_t character = characterColor ? (static_cast<std::uint32_t>(characterColor->R) << 16 |
+                                                      characterColor->G << 8 | characterColor->B) +
+                                                         1
+                                                   : 0;
+    return (static_cast<std::uint64_t>(width & 0xFFFF) << 48) |
+           (static_cast<std::uint64_t>(height & 0xFFFF) << 32) |
+           (static_cast<std::uint64_t>(character) << 1) | (grayscale ? 1u : 0u);
+}
+
+// Multiplies each colour channel by the tint's, rounding down: the renderer's own colour modulation.
+void Multiply(SDL_Surface* surface, Color tint) {
+    if (SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t r = ((p >> 16) & 0xFF) * tint.R / 255, g = ((p >> 8) & 0xFF) * tint.G / 255,
+                                b = (p & 0xFF) * tint.B / 255;
+            row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
 }  // namespace
 
 const std::string* SpriteCache::Source(const std::string& path) {
@@ -64,26 +91,56 @@ const std::string* SpriteCache::Source(const std::string& path) {
     return it->second ? &*it->second : nullptr;
 }
 
-const Texture* SpriteCache::Get(const std::string& path, int width, int height,
-                                std::optional<Color> characterColor, bool grayscale) {
-    if (width <= 0 || height <= 0 || path.empty()) return nullptr;
-    const std::uint32_t character = characterColor ? (static_cast<std::uint32_t>(characterColor->R) << 16 |
-                                                      characterColor->G << 8 | characterColor->B) +
-                                                         1
-                                                   : 0;
-    const std::uint64_t key = (static_cast<std::uint64_t>(width & 0xFFFF) << 48) |
-                              (static_cast<std::uint64_t>(height & 0xFFFF) << 32) |
-                              (static_cast<std::uint64_t>(character) << 1) | (grayscale ? 1u : 0u);
+SpriteCache::SpriteCache(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info{};
+    _makesDrawnCopies =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SpriteCache::~SpriteCache() = default;
+
+void SpriteCache::SurfaceFree::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
+SpriteCache::SizedTextures& SpriteCache::TexturesOf(const std::string& path) {
     auto sized = _textures.find(std::string_view(path));
     if (sized == _textures.end()) sized = _textures.try_emplace(path).first;
-    if (auto found = sized->second.find(key); found != sized->second.end()) {
+    return sized->second;
+}
+
+void SpriteCache::Store(Entry& entry, SDL_Surface* surface, bool keepPixels) {
+    entry.Image = Texture::FromSurface(_renderer, surface);
+    entry.LastUse = ++_useClock;
+    if (!entry.Image) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    SDL_SetTextureScaleMode(entry.Image->Handle(), SDL_ScaleModeLinear);
+    const std::size_t pixels =
+        static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    if (keepPixels)
+        entry.Pixels.reset(surface);
+    else
+        SDL_FreeSurface(surface);
+    entry.Bytes = keepPixels ? 2 * pixels : pixels;
+    _bytes += entry.Bytes;
+    ++(entry.IsCopy ? _drawnCount : _count);
+}
+
+SpriteCache::Entry* SpriteCache::Rasterised(const std::string& path, int width, int height,
+                                            std::optional<Color> characterColor, bool grayscale) {
+    if (width <= 0 || height <= 0 || path.empty()) return nullptr;
+    const Key key{PictureKey(width, height, characterColor, grayscale)};
+    SizedTextures& sized = TexturesOf(path);
+    if (auto found = sized.find(key); found != sized.end()) {
         found->second.LastUse = ++_useClock;
-        return found->second.Image.get();
+        return &found->second;
     }
 
     const std::string* source = Source(path);
     if (!source) {
-        sized->second[key].LastUse = ++_useClock;  // remembered as missing: logged once
+        sized[key].LastUse = ++_useClock;  // remembered as missing: logged once
         return nullptr;
     }
     std::string text = *source;
@@ -94,24 +151,62 @@ const Texture* SpriteCache::Get(const std::string& path, int width, int height,
     SDL_RWclose(stream);
     if (!loaded) {
         Log::Error("Cannot load picture " + path + ": " + IMG_GetError());
-        sized->second[key].LastUse = ++_useClock;
+        sized[key].LastUse = ++_useClock;
         return nullptr;
     }
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return nullptr;
     if (grayscale) MakeGray(surface);
-    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-    MakeRoom(bytes);  // releases entries only, so sized stays valid
-    Entry& entry = sized->second[key];
-    entry.Image = Texture::FromSurface(_renderer, surface);
-    SDL_FreeSurface(surface);
-    entry.LastUse = ++_useClock;
-    if (!entry.Image) return nullptr;
-    SDL_SetTextureScaleMode(entry.Image->Handle(), SDL_ScaleModeLinear);
-    entry.Bytes = bytes;
-    _bytes += bytes;
-    ++_count;
+    const std::size_t pixels =
+        static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    MakeRoom(_makesDrawnCopies ? 2 * pixels : pixels);  // releases entries only, so sized stays valid
+    Entry& entry = sized[key];
+    Store(entry, surface, _makesDrawnCopies);
+    return &entry;
+}
+
+const Texture* SpriteCache::Get(const std::string& path, int width, int height,
+                                std::optional<Color> characterColor, bool grayscale) {
+    const Entry* entry = Rasterised(path, width, height, characterColor, grayscale);
+    return entry ? entry->Image.get() : nullptr;
+}
+
+const Texture* SpriteCache::Drawn(const std::string& path, int width, int height,
+                                  std::optional<Color> characterColor, bool grayscale, int drawnWidth,
+                                  int drawnHeight, Color tint) {
+    if (!_makesDrawnCopies || drawnWidth <= 0 || drawnHeight <= 0 || drawnWidth > 0xFFFF ||
+        drawnHeight > 0xFFFF)
+        return nullptr;
+    const std::uint32_t rgb = static_cast<std::uint32_t>(tint.R) << 16 | tint.G << 8 | tint.B;
+    const Key key{PictureKey(width, height, characterColor, grayscale),
+                  (static_cast<std::uint64_t>(drawnWidth) << 48) |
+                      (static_cast<std::uint64_t>(drawnHeight) << 32) |
+                      (static_cast<std::uint64_t>(rgb) + 1)};
+    SizedTextures& sized = TexturesOf(path);
+    if (auto found = sized.find(key); found != sized.end()) {
+        found->second.LastUse = ++_useClock;
+        return found->second.Image.get();
+    }
+    Entry* picture = Rasterised(path, width, height, characterColor, grayscale);
+    if (!picture || !picture->Pixels) return nullptr;
+    SDL_Surface* pixels = picture->Pixels.get();
+    if (drawnWidth == pixels->w && drawnHeight == pixels->h && rgb == 0xFFFFFF) return picture->Image.get();
+    SDL_Surface* copy =
+        SDL_CreateRGBSurfaceWithFormat(0, drawnWidth, drawnHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) return nullptr;
+    if (drawnWidth == pixels->w && drawnHeight == pixels->h) {
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(pixels, nullptr, copy, nullptr);
+    } else if (SDL_SoftStretchLinear(pixels, nullptr, copy, nullptr) != 0) {
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    if (rgb != 0xFFFFFF) Multiply(copy, tint);
+    MakeRoom(static_cast<std::size_t>(drawnWidth) * static_cast<std::size_t>(drawnHeight) * 4);
+    Entry& entry = sized[key];
+    entry.IsCopy = true;
+    Store(entry, copy, false);
     return entry.Image.get();
 }
 
@@ -134,7 +229,7 @@ void SpriteCache::MakeRoom(std::size_t bytes) {
                 }
         if (!oldestMap) return;  // all drawn this frame: over the limit until a later frame
         _bytes -= oldest->second.Bytes;
-        --_count;
+        --(oldest->second.IsCopy ? _drawnCount : _count);
         oldestMap->erase(oldest);
     }
 }

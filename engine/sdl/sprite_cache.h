@@ -7,6 +7,13 @@
 //
 // Character colour: an SVG may paint parts of itself in the key colour #FF00FF; a drawing that asks for a
 // character colour gets those parts in that colour instead (the cards' characters use this).
+//
+// Drawn copies. The software renderer blends a stretched or tinted texture through SDL's generic pixel
+// loop, several times slower than a plain blended copy. There, Drawn() gives the picture already
+// stretched (smoothly, as the renderer would) to the size it is drawn at and multiplied by the tint's
+// colour, made once per drawn size and tint from the rasterised pixels and kept like the rest; drawing it
+// needs neither stretch nor colour modulation. A breathing character goes through a few sizes only, so
+// a warm frame makes none. Other renderers stretch and tint for free and get no copies.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +25,7 @@
 #include "engine/sdl/texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -34,13 +42,25 @@ class SpriteCache {
 
     static constexpr std::size_t DefaultByteLimit = std::size_t{96} << 20;
 
-    explicit SpriteCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+    explicit SpriteCache(SDL_Renderer* renderer);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The picture rasterised at width × height pixels; nullptr when it cannot be read (logged once).
     const Texture* Get(const std::string& path, int width, int height,
                        std::optional<Color> characterColor = {}, bool grayscale = false);
-    // Textures held now, and their bytes.
+    // The picture as Get() rasterises it at width × height, stretched to drawnWidth × drawnHeight and
+    // multiplied by tint's colour (its alpha is left to the drawing); nullptr when the picture cannot be
+    // read, or when this renderer makes no copies.
+    const Texture* Drawn(const std::string& path, int width, int height, std::optional<Color> characterColor,
+                         bool grayscale, int drawnWidth, int drawnHeight, Color tint);
+    // Whether Drawn() makes copies (the software renderer).
+    bool MakesDrawnCopies() const { return _makesDrawnCopies; }
+
+    // Rasterised pictures held now, drawn copies held now, and the bytes of both.
     std::size_t Count() const { return _count; }
+    std::size_t DrawnCount() const { return _drawnCount; }
     std::size_t Bytes() const { return _bytes; }
     std::size_t ByteLimit() const { return _byteLimit; }
     // Releases least recently drawn textures (not this frame's) until within the new limit.
@@ -53,19 +73,42 @@ class SpriteCache {
         using is_transparent = void;
         std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
+    struct SurfaceFree {
+        void operator()(SDL_Surface* surface) const;
+    };
     struct Entry {
         std::unique_ptr<Texture> Image;  // null when the picture could not be made
+        // The rasterised pixels, kept to make drawn copies from (only where copies are made).
+        std::unique_ptr<SDL_Surface, SurfaceFree> Pixels;
         std::uint64_t LastUse = 0;
         std::size_t Bytes = 0;
+        bool IsCopy = false;
     };
-    // Size, character colour and grey packed into one number, per picture file.
-    using SizedTextures = std::unordered_map<std::uint64_t, Entry>;
+    // Per picture file: the rasterised size, character colour and grey packed into one number, and for a
+    // drawn copy its size and tint in another (0 for the rasterised picture itself).
+    struct Key {
+        std::uint64_t Picture = 0;
+        std::uint64_t Drawn = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<std::uint64_t>{}(key.Picture ^ (key.Drawn * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    using SizedTextures = std::unordered_map<Key, Entry, KeyHash>;
     const std::string* Source(const std::string& path);
+    SizedTextures& TexturesOf(const std::string& path);
+    Entry* Rasterised(const std::string& path, int width, int height, std::optional<Color> characterColor,
+                      bool grayscale);
+    void Store(Entry& entry, SDL_Surface* surface, bool keepPixels);
     void MakeRoom(std::size_t bytes);
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, SizedTextures, PathHash, std::equal_to<>> _textures;
+    bool _makesDrawnCopies = false;
     std::size_t _count = 0;
+    std::size_t _drawnCount = 0;
     std::size_t _bytes = 0;
     std::size_t _byteLimit = DefaultByteLimit;
     std::uint64_t _useClock = 0;    // counts look-ups: orders entries by their last use

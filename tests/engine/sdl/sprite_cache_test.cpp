@@ -2,6 +2,9 @@
 // one the current frame has drawn.
 #include "engine/sdl/sprite_cache.h"
 
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
+
 #include "sdl_fixture.h"
 
 namespace EngineSdlTest {
@@ -17,11 +20,14 @@ class SpriteCacheTest : public SdlFixture {
 
 TEST_F(SpriteCacheTest, TheLeastRecentlyDrawnPicturesGoFirstAndThisFramesNever) {
     SpriteCache& cache = display->Sprites();
-    // The bytes each size takes, as rasterised (the picture keeps its own aspect).
+    // The bytes each size takes, as rasterised (the picture keeps its own aspect); where drawn copies are
+    // made, the pixels they are made from are kept too.
     auto bytesOf = [&](int pixels) -> std::size_t {
         const Texture* texture = Draw(pixels);
         EXPECT_TRUE(texture);
-        return texture ? static_cast<std::size_t>(texture->Width()) * texture->Height() * 4 : 0;
+        const std::size_t bytes =
+            texture ? static_cast<std::size_t>(texture->Width()) * texture->Height() * 4 : 0;
+        return cache.MakesDrawnCopies() ? 2 * bytes : bytes;
     };
     cache.BeginFrame();
     const std::size_t big = bytesOf(100), middle = bytesOf(60);
@@ -59,6 +65,24 @@ TEST_F(SpriteCacheTest, AnImageWhosePictureWasReleasedIsDrawnAgainTheSame) {
     Frame();
     EXPECT_EQ(display->Sprites().Count(), 1u);
     EXPECT_EQ(PixelAt({200, 80}), before);
+}
+
+// A picture drawn stretched and tinted (a breathing character) is drawn from a copy made at that size and
+// in that tint, once: it shows the tint the renderer would multiply in, and later frames make no copies.
+TEST_F(SpriteCacheTest, AStretchedTintedPictureIsCopiedOncePerSizeAndShowsItsTint) {
+    const Sprite sprite{star};
+    Object& canvas = AddCanvas();
+    Object& star = canvas.AddChild(MakeImage("Star", {100, 100, 400, 400}, Color::Hex(0x80ff40), &sprite));
+    RectTransform::Of(star).Scale = {1.1f, 1.2f};
+    Frames(3);
+    SpriteCache& cache = display->Sprites();
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.DrawnCount(), cache.MakesDrawnCopies() ? 1u : 0u);
+    // A point of the star's body (the key colour #ff00ff) multiplied by the tint; scaled about the top left.
+    EXPECT_EQ(PixelAt({100 + 160 * 1.1f, 100 + 180 * 1.2f}), Color::Hex(0x800040));
+    const std::size_t bytes = cache.Bytes();
+    Frames(3);
+    EXPECT_EQ(cache.Bytes(), bytes);
 }
 
 }  // namespace
