@@ -53,9 +53,13 @@ int main(int argc, char** argv) {
             RedisAddress address = *ParseRedisUrl(options.Store, ignored);
             // The password comes from the environment, so it shows in no command line.
             if (const char* password = std::getenv("MAIVOR_REDIS_PASSWORD")) address.Password = password;
-            store = std::make_unique<RedisLeaderboardStore>(std::move(address), options.RedisWait,
-                                                            options.RedisWaitMillis);
-            if (options.SeedPlayers > 0) throw std::runtime_error("--seed-players needs the SQLite store");
+            auto redis = std::make_unique<RedisLeaderboardStore>(std::move(address), options.RedisWait,
+                                                                 options.RedisWaitMillis);
+            if (options.SeedPlayers > 0) {
+                redis->SeedPlayers(options.SeedPlayers, 20261223, time.UtcTicks());
+                log.Info("added " + std::to_string(options.SeedPlayers) + " generated players");
+            }
+            store = std::move(redis);
             where = "store " + options.Store;
         } else {
             std::error_code ignored;

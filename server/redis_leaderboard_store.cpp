@@ -2,11 +2,14 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+
+#include "server/seed_player_sequence.h"
 
 namespace Maivor::Server {
 
@@ -164,63 +167,127 @@ class RedisLeaderboardStore::Reply {
     redisReply* _reply;
 };
 
-RedisLeaderboardStore::RedisLeaderboardStore(RedisAddress address, int waitReplicas, int waitMillis)
-    : _address(std::move(address)), _waitReplicas(waitReplicas), _waitMillis(waitMillis) {
-    const std::lock_guard lock(_mutex);
-    Connect();
-}
+// One connection of the pool, held by one operation: its commands run in order on it, and it goes
+// back to the pool when the operation ends (or is closed when it failed, to be made again).
+class RedisLeaderboardStore::Connection {
+  public:
+    explicit Connection(RedisLeaderboardStore& store) : _store(store), _context(store.Take()) {}
+    ~Connection() { _store.Release(_context); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
-RedisLeaderboardStore::~RedisLeaderboardStore() {
-    if (_context) redisFree(_context);
-}
+    Reply Command(const std::vector<std::string>& args) {
+        Append(args);
+        return Next(args.front());
+    }
+    // Pipelining: sends a command without waiting; Next gives the answers in the order sent.
+    void Append(const std::vector<std::string>& args) {
+        std::vector<const char*> argv;
+        std::vector<std::size_t> lengths;
+        for (const std::string& arg : args) {
+            argv.push_back(arg.data());
+            lengths.push_back(arg.size());
+        }
+        if (redisAppendCommandArgv(_context, static_cast<int>(args.size()), argv.data(), lengths.data()) !=
+            REDIS_OK)
+            Broken();
+    }
+    Reply Next(const std::string& command) {
+        void* raw = nullptr;
+        if (redisGetReply(_context, &raw) != REDIS_OK || raw == nullptr) Broken();
+        Reply reply(static_cast<redisReply*>(raw));
+        if (reply->type == REDIS_REPLY_ERROR)
+            throw StoreError("Redis refused " + command + ": " + std::string(reply->str, reply->len));
+        return reply;
+    }
+    // With replicas asked for, waits until they hold this connection's writes.
+    void Replicate() {
+        if (_store._waitReplicas <= 0) return;
+        const Reply acked =
+            Command({"WAIT", std::to_string(_store._waitReplicas), std::to_string(_store._waitMillis)});
+        if (acked->type != REDIS_REPLY_INTEGER || acked->integer < _store._waitReplicas)
+            throw StoreError("only " + std::to_string(acked->integer) + " of " +
+                             std::to_string(_store._waitReplicas) +
+                             " Redis replicas took the changes in time");
+    }
 
-void RedisLeaderboardStore::Connect() {
-    if (_context) redisFree(_context);
-    const timeval timeout{10, 0};
-    _context = redisConnectWithTimeout(_address.Host.c_str(), _address.Port, timeout);
-    if (!_context || _context->err) {
-        const std::string why = _context ? _context->errstr : "out of memory";
-        if (_context) redisFree(_context);
-        _context = nullptr;
-        throw StoreError("cannot reach Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
-                         ": " + why);
-    }
-    redisSetTimeout(_context, timeout);
-    if (_address.Password.empty()) return;
-    auto* reply = static_cast<redisReply*>(
-        redisCommand(_context, "AUTH %b", _address.Password.data(), _address.Password.size()));
-    const bool accepted = reply && reply->type != REDIS_REPLY_ERROR;
-    if (reply) freeReplyObject(reply);
-    if (!accepted) {
-        redisFree(_context);
-        _context = nullptr;
-        throw StoreError("Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
-                         " refused the password in MAIVOR_REDIS_PASSWORD");
-    }
-}
-
-RedisLeaderboardStore::Reply RedisLeaderboardStore::Command(const std::vector<std::string>& args) {
-    // A connection that failed is made again for the next command; the one that failed is reported.
-    if (!_context) Connect();
-    std::vector<const char*> argv;
-    std::vector<std::size_t> lengths;
-    for (const std::string& arg : args) {
-        argv.push_back(arg.data());
-        lengths.push_back(arg.size());
-    }
-    auto* raw = static_cast<redisReply*>(
-        redisCommandArgv(_context, static_cast<int>(args.size()), argv.data(), lengths.data()));
-    if (!raw) {
+  private:
+    [[noreturn]] void Broken() {
         const std::string why = _context->errstr;
         redisFree(_context);
         _context = nullptr;
-        throw StoreError("Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
+        throw StoreError("Redis at " + _store._address.Host + ":" + std::to_string(_store._address.Port) +
                          " failed: " + why);
     }
-    Reply reply(raw);
-    if (reply->type == REDIS_REPLY_ERROR)
-        throw StoreError("Redis refused " + args.front() + ": " + std::string(reply->str, reply->len));
-    return reply;
+
+    RedisLeaderboardStore& _store;
+    redisContext* _context;
+};
+
+RedisLeaderboardStore::RedisLeaderboardStore(RedisAddress address, int waitReplicas, int waitMillis,
+                                             int connections)
+    : _address(std::move(address)),
+      _waitReplicas(waitReplicas),
+      _waitMillis(waitMillis),
+      _maxConnections(connections < 1 ? 1 : connections) {
+    _idle.push_back(Connect());
+    _open = 1;
+}
+
+RedisLeaderboardStore::~RedisLeaderboardStore() {
+    for (redisContext* context : _idle) redisFree(context);
+}
+
+redisContext* RedisLeaderboardStore::Take() {
+    std::unique_lock lock(_mutex);
+    _released.wait(lock, [this] { return !_idle.empty() || _open < _maxConnections; });
+    if (!_idle.empty()) {
+        redisContext* context = _idle.back();
+        _idle.pop_back();
+        return context;
+    }
+    ++_open;
+    lock.unlock();
+    try {
+        return Connect();
+    } catch (...) {
+        Release(nullptr);
+        throw;
+    }
+}
+
+void RedisLeaderboardStore::Release(redisContext* context) {
+    {
+        const std::lock_guard lock(_mutex);
+        if (context)
+            _idle.push_back(context);
+        else
+            --_open;
+    }
+    _released.notify_one();
+}
+
+redisContext* RedisLeaderboardStore::Connect() {
+    const timeval timeout{10, 0};
+    redisContext* context = redisConnectWithTimeout(_address.Host.c_str(), _address.Port, timeout);
+    if (!context || context->err) {
+        const std::string why = context ? context->errstr : "out of memory";
+        if (context) redisFree(context);
+        throw StoreError("cannot reach Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
+                         ": " + why);
+    }
+    redisSetTimeout(context, timeout);
+    if (_address.Password.empty()) return context;
+    auto* reply = static_cast<redisReply*>(
+        redisCommand(context, "AUTH %b", _address.Password.data(), _address.Password.size()));
+    const bool accepted = reply && reply->type != REDIS_REPLY_ERROR;
+    if (reply) freeReplyObject(reply);
+    if (!accepted) {
+        redisFree(context);
+        throw StoreError("Redis at " + _address.Host + ":" + std::to_string(_address.Port) +
+                         " refused the password in MAIVOR_REDIS_PASSWORD");
+    }
+    return context;
 }
 
 void RedisLeaderboardStore::Apply(std::span<const StoreChange> changes) {
@@ -266,17 +333,9 @@ void RedisLeaderboardStore::Apply(std::span<const StoreChange> changes) {
         }
     }
     if (args.size() == 3) return;
-    const std::lock_guard lock(_mutex);
-    Command(args);
-    Replicate();
-}
-
-void RedisLeaderboardStore::Replicate() {
-    if (_waitReplicas <= 0) return;
-    const Reply acked = Command({"WAIT", std::to_string(_waitReplicas), std::to_string(_waitMillis)});
-    if (acked->type != REDIS_REPLY_INTEGER || acked->integer < _waitReplicas)
-        throw StoreError("only " + std::to_string(acked->integer) + " of " + std::to_string(_waitReplicas) +
-                         " Redis replicas took the changes in time");
+    Connection redis(*this);
+    redis.Command(args);
+    redis.Replicate();
 }
 
 namespace {
@@ -299,8 +358,7 @@ RankKey BoardEntry(const std::string& member, const std::string& boardScore) {
 }  // namespace
 
 std::optional<std::int64_t> RedisLeaderboardStore::FindDevice(const std::string& deviceId) {
-    const std::lock_guard lock(_mutex);
-    const Reply id = Command({"HGET", "maivor:devices", deviceId});
+    const Reply id = Connection(*this).Command({"HGET", "maivor:devices", deviceId});
     if (!IsText(&*id)) return std::nullopt;
     return Number(Text(&*id), "player id");
 }
@@ -308,10 +366,10 @@ std::optional<std::int64_t> RedisLeaderboardStore::FindDevice(const std::string&
 std::int64_t RedisLeaderboardStore::EnsurePlayer(const std::string& deviceId,
                                                  const std::optional<std::string>& googleId,
                                                  std::int64_t nowTicks) {
-    const std::lock_guard lock(_mutex);
-    const Reply id =
-        Command({"EVAL", EnsurePlayerScript, "0", deviceId, googleId.value_or(""), std::to_string(nowTicks)});
-    Replicate();
+    Connection redis(*this);
+    const Reply id = redis.Command(
+        {"EVAL", EnsurePlayerScript, "0", deviceId, googleId.value_or(""), std::to_string(nowTicks)});
+    redis.Replicate();
     if (!IsText(&*id)) throw StoreError("Redis gave no player id");
     return Number(Text(&*id), "player id");
 }
@@ -329,50 +387,51 @@ void RedisLeaderboardStore::SetScore(const ScoreEntry& entry, std::int32_t day) 
 }
 
 bool RedisLeaderboardStore::LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) {
-    const std::lock_guard lock(_mutex);
-    const Reply held = Command({"EVAL", ProveScript, "0", googleId, std::to_string(playerId)});
-    Replicate();
+    Connection redis(*this);
+    const Reply held = redis.Command({"EVAL", ProveScript, "0", googleId, std::to_string(playerId)});
+    redis.Replicate();
     return held->type == REDIS_REPLY_INTEGER && held->integer == 1;
 }
 
 std::optional<std::int64_t> RedisLeaderboardStore::GooglePlayer(const std::string& googleId) {
-    const std::lock_guard lock(_mutex);
-    const Reply id = Command({"HGET", "maivor:google", googleId});
+    const Reply id = Connection(*this).Command({"HGET", "maivor:google", googleId});
     if (!IsText(&*id)) return std::nullopt;
     return Number(Text(&*id), "player id");
 }
 
 std::optional<ScoreEntry> RedisLeaderboardStore::Entry(std::optional<std::int32_t> day,
                                                        std::int64_t playerId) {
-    const std::lock_guard lock(_mutex);
+    Connection redis(*this);
     const std::string player = std::to_string(playerId);
-    const Reply member = day ? Command({"HGET", BoardKey(day) + ":members", player})
-                             : Command({"HGET", "maivor:player:" + player, "best_member"});
+    const Reply member = day ? redis.Command({"HGET", BoardKey(day) + ":members", player})
+                             : redis.Command({"HGET", "maivor:player:" + player, "best_member"});
     if (!IsText(&*member)) return std::nullopt;
-    const Reply score = Command({"ZSCORE", BoardKey(day), Text(&*member)});
+    const Reply score = redis.Command({"ZSCORE", BoardKey(day), Text(&*member)});
     if (!IsText(&*score)) return std::nullopt;
     const RankKey key = BoardEntry(Text(&*member), Text(&*score));
     return ScoreEntry{key.PlayerId, key.Score, key.Ticks};
 }
 
 std::size_t RedisLeaderboardStore::Count(std::optional<std::int32_t> day) {
-    const std::lock_guard lock(_mutex);
-    const Reply count = Command({"ZCARD", BoardKey(day)});
+    const Reply count = Connection(*this).Command({"ZCARD", BoardKey(day)});
     return static_cast<std::size_t>(count->integer);
 }
 
 std::size_t RedisLeaderboardStore::CountAhead(std::optional<std::int32_t> day, const RankKey& key) {
-    const std::lock_guard lock(_mutex);
+    Connection redis(*this);
     const std::string boardScore = std::to_string(-key.Score);
     if (key != RankKey::Hypothetical(key.Score)) {
-        const Reply rank = Command({"ZRANK", BoardKey(day), Member({key.PlayerId, key.Score, key.Ticks})});
+        // The rank when the entry is on the board, else every higher score stands before it: both
+        // asked at once.
+        redis.Append({"ZRANK", BoardKey(day), Member({key.PlayerId, key.Score, key.Ticks})});
+        redis.Append({"ZCOUNT", BoardKey(day), "-inf", "(" + boardScore});
+        const Reply rank = redis.Next("ZRANK");
+        const Reply higher = redis.Next("ZCOUNT");
         if (rank->type == REDIS_REPLY_INTEGER) return static_cast<std::size_t>(rank->integer);
-        // Not on the board: every higher score stands before it.
-        const Reply higher = Command({"ZCOUNT", BoardKey(day), "-inf", "(" + boardScore});
         return static_cast<std::size_t>(higher->integer);
     }
     // Behind every entry with the same score.
-    const Reply ahead = Command({"ZCOUNT", BoardKey(day), "-inf", boardScore});
+    const Reply ahead = redis.Command({"ZCOUNT", BoardKey(day), "-inf", boardScore});
     return static_cast<std::size_t>(ahead->integer);
 }
 
@@ -380,8 +439,7 @@ std::vector<RankKey> RedisLeaderboardStore::Slice(std::optional<std::int32_t> da
                                                   std::size_t count) {
     std::vector<RankKey> keys;
     if (count == 0) return keys;
-    const std::lock_guard lock(_mutex);
-    const Reply range = Command(
+    const Reply range = Connection(*this).Command(
         {"ZRANGE", BoardKey(day), std::to_string(start), std::to_string(start + count - 1), "WITHSCORES"});
     for (std::size_t i = 0; i + 1 < range->elements; i += 2)
         keys.push_back(BoardEntry(Text(range->element[i]), Text(range->element[i + 1])));
@@ -389,18 +447,19 @@ std::vector<RankKey> RedisLeaderboardStore::Slice(std::optional<std::int32_t> da
 }
 
 std::optional<std::string> RedisLeaderboardStore::Name(std::int64_t playerId) {
-    const std::lock_guard lock(_mutex);
-    const Reply name = Command({"HGET", "maivor:player:" + std::to_string(playerId), "name"});
+    const Reply name =
+        Connection(*this).Command({"HGET", "maivor:player:" + std::to_string(playerId), "name"});
     if (!IsText(&*name)) return std::nullopt;
     return Text(&*name);
 }
 
 void RedisLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {
-    const std::lock_guard lock(_mutex);
-    const Reply ids = Command({"ZRANGE", "maivor:players", "0", "-1"});
+    Connection redis(*this);
+    const Reply ids = redis.Command({"ZRANGE", "maivor:players", "0", "-1"});
     for (std::size_t i = 0; i < ids->elements; ++i) {
         const std::string id(ids->element[i]->str, ids->element[i]->len);
-        const Reply fields = Command({"HMGET", "maivor:player:" + id, "name", "best_score", "best_ticks"});
+        const Reply fields =
+            redis.Command({"HMGET", "maivor:player:" + id, "name", "best_score", "best_ticks"});
         auto text = [&fields](std::size_t at) -> std::optional<std::string> {
             const redisReply* field = fields->element[at];
             if (field->type != REDIS_REPLY_STRING) return std::nullopt;
@@ -418,14 +477,14 @@ void RedisLeaderboardStore::ForEachPlayer(const std::function<void(const Player&
 
 void RedisLeaderboardStore::ForEachIdentity(
     const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) {
-    const std::lock_guard lock(_mutex);
-    const Reply devices = Command({"HGETALL", "maivor:devices"});
+    Connection redis(*this);
+    const Reply devices = redis.Command({"HGETALL", "maivor:devices"});
     for (std::size_t i = 0; i + 1 < devices->elements; i += 2)
         visit(IdentityKind::Device, std::string(devices->element[i]->str, devices->element[i]->len),
               Number(std::string(devices->element[i + 1]->str, devices->element[i + 1]->len), "player id"),
               false);
-    const Reply google = Command({"HGETALL", "maivor:google"});
-    const Reply proven = Command({"HGETALL", "maivor:google-proven"});
+    const Reply google = redis.Command({"HGETALL", "maivor:google"});
+    const Reply proven = redis.Command({"HGETALL", "maivor:google-proven"});
     std::unordered_set<std::string> provenIds;
     for (std::size_t i = 0; i + 1 < proven->elements; i += 2)
         provenIds.emplace(proven->element[i]->str, proven->element[i]->len);
@@ -439,8 +498,9 @@ void RedisLeaderboardStore::ForEachIdentity(
 
 void RedisLeaderboardStore::ForEachDailyScore(std::int32_t day,
                                               const std::function<void(const ScoreEntry&)>& visit) {
-    const std::lock_guard lock(_mutex);
-    const Reply board = Command({"ZRANGE", "maivor:daily:" + std::to_string(day), "0", "-1", "WITHSCORES"});
+    Connection redis(*this);
+    const Reply board =
+        redis.Command({"ZRANGE", "maivor:daily:" + std::to_string(day), "0", "-1", "WITHSCORES"});
     for (std::size_t i = 0; i + 1 < board->elements; i += 2) {
         const std::string member(board->element[i]->str, board->element[i]->len);
         const std::string score(board->element[i + 1]->str, board->element[i + 1]->len);
@@ -448,6 +508,41 @@ void RedisLeaderboardStore::ForEachDailyScore(std::int32_t day,
         if (colon == std::string::npos) throw StoreError("Redis holds a bad board entry: \"" + member + "\"");
         visit(ScoreEntry{Number(member.substr(colon + 1), "player id"), -Number(score, "score"),
                          Number(member.substr(0, colon), "time")});
+    }
+}
+
+void RedisLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks) {
+    if (count <= 0) return;
+    Connection redis(*this);
+    // The ids are taken at once, so players made meanwhile by messages get others.
+    const Reply last = redis.Command({"INCRBY", "maivor:next-player", std::to_string(count)});
+    if (last->type != REDIS_REPLY_INTEGER) throw StoreError("Redis gave no player id");
+    const std::int64_t first = last->integer - count + 1;
+    SeedPlayerSequence players(seed, nowTicks);
+    // A batch is one round trip: a hash per player, then the players, devices and board in one
+    // command each.
+    constexpr std::int64_t Batch = 1000;
+    for (std::int64_t n = 0; n < count; n += Batch) {
+        const std::int64_t end = std::min(count, n + Batch);
+        std::vector<std::string> ids{"ZADD", "maivor:players"};
+        std::vector<std::string> devices{"HSET", "maivor:devices"};
+        std::vector<std::string> board{"ZADD", "maivor:alltime"};
+        for (std::int64_t k = n; k < end; ++k) {
+            const SeedPlayerSequence::Player player = players.Next();
+            const ScoreEntry entry{first + k, player.Score, player.Ticks};
+            const std::string id = std::to_string(entry.PlayerId);
+            const std::string ticks = std::to_string(entry.Ticks);
+            const std::string member = Member(entry);
+            redis.Append({"HSET", "maivor:player:" + id, "created", ticks, "best_score",
+                          std::to_string(entry.Score), "best_ticks", ticks, "best_member", member});
+            ids.insert(ids.end(), {id, id});
+            devices.insert(devices.end(), {"seed-" + std::to_string(k), id});
+            board.insert(board.end(), {std::to_string(-entry.Score), member});
+        }
+        redis.Append(ids);
+        redis.Append(devices);
+        redis.Append(board);
+        for (std::int64_t k = n; k < end + 3; ++k) redis.Next("a seeding command");
     }
 }
 

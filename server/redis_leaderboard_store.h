@@ -13,9 +13,14 @@
 //   alltime              sorted set of best scores
 //   daily:<day>          sorted set of one day's best scores; daily:<day>:members hash: player → member
 //   days                 set of the days that have a board
+// Commands go over a small pool of connections, opened as they are needed, so messages on different
+// threads wait for Redis together rather than one after another; each Redis answer comes before the next
+// command of the same operation, so a write is seen by every later read on any connection.
+//
 // A board entry has the negated score as its score and the member "<ticks, 19 digits>:<player id, 19
 // digits>": Redis orders equal scores by member bytes, so ascending order is score descending, then the
 // earlier time, then the lower player id, which is the order of RankOrder.
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -39,8 +44,9 @@ std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& e
 
 class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards {
   public:
-    // Connects; throws StoreError when Redis does not answer.
-    explicit RedisLeaderboardStore(RedisAddress address, int waitReplicas = 0, int waitMillis = 1000);
+    // Connects; throws StoreError when Redis does not answer. At most `connections` are open at once.
+    explicit RedisLeaderboardStore(RedisAddress address, int waitReplicas = 0, int waitMillis = 1000,
+                                   int connections = 32);
     ~RedisLeaderboardStore() override;
     RedisLeaderboardStore(const RedisLeaderboardStore&) = delete;
     RedisLeaderboardStore& operator=(const RedisLeaderboardStore&) = delete;
@@ -65,17 +71,26 @@ class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards
                                std::size_t count) override;
     std::optional<std::string> Name(std::int64_t playerId) override;
 
+    // Adds `count` generated players with best scores (load tests), pipelined in batches: the same
+    // scores and times as SqliteLeaderboardStore::SeedPlayers, device ids "seed-<n>", fresh player ids.
+    // A failure part way leaves the players added so far.
+    void SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks);
+
   private:
-    void Replicate();
     class Reply;
-    Reply Command(const std::vector<std::string>& args);
-    void Connect();
+    class Connection;
+    redisContext* Connect();
+    redisContext* Take();                 // an idle connection, a new one, or waits for one
+    void Release(redisContext* context);  // back to the pool; nullptr: it failed and is closed
 
     RedisAddress _address;
     int _waitReplicas;
     int _waitMillis;
+    int _maxConnections;
     std::mutex _mutex;
-    redisContext* _context = nullptr;
+    std::condition_variable _released;
+    std::vector<redisContext*> _idle;
+    int _open = 0;  // connections idle or in use
 };
 
 }  // namespace Maivor::Server

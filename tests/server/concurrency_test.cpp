@@ -27,10 +27,14 @@ std::map<std::int64_t, std::int64_t> WholeBoard(Client& client) {
     }
 }
 
-TEST(ConcurrencyTest, ManyClientsAtOnce) {
-    TempFolder folder;
+// On each store: the Redis store's commands of many messages share its connections.
+class ConcurrentClientsTest : public ::testing::TestWithParam<StoreKind> {};
+
+TEST_P(ConcurrentClientsTest, ManyClientsAtOnce) {
+    if (const std::string missing = TestStore::Missing(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
+    const TestStore store(GetParam());
     Engine::SystemTimeSource time;
-    Server server(folder.Path() / "db.sqlite", time);
+    Server server(store.Database(), time, store.Setup());
     constexpr int Clients = 8, Messages = 60;
     std::mutex mutex;
     std::map<std::int64_t, std::int64_t> sent;  // player id → score
@@ -64,6 +68,9 @@ TEST(ConcurrencyTest, ManyClientsAtOnce) {
     EXPECT_EQ(WholeBoard(reader), sent);
     EXPECT_TRUE(server.Errors().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConcurrentClientsTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), StoreName);
 
 // The real program as a child process on a free port.
 class ServerProcess {

@@ -300,6 +300,45 @@ TEST_P(LeaderboardTest, BoardsSurviveARestart) {
     }
 }
 
+// Load tests seed either store with generated players; seeded alike, both hold the same boards.
+TEST(SeededStoresTest, BothStoresSeedTheSamePlayers) {
+    if (const std::string missing = TestStore::Missing(StoreKind::Redis); !missing.empty())
+        GTEST_SKIP() << missing;
+    constexpr std::int64_t Players = 2'500;  // more than one batch, the last one short
+    Engine::ManualTimeSource time{Midnight};
+    TestStore sqlite(StoreKind::Sqlite), redis(StoreKind::Redis);
+    Maivor::Server::SqliteLeaderboardStore(sqlite.Database(), false).SeedPlayers(Players, 7, time.UtcTicks());
+    std::string error;
+    Maivor::Server::RedisLeaderboardStore(*Maivor::Server::ParseRedisUrl(redis.Setup().Store, error))
+        .SeedPlayers(Players, 7, time.UtcTicks());
+    Server onSqlite(sqlite.Database(), time, sqlite.Setup()), onRedis(redis.Database(), time, redis.Setup());
+    Client a(onSqlite.Port()), b(onRedis.Port());
+
+    const auto read = [](Client& client, const std::string& device) {
+        return client.Send(From(device, {GetLeaderboardSlice(LeaderboardType::AllTime, 1'200, 100),
+                                         GetMaxLeaderboardPlace(LeaderboardType::AllTime),
+                                         GetMyLeaderboardData(LeaderboardType::AllTime, 0)}));
+    };
+    for (const std::string device : {"seed-0", "seed-999", "seed-2499"}) {
+        const Exchange fromSqlite = read(a, device), fromRedis = read(b, device);
+        const Rows rows = SliceResult(fromSqlite, 0), same = SliceResult(fromRedis, 0);
+        ASSERT_EQ(rows.size(), 100u);
+        ASSERT_EQ(same.size(), 100u);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(same[k].Id, rows[k].Id) << k;
+            EXPECT_EQ(same[k].Score, rows[k].Score) << k;
+            EXPECT_EQ(same[k].Position, rows[k].Position) << k;
+        }
+        EXPECT_EQ(IntResult(fromSqlite, 1), Players);
+        EXPECT_EQ(IntResult(fromRedis, 1), Players);
+        const LeaderboardPlayerData mine = MyDataResult(fromSqlite, 2), also = MyDataResult(fromRedis, 2);
+        EXPECT_EQ(mine.Id, std::stoll(device.substr(5)) + 1);
+        EXPECT_EQ(also.Id, mine.Id);
+        EXPECT_EQ(also.Score, mine.Score);
+        EXPECT_EQ(also.Position, mine.Position);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Redis),
                          StoreName);
 
