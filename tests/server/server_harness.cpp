@@ -64,7 +64,10 @@ std::string TestStore::Missing(StoreKind kind) {
 
 TestStore::TestStore(StoreKind kind)
     : _kind(kind), _folder("store"), _database(_folder.Path() / "board.sqlite") {
-    if (kind == StoreKind::Redis) _redis = std::make_unique<TestSupport::RedisProcess>();
+    // These tests check what the store holds and answers; what survives a crash of Redis is the
+    // shared store test's, on a redis-server that syncs every write.
+    if (kind == StoreKind::Redis)
+        _redis = std::make_unique<TestSupport::RedisProcess>(TestSupport::RedisProcess::Sync::EverySecond);
 }
 
 ServerSetup TestStore::Setup(ServerSetup setup) const {

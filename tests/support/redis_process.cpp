@@ -21,7 +21,7 @@ std::string RedisProcess::Program() {
     return {};
 }
 
-RedisProcess::RedisProcess() {
+RedisProcess::RedisProcess(Sync sync) {
     const std::string program = Program();
     if (program.empty()) throw std::runtime_error("redis-server is not installed");
     // A port taken by someone else between FreePort and the start makes redis-server exit: try another.
@@ -37,7 +37,7 @@ RedisProcess::RedisProcess() {
                                          "--appendonly",
                                          "yes",
                                          "--appendfsync",
-                                         "always",
+                                         sync == Sync::EveryWrite ? "always" : "everysec",
                                          "--save",
                                          "",
                                          "--daemonize",
