@@ -18,10 +18,12 @@ class BinarySerializer {
   public:
     // A null object gives the empty value of T (none, or T{} for a by-value T). A stream that cannot
     // be read, or whose object is not a T, gives an Error for the caller whatever T is.
+    // Values that T does not read are checked but not built (ReadNrbf with T's shape); stats, when
+    // given, tells what was built.
     template <class T>
-    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) const {
+    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data, JsonReadStats* stats = nullptr) const {
         std::string fault;
-        const std::optional<NrbfNode> root = ReadNrbf(data, &fault);
+        const std::optional<NrbfNode> root = ReadNrbf(data, JsonShapeOf<T>(), &fault, stats);
         if (!root) return {std::nullopt, "The binary object stream cannot be read: " + fault};
         const JsonNode node = NrbfToJsonNode(*root);
         if (node.Type == JsonNode::Kind::Null) return JsonSerializer::EmptyValue<T>();

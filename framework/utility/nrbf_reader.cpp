@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "framework/utility/json_type_registry.h"
 #include "framework/utility/utf16.h"
 
 namespace Denovra::Utility {
@@ -65,21 +66,39 @@ struct Layout {
     std::vector<MemberType> Types;  // empty when the stream gives no member types
 };
 
-// A value in a member or an array element: inline, a reference, or null.
+// A value in a member or an array element: inline, a reference, or null. An inline value keeps its
+// raw bits and, for texts, where they stand in the stream: nothing is made of it until it is built.
 struct Slot {
-    enum class Kind { Null, Value, Reference } Type = Kind::Null;
-    NrbfNode Value;
+    enum class Kind : std::uint8_t { Null, Value, Reference } Type = Kind::Null;
+    Primitive PrimitiveType = Primitive::None;
+    std::uint64_t Bits = 0;  // the value's bits (integers sign-extended)
+    std::uint32_t TextAt = 0, TextLength = 0;
     std::int32_t Id = 0;
 };
 
 struct Stored {
     NrbfNode::Kind Type = NrbfNode::Kind::Null;
-    std::int32_t LayoutId = 0;  // classes
-    std::string Text;           // strings
-    std::string ElementName;    // arrays
+    std::int32_t LayoutId = 0;                 // classes
+    std::uint32_t TextAt = 0, TextLength = 0;  // strings, where they stand in the stream
+    std::string ElementName;                   // arrays
     std::string ElementLibrary;
     std::vector<Slot> Slots;
 };
+
+std::string SimpleLibraryName(std::string_view library) {
+    return std::string(library.substr(0, library.find(',')));
+}
+
+bool IsBoxed(const Layout& layout) {
+    return layout.Members.size() == 1 && (layout.Members[0] == "value__" || layout.Members[0] == "m_value");
+}
+
+std::string JsonMemberName(const std::string& name) {
+    // An auto-property's field "<Name>k__BackingField" stands for the property Name.
+    if (name.size() > 17 && name[0] == '<' && name.ends_with(">k__BackingField"))
+        return name.substr(1, name.size() - 17);
+    return name;
+}
 
 std::string_view PrimitiveName(Primitive p) {
     switch (p) {
@@ -122,7 +141,8 @@ std::string_view PrimitiveName(Primitive p) {
 
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> data) : _data(data) {}
+    Reader(std::span<const std::uint8_t> data, const JsonShape* shape, JsonReadStats* stats)
+        : _data(data), _shape(shape), _stats(stats) {}
 
     std::optional<NrbfNode> Run(std::string* error) {
         std::optional<NrbfNode> root = ReadAll();
@@ -164,19 +184,28 @@ class Reader {
         }
         return true;
     }
-    bool Text(std::string* out) {
-        std::uint32_t length = 0;
+    // A length-prefixed text: where it stands, checked to be within the stream.
+    bool TextSpan(std::uint32_t* at, std::uint32_t* length) {
+        *length = 0;
         for (int shift = 0;; shift += 7) {
             std::uint8_t b = 0;
             if (!Byte(&b)) return false;
             if (shift == 28 && (b & 0xF8) != 0) return Fail("bad string length");
-            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            *length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
             if ((b & 0x80) == 0) break;
         }
-        if (!Need(length)) return false;
-        out->assign(reinterpret_cast<const char*>(_data.data() + _at), length);
-        _at += length;
-        *out = ValidUtf8(*out);
+        if (!Need(*length)) return false;
+        *at = static_cast<std::uint32_t>(_at);
+        _at += *length;
+        return true;
+    }
+    std::string TextAt(std::uint32_t at, std::uint32_t length) const {
+        return ValidUtf8(std::string(reinterpret_cast<const char*>(_data.data() + at), length));
+    }
+    bool Text(std::string* out) {
+        std::uint32_t at = 0, length = 0;
+        if (!TextSpan(&at, &length)) return false;
+        *out = TextAt(at, length);
         return true;
     }
     bool Count(std::int32_t* value, std::size_t limit, const char* what) {
@@ -190,79 +219,100 @@ class Reader {
         return true;
     }
 
-    bool PrimitiveValue(Primitive type, NrbfNode* node) {
-        node->Type = NrbfNode::Kind::Primitive;
-        node->PrimitiveType = type;
+    bool PrimitiveValue(Primitive type, Slot* slot) {
+        slot->Type = Slot::Kind::Value;
+        slot->PrimitiveType = type;
         switch (type) {
-            case Primitive::Boolean: {
-                std::uint8_t b = 0;
-                if (!Byte(&b)) return false;
-                node->Boolean = b != 0;
-                return true;
-            }
+            case Primitive::Boolean:
             case Primitive::Byte:
-                return Signed<std::uint8_t>(node);
+                return Bits<std::uint8_t>(slot);
             case Primitive::SByte:
-                return Signed<std::int8_t>(node);
+                return Bits<std::int8_t>(slot);
             case Primitive::Int16:
-                return Signed<std::int16_t>(node);
+                return Bits<std::int16_t>(slot);
             case Primitive::UInt16:
-                return Signed<std::uint16_t>(node);
+                return Bits<std::uint16_t>(slot);
             case Primitive::Int32:
-                return Signed<std::int32_t>(node);
+                return Bits<std::int32_t>(slot);
             case Primitive::UInt32:
-                return Signed<std::uint32_t>(node);
+            case Primitive::Single:
+                return Bits<std::uint32_t>(slot);
             case Primitive::Int64:
-                return Signed<std::int64_t>(node);
+            case Primitive::TimeSpan:
+                return Bits<std::int64_t>(slot);
             case Primitive::UInt64:
-                return Raw(&node->Unsigned);
-            case Primitive::Single: {
-                float f = 0;
-                if (!Raw(&f)) return false;
-                node->Number = f;
-                return true;
-            }
             case Primitive::Double:
-                return Raw(&node->Number);
-            case Primitive::TimeSpan: {
-                std::int64_t ticks = 0;
-                if (!Raw(&ticks)) return false;
-                node->Span = TimeSpan(ticks);
-                return true;
-            }
-            case Primitive::DateTime: {
-                std::uint64_t data = 0;
-                if (!Raw(&data)) return false;
-                node->Date = NrbfDateTime(data);
-                return true;
-            }
+            case Primitive::DateTime:
+                return Bits<std::uint64_t>(slot);
             case Primitive::Char: {
-                std::uint8_t lead = 0;
                 if (!Need(1)) return false;
-                lead = _data[_at];
+                const std::uint8_t lead = _data[_at];
                 const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
                 if (!Need(length)) return false;
-                node->Text =
-                    ValidUtf8(std::string(reinterpret_cast<const char*>(_data.data() + _at), length));
+                slot->TextAt = static_cast<std::uint32_t>(_at);
+                slot->TextLength = static_cast<std::uint32_t>(length);
                 _at += length;
                 return true;
             }
             case Primitive::Decimal:
             case Primitive::String:
-                return Text(&node->Text);
+                return TextSpan(&slot->TextAt, &slot->TextLength);
             case Primitive::Null:
-                node->Type = NrbfNode::Kind::Null;
+                slot->Type = Slot::Kind::Null;
                 return true;
             default:
                 return Fail("unknown primitive type " + std::to_string(static_cast<int>(type)));
         }
     }
     template <class T>
-    bool Signed(NrbfNode* node) {
+    bool Bits(Slot* slot) {
         T v{};
         if (!Raw(&v)) return false;
-        node->Integer = static_cast<std::int64_t>(v);
+        if constexpr (std::is_signed_v<T>)
+            slot->Bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
+        else
+            slot->Bits = static_cast<std::uint64_t>(v);
         return true;
+    }
+
+    // The node of an inline value.
+    NrbfNode Materialise(const Slot& slot) const {
+        NrbfNode node;
+        node.Type = NrbfNode::Kind::Primitive;
+        node.PrimitiveType = slot.PrimitiveType;
+        switch (slot.PrimitiveType) {
+            case Primitive::Boolean:
+                node.Boolean = slot.Bits != 0;
+                break;
+            case Primitive::UInt64:
+                node.Unsigned = slot.Bits;
+                break;
+            case Primitive::Single: {
+                const auto bits = static_cast<std::uint32_t>(slot.Bits);
+                float f = 0;
+                std::memcpy(&f, &bits, 4);
+                node.Number = f;
+                break;
+            }
+            case Primitive::Double:
+                std::memcpy(&node.Number, &slot.Bits, 8);
+                break;
+            case Primitive::TimeSpan:
+                node.Span = TimeSpan(static_cast<std::int64_t>(slot.Bits));
+                break;
+            case Primitive::DateTime:
+                node.Date = NrbfDateTime(slot.Bits);
+                break;
+            case Primitive::Char:
+            case Primitive::Decimal:
+            case Primitive::String:
+                node.Text = TextAt(slot.TextAt, slot.TextLength);
+                break;
+            default:
+                node.Integer = static_cast<std::int64_t>(slot.Bits);
+                break;
+        }
+        return node;
     }
 
     bool ClassInfo(std::int32_t* id, Layout* layout) {
@@ -329,8 +379,7 @@ class Reader {
                 continue;
             }
             if (!layout.Types.empty() && layout.Types[i].Type == BinaryType::Primitive) {
-                slot.Type = Slot::Kind::Value;
-                if (!PrimitiveValue(layout.Types[i].PrimitiveType, &slot.Value)) return false;
+                if (!PrimitiveValue(layout.Types[i].PrimitiveType, &slot)) return false;
                 continue;
             }
             std::size_t nulls = 0;
@@ -356,10 +405,8 @@ class Reader {
         if (!Budget(length)) return false;
         if (type.Type != BinaryType::Primitive) return ElementRecords(length, slots, depth);
         slots->resize(length);
-        for (Slot& slot : *slots) {
-            slot.Type = Slot::Kind::Value;
-            if (!PrimitiveValue(type.PrimitiveType, &slot.Value)) return false;
-        }
+        for (Slot& slot : *slots)
+            if (!PrimitiveValue(type.PrimitiveType, &slot)) return false;
         return true;
     }
 
@@ -512,7 +559,7 @@ class Reader {
                     std::int32_t id = 0;
                     Stored stored;
                     stored.Type = NrbfNode::Kind::String;
-                    if (!Raw(&id) || !Text(&stored.Text)) return false;
+                    if (!Raw(&id) || !TextSpan(&stored.TextAt, &stored.TextLength)) return false;
                     slot->Type = Slot::Kind::Reference;
                     slot->Id = id;
                     return Store(id, std::move(stored));
@@ -525,8 +572,7 @@ class Reader {
                 case RecordType::MemberPrimitiveTyped: {
                     std::uint8_t p = 0;
                     if (!Byte(&p)) return false;
-                    slot->Type = Slot::Kind::Value;
-                    return PrimitiveValue(static_cast<Primitive>(p), &slot->Value);
+                    return PrimitiveValue(static_cast<Primitive>(p), slot);
                 }
                 case RecordType::MemberReference:
                     slot->Type = Slot::Kind::Reference;
@@ -574,20 +620,27 @@ class Reader {
         if (_objects.count(rootId) == 0) return NrbfNode();  // a null root
         std::unordered_set<std::int32_t> open;
         NrbfNode root;
-        if (!Build(rootId, &root, open, 0)) return std::nullopt;
+        if (!Build(rootId, &root, _shape, open, 0)) return std::nullopt;
         return root;
     }
 
-    bool BuildSlot(const Slot& slot, NrbfNode* node, std::unordered_set<std::int32_t>& open, int depth) {
+    // Builds the value of a slot into `node` as far as `shape` reads it (nullptr: all of it); with `node`
+    // nullptr only walks it: every value is checked and counted the same whether it is built or not,
+    // so what a stream is refused for does not depend on what is kept.
+    bool BuildSlot(const Slot& slot, NrbfNode* node, const JsonShape* shape,
+                   std::unordered_set<std::int32_t>& open, int depth) {
         switch (slot.Type) {
             case Slot::Kind::Null:
-                *node = NrbfNode();
+                if (node) *node = NrbfNode();
                 return true;
             case Slot::Kind::Value:
-                *node = slot.Value;
+                if (node) {
+                    *node = Materialise(slot);
+                    Built(node->Text.size());
+                }
                 return Counted();
             case Slot::Kind::Reference:
-                return Build(slot.Id, node, open, depth + 1);
+                return Build(slot.Id, node, shape, open, depth + 1);
         }
         return false;
     }
@@ -595,39 +648,122 @@ class Reader {
         if (++_treeNodes > MaxTreeNodes) return Fail("the object graph is too large");
         return true;
     }
+    void Built(std::size_t textBytes) {
+        if (!_stats) return;
+        ++_stats->ValuesBuilt;
+        _stats->TextBytesBuilt += textBytes;
+    }
 
-    bool Build(std::int32_t id, NrbfNode* node, std::unordered_set<std::int32_t>& open, int depth) {
+    // The shape a member of a class takes, or none when the class's reading does not use it. Classes
+    // that stand for a value (enumerations, boxed primitives, dates) are read whatever the shape.
+    struct MemberRule {
+        bool Keep = true;
+        const JsonShape* Shape = nullptr;
+    };
+    static MemberRule ClassMember(const Layout& layout, std::size_t i, const JsonShape* shape) {
+        static const JsonShape& plain = JsonShapeOf<std::string>();
+        using Kind = JsonShape::Kind;
+        if (shape == nullptr || shape->Type == Kind::Whole) return {};
+        if (IsBoxed(layout)) return {true, shape};
+        if (layout.Name == "System.DateTime") return {true, &plain};
+        const std::string& name = layout.Members[i];
+        const bool list = layout.Name.starts_with("System.Collections.Generic.List`1[[");
+        const bool dictionary = layout.Name.starts_with("System.Collections.Generic.Dictionary`2[[");
+        const bool pair = layout.Name.starts_with("System.Collections.Generic.KeyValuePair`2[[");
+        switch (shape->Type) {
+            case Kind::Record:
+                if (list || dictionary) return {false, nullptr};
+                if (const JsonShape* member = shape->Member(JsonMemberName(name))) return {true, member};
+                return {false, nullptr};
+            case Kind::Sequence:
+                if (list && name == "_items") return {true, shape};
+                if (list && name == "_size") return {true, &plain};
+                return {false, nullptr};
+            case Kind::Map:
+                if (dictionary && name == "KeyValuePairs") return {true, shape};
+                if (pair && name == "key") return {true, &plain};
+                if (pair && name == "value") return {true, &shape->Element()};
+                return {false, nullptr};
+            default:
+                return {false, nullptr};
+        }
+    }
+    // The shape of an array's elements, or none when its reading does not use them.
+    static MemberRule ArrayElements(const JsonShape* shape) {
+        using Kind = JsonShape::Kind;
+        if (shape == nullptr || shape->Type == Kind::Whole) return {};
+        if (shape->Type == Kind::Sequence) return {true, &shape->Element()};
+        if (shape->Type == Kind::Map) return {true, shape};  // a dictionary's pairs
+        return {false, nullptr};
+    }
+    // A universal-object value reads as the type its name names; an unknown name reads nothing more.
+    const JsonShape* Named(const Stored& stored, const JsonShape* shape) const {
+        static const JsonShape typeOnly{JsonShape::Kind::Record, {}, nullptr};
+        if (shape == nullptr || shape->Type != JsonShape::Kind::Universal) return shape;
+        std::string name;
+        if (stored.Type == NrbfNode::Kind::Class) {
+            const Layout& layout = _layouts.at(stored.LayoutId);
+            if (IsBoxed(layout) || layout.Name == "System.DateTime") return shape;
+            name = NrbfSimpleTypeName(layout.Name) + ", " + SimpleLibraryName(layout.Library);
+        } else if (stored.Type == NrbfNode::Kind::Array) {
+            name = NrbfSimpleTypeName(stored.ElementName) + "[], " + SimpleLibraryName(stored.ElementLibrary);
+        } else {
+            return shape;
+        }
+        const JsonShape* named = JsonTypeRegistry::FindShape(name);
+        return named ? named : &typeOnly;
+    }
+
+    bool Build(std::int32_t id, NrbfNode* node, const JsonShape* shape,
+               std::unordered_set<std::int32_t>& open, int depth) {
         if (depth > MaxDepth) return Fail("the object graph nests too deeply");
         if (!Counted()) return false;
         const auto found = _objects.find(id);
         if (found == _objects.end()) return Fail("reference to missing object " + std::to_string(id));
         if (!open.insert(id).second) return Fail("object " + std::to_string(id) + " refers back to itself");
         const Stored& stored = found->second;
-        node->Type = stored.Type;
+        if (node) {
+            shape = Named(stored, shape);
+            node->Type = stored.Type;
+        }
         bool ok = true;
         if (stored.Type == NrbfNode::Kind::String) {
-            node->Text = stored.Text;
+            if (node) {
+                node->Text = TextAt(stored.TextAt, stored.TextLength);
+                Built(node->Text.size());
+            }
         } else if (stored.Type == NrbfNode::Kind::Class) {
             const Layout& layout = _layouts.at(stored.LayoutId);
-            node->ClassName = layout.Name;
-            node->Library = layout.Library;
-            node->Members.resize(stored.Slots.size());
+            if (node) {
+                node->ClassName = layout.Name;
+                node->Library = layout.Library;
+                Built(0);
+            }
             for (std::size_t i = 0; ok && i < stored.Slots.size(); ++i) {
-                node->Members[i].first = layout.Members[i];
-                ok = BuildSlot(stored.Slots[i], &node->Members[i].second, open, depth);
+                const MemberRule rule = node ? ClassMember(layout, i, shape) : MemberRule{false, nullptr};
+                NrbfNode* member = nullptr;
+                if (rule.Keep) member = &node->Members.emplace_back(layout.Members[i], NrbfNode()).second;
+                ok = BuildSlot(stored.Slots[i], member, rule.Shape, open, depth);
             }
         } else {
-            node->ClassName = stored.ElementName;
-            node->Library = stored.ElementLibrary;
-            node->Items.resize(stored.Slots.size());
+            const MemberRule rule = node ? ArrayElements(shape) : MemberRule{false, nullptr};
+            if (node) {
+                node->ClassName = stored.ElementName;
+                node->Library = stored.ElementLibrary;
+                Built(0);
+                if (rule.Keep) node->Items.resize(stored.Slots.size());
+            }
             for (std::size_t i = 0; ok && i < stored.Slots.size(); ++i)
-                ok = BuildSlot(stored.Slots[i], &node->Items[i], open, depth);
+                ok = BuildSlot(stored.Slots[i], rule.Keep ? &node->Items[i] : nullptr, rule.Shape, open,
+                               depth);
         }
         open.erase(id);
         return ok;
     }
 
     std::span<const std::uint8_t> _data;
+    const JsonShape* _shape;
+    JsonReadStats* _stats;
     std::size_t _at = 0;
     std::string _error;
     std::unordered_map<std::int32_t, std::string> _libraries;
@@ -659,7 +795,12 @@ bool LooksLikeNrbf(std::span<const std::uint8_t> data) {
 }
 
 std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, std::string* error) {
-    return Reader(data).Run(error);
+    return Reader(data, nullptr, nullptr).Run(error);
+}
+
+std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, const JsonShape& shape,
+                                 std::string* error, JsonReadStats* stats) {
+    return Reader(data, &shape, stats).Run(error);
 }
 
 }  // namespace Denovra::Utility

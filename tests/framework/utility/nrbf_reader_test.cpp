@@ -117,7 +117,9 @@ class StreamBuilder {
         return *this;
     }
     StreamBuilder& Text(const std::string& text) {
-        Byte(static_cast<std::uint8_t>(text.size()));
+        std::size_t length = text.size();
+        for (; length >= 0x80; length >>= 7) Byte(static_cast<std::uint8_t>(length | 0x80));
+        Byte(static_cast<std::uint8_t>(length));
         bytes.insert(bytes.end(), text.begin(), text.end());
         return *this;
     }
@@ -292,6 +294,52 @@ TEST_F(NrbfTest, HandBuiltStreams) {
     StreamBuilder text;
     text.Byte(6).Int(1).Text("hello").End();
     EXPECT_EQ(*Serializer::DeserializeBytes<std::string>(text.bytes).Value, "hello");
+}
+
+// A message with its device id and two members no message has: a long text, and a reference to an
+// array of long texts stored after the message (later: what that member refers to).
+std::vector<std::uint8_t> PaddedMessageStream(std::int32_t later, bool writeArray = true) {
+    StreamBuilder stream;
+    stream.Byte(12).Int(2).Text("Ostrane");
+    stream.Byte(5)
+        .Int(1)
+        .Text("Ostrane.Messages.RpcMessage")
+        .Int(3)
+        .Text("DeviceId")
+        .Text("Junk")
+        .Text("Later");
+    stream.Byte(1).Byte(1).Byte(2).Int(2);  // String, String, Object; library 2
+    stream.Byte(6).Int(3).Text("d1");
+    stream.Byte(6).Int(4).Text(std::string(20'000, 'x'));
+    stream.Byte(9).Int(later);
+    if (writeArray) {
+        stream.Byte(17).Int(5).Int(3);
+        for (std::int32_t i = 0; i < 3; ++i) stream.Byte(6).Int(6 + i).Text(std::string(5'000, 'y'));
+    }
+    return stream.End().bytes;
+}
+
+TEST_F(NrbfTest, MembersTheTypeDoesNotHaveAreCheckedNotBuilt) {
+    JsonReadStats stats;
+    const auto read = BinarySerializer().DeserializeBytes<Wire::Message>(PaddedMessageStream(5), &stats);
+    ASSERT_TRUE(read.Value) << read.Error;
+    EXPECT_EQ(read.Value->DeviceId, "d1");
+    EXPECT_EQ(stats.ValuesBuilt, 2u);  // the message and its device id
+    EXPECT_EQ(stats.TextBytesBuilt, 2u);
+
+    // Damage behind a left-out member refuses the stream as the whole tree does.
+    const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> damaged = {
+        {PaddedMessageStream(9, false), "reference to missing object 9"},
+        {PaddedMessageStream(1), "object 1 refers back to itself"},
+    };
+    for (const auto& [stream, why] : damaged) {
+        std::string whole;
+        ASSERT_FALSE(ReadNrbf(stream, &whole));
+        EXPECT_NE(whole.find(why), std::string::npos) << whole;
+        const auto refused = BinarySerializer().DeserializeBytes<Wire::Message>(stream);
+        EXPECT_FALSE(refused.Value);
+        EXPECT_EQ(refused.Error, "The binary object stream cannot be read: " + whole);
+    }
 }
 
 TEST_F(NrbfTest, TheFacadeReadsJsonFirstAndTheBinaryStreamOnlyAsAFallback) {
