@@ -8,6 +8,7 @@
 #include "app/startup/common/scene_catalog.h"
 #include "app/startup/startup_wiring.h"
 #include "app/startup/utility/app_version_profile_ref.h"
+#include "core/rules/assets/presentation_asset.h"
 #include "core/rules/table_generator.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/share_dir.h"

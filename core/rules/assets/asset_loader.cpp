@@ -13,35 +13,9 @@ namespace Maivor::Core {
 using nlohmann::json;
 using Severity = AssetFinding::Severity;
 
-const char* FamilyName(AssetFamily family) {
-    switch (family) {
-        case AssetFamily::Color:
-            return "CardColor";
-        case AssetFamily::Category:
-            return "CardCategory";
-        case AssetFamily::Icon:
-            return "CardIcon";
-        case AssetFamily::Rule:
-            return "Rule";
-        case AssetFamily::Round:
-            return "Round";
-        case AssetFamily::RoundBox:
-            return "RoundBox";
-        case AssetFamily::RandomRoundBox:
-            return "RandomRoundBox";
-        case AssetFamily::GameConfig:
-            return "GameConfig";
-        case AssetFamily::AnimationMap:
-            return "IconActionAnimationMap";
-        case AssetFamily::Condition:
-            return "condition";
-        case AssetFamily::Filter:
-            return "card filter";
-        case AssetFamily::Vibration:
-            return "VibrationConfig";
-        case AssetFamily::Presentation:
-            return "presentation asset";
-    }
+const char* FamilyName(const std::type_info& family) {
+    for (const auto& [name, type] : AssetTypes())
+        if (*type.Family == family) return type.FamilyName;
     return "asset";
 }
 
@@ -186,27 +160,27 @@ void FieldReader::Read(const char* field, Denovra::Utility::VibrationType& out, 
     }
 }
 
-const void* FieldReader::Resolve(const json& value, AssetFamily family, const std::string& field) {
+AssetPointer FieldReader::Resolve(const json& value, const std::type_info& family, const std::string& field) {
     const std::string path = FieldPath(field);
-    if (value.is_null()) return nullptr;
+    if (value.is_null()) return {};
     if (value.is_object()) return _loader.CreateInline(value, _file, family, _asset, path);
     if (!value.is_string()) {
         Error("field '" + path + "': expected the name of a " + FamilyName(family));
-        return nullptr;
+        return {};
     }
     const std::string name = value.get<std::string>();
     const auto& index = _loader.Database()._index;
     const auto it = index.find(name);
     if (it == index.end()) {
         Error("field '" + path + "': unknown reference '" + name + "'");
-        return nullptr;
+        return {};
     }
-    if (it->second.Family != family) {
+    if (it->second.Asset.Family() != family) {
         Error("field '" + path + "': '" + name + "' is a " + it->second.Type + ", expected a " +
               FamilyName(family));
-        return nullptr;
+        return {};
     }
-    return it->second.Object;
+    return it->second.Asset;
 }
 
 // ---- AssetLoader ----
@@ -255,26 +229,27 @@ std::string NameOf(const json& object) {
 }
 }  // namespace
 
-const void* AssetLoader::CreateInline(const json& object, const std::string& file, AssetFamily family,
-                                      const std::string& owner, const std::string& field) {
+AssetPointer AssetLoader::CreateInline(const json& object, const std::string& file,
+                                       const std::type_info& family, const std::string& owner,
+                                       const std::string& field) {
     const AssetType* type = TypeOf(*this, object, file, owner, "field '" + field + "': ");
-    if (!type) return nullptr;
-    if (type->Family != family) {
+    if (!type) return {};
+    if (*type->Family != family) {
         Report(Severity::Error, file, owner,
                "field '" + field + "': a " + object["type"].get<std::string>() + " where a " +
                    FamilyName(family) + " is expected");
-        return nullptr;
+        return {};
     }
     if (_inlineDepth >= MaxConditionDepth) {
         Report(
             Severity::Error, file, owner,
             "field '" + field + "': inline assets nested deeper than " + std::to_string(MaxConditionDepth));
-        return nullptr;
+        return {};
     }
     const std::string name = NameOf(object);
-    if (!ReserveName(name, file, owner)) return nullptr;
+    if (!ReserveName(name, file, owner)) return {};
     _inlineNames.emplace(name, file);
-    void* created = type->Create(_db, name);
+    const AssetPointer created = type->Create(_db, name);
     ++_inlineDepth;
     {
         FieldReader reader(*this, object, file, name);
@@ -292,14 +267,15 @@ const std::string& AssetLoader::FileOf(const std::string& name) const {
 // Named references can close a loop of conditions or chain them deeper than inline nesting may go; either
 // would make copying the trees into rules recurse without end. Such a child is a finding and is left out.
 void AssetLoader::CheckConditionNesting() {
-    std::map<const void*, int>
-        heights;  // finished conditions: the levels of their trees; -1 while on the walk
-    for (const auto& condition : _db._conditions) CheckCondition(*condition, 1, heights);
+    std::map<const Conditions::Condition*, int>
+        heights;  // finished: the levels of their trees; -1 on the walk
+    for (Conditions::Condition* condition : _db.Made<Conditions::Condition>())
+        CheckCondition(*condition, 1, heights);
 }
 
 // The levels of the condition's tree (1 for a leaf), the condition standing at the given depth.
 int AssetLoader::CheckCondition(Conditions::Condition& condition, int depth,
-                                std::map<const void*, int>& heights) {
+                                std::map<const Conditions::Condition*, int>& heights) {
     using namespace Conditions;
     if (const auto it = heights.find(&condition); it != heights.end()) return it->second;
     heights[&condition] = -1;
@@ -369,10 +345,9 @@ void AssetLoader::LoadFolder() {
             const std::string name = NameOf(object);
             const AssetType* type = TypeOf(*this, object, file, name, "");
             if (!type || !ReserveName(name, file, name)) continue;
-            void* created = type->Create(_db, name);
-            _db._index.emplace(
-                name, AssetDatabase::Entry{type->Family, object["type"].get<std::string>(), created, file});
-            _db._order.push_back(name);
+            const AssetPointer created = type->Create(_db, name);
+            _db._index.emplace(name, AssetDatabase::Entry{created, object["type"].get<std::string>(), file});
+            _db._order.push_back(created);
             pending.push_back({file, &object, created, type, name});
         }
     }
@@ -381,7 +356,9 @@ void AssetLoader::LoadFolder() {
         item.Type->Fill(reader, item.Created);
     }
     CheckConditionNesting();
-    for (const auto& rule : _db._rules) rule->BuildCondition();
+    for (Rule* rule : _db.Made<Rule>()) rule->BuildCondition();
+    const std::vector<GameConfig*> configs = _db.Made<GameConfig>();
+    if (!configs.empty()) _db._config = configs.front();
     LoadLanguageTables();
     RunChecks();
 }
@@ -415,7 +392,7 @@ void AssetLoader::RunChecks() {
         if (config->TableSizes.empty()) fault("TableSizes is empty");
         if (config->InitialRounds.empty()) fault("InitialRounds is empty");
     }
-    if (_db._gameConfigs.size() > 1) Report(Severity::Error, "", "", "more than one GameConfig asset");
+    if (_db.Made<GameConfig>().size() > 1) Report(Severity::Error, "", "", "more than one GameConfig asset");
     for (const auto* round : _db.All<Round>())
         if (round->PossibleRules.empty())
             Report(Severity::Error, fileOf(round->Name), round->Name, "PossibleRules is empty");
@@ -454,15 +431,6 @@ std::unique_ptr<AssetDatabase> AssetDatabase::Load(const std::filesystem::path& 
 int AssetDatabase::Count(Severity level) const {
     return static_cast<int>(std::count_if(_findings.begin(), _findings.end(),
                                           [&](const AssetFinding& f) { return f.Level == level; }));
-}
-
-const void* AssetDatabase::FindRaw(std::string_view name, AssetFamily family) const {
-    const auto it = _index.find(std::string(name));
-    return it != _index.end() && it->second.Family == family ? it->second.Object : nullptr;
-}
-
-const GameConfig* AssetDatabase::Config() const {
-    return _gameConfigs.empty() ? nullptr : _gameConfigs.front().get();
 }
 
 }  // namespace Maivor::Core

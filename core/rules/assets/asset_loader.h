@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -35,8 +36,7 @@ class FieldReader {
     void Read(const char* field, Conditions::CardFilterMode& out, bool required = false);
     void Read(const char* field, Denovra::Utility::VibrationType& out, bool required = false);
 
-    template <typename T>
-    void Ref(const char* field, const T*& out, bool required = false);
+    // A reference to an asset of T's family (T may be const).
     template <typename T>
     void Ref(const char* field, T*& out, bool required = false);
     // What becomes of a list entry that names nothing (null, or a reference that did not resolve).
@@ -44,9 +44,6 @@ class FieldReader {
         Kept,     // kept as nullptr: the list's users skip missing entries
         LeftOut,  // left out, with a finding: the list's users need every entry
     };
-    template <typename T>
-    void RefList(const char* field, std::vector<const T*>& out, bool required = false,
-                 Missing missing = Missing::Kept);
     template <typename T>
     void RefList(const char* field, std::vector<T*>& out, bool required = false,
                  Missing missing = Missing::Kept);
@@ -61,7 +58,7 @@ class FieldReader {
 
   private:
     const nlohmann::json* Take(const char* field, bool required);
-    const void* Resolve(const nlohmann::json& value, AssetFamily family, const std::string& field);
+    AssetPointer Resolve(const nlohmann::json& value, const std::type_info& family, const std::string& field);
     std::string FieldPath(const std::string& field) const {
         return _path.empty() ? field : _path + "." + field;
     }
@@ -75,9 +72,10 @@ class FieldReader {
 };
 
 struct AssetType {
-    AssetFamily Family;
-    std::function<void*(AssetDatabase&, const std::string& name)> Create;
-    std::function<void(FieldReader&, void*)> Fill;
+    const std::type_info* Family;  // the class the type's assets are stored and referenced as
+    const char* FamilyName;        // what findings call an asset of that family
+    std::function<AssetPointer(AssetDatabase&, const std::string& name)> Create;
+    std::function<void(FieldReader&, AssetPointer)> Fill;
 };
 
 // The asset types by their "type" name.
@@ -89,22 +87,24 @@ class AssetLoader {
     void LoadFolder();
     void Report(AssetFinding::Severity level, const std::string& file, const std::string& asset,
                 std::string text);
-    // Creates and fills an inline asset; nullptr after reporting when it is faulty.
-    const void* CreateInline(const nlohmann::json& object, const std::string& file, AssetFamily family,
-                             const std::string& owner, const std::string& field);
+    // Creates and fills an inline asset; an empty pointer after reporting when it is faulty.
+    AssetPointer CreateInline(const nlohmann::json& object, const std::string& file,
+                              const std::type_info& family, const std::string& owner,
+                              const std::string& field);
     AssetDatabase& Database() { return _db; }
 
   private:
     struct Pending {
         std::string File;
         const nlohmann::json* Object;
-        void* Created;
+        AssetPointer Created;
         const AssetType* Type;
         std::string Name;
     };
     bool ReserveName(const std::string& name, const std::string& file, const std::string& owner);
     void CheckConditionNesting();
-    int CheckCondition(Conditions::Condition& condition, int depth, std::map<const void*, int>& heights);
+    int CheckCondition(Conditions::Condition& condition, int depth,
+                       std::map<const Conditions::Condition*, int>& heights);
     const std::string& FileOf(const std::string& name) const;
     void LoadLanguageTables();
     void RunChecks();
@@ -116,7 +116,8 @@ class AssetLoader {
     std::vector<nlohmann::json> _documents;
 };
 
-const char* FamilyName(AssetFamily family);
+// What findings call an asset of the family (the class its assets are stored as).
+const char* FamilyName(const std::type_info& family);
 
 // The deepest nesting of conditions, inline or by reference, that a configuration may hold. Far deeper than
 // any authored rule, and shallow enough that reading, copying and evaluating a tree (all recursive) stay far
@@ -124,30 +125,22 @@ const char* FamilyName(AssetFamily family);
 constexpr int MaxConditionDepth = 64;
 
 template <typename T>
-void FieldReader::Ref(const char* field, const T*& out, bool required) {
+void FieldReader::Ref(const char* field, T*& out, bool required) {
     const auto* value = Take(field, required);
     if (!value) return;
-    out = static_cast<const T*>(Resolve(*value, AssetDatabase::FamilyOf<T>(), field));
+    out = Resolve(*value, typeid(AssetFamily<T>), field).template As<T>();
     if (required && value->is_null()) Error("field '" + FieldPath(field) + "' must not be null");
 }
 
 template <typename T>
-void FieldReader::Ref(const char* field, T*& out, bool required) {
-    const T* resolved = out;
-    Ref<T>(field, resolved, required);
-    out = const_cast<T*>(resolved);
-}
-
-template <typename T>
-void FieldReader::RefList(const char* field, std::vector<const T*>& out, bool required, Missing missing) {
+void FieldReader::RefList(const char* field, std::vector<T*>& out, bool required, Missing missing) {
     const auto* value = Take(field, required);
     if (!value) return;
     if (!value->is_array()) return Error("field '" + FieldPath(field) + "': expected a list");
     out.clear();
     for (std::size_t i = 0; i < value->size(); ++i) {
         const std::string entry = std::string(field) + "[" + std::to_string(i) + "]";
-        const auto* resolved =
-            static_cast<const T*>(Resolve((*value)[i], AssetDatabase::FamilyOf<T>(), entry));
+        T* resolved = Resolve((*value)[i], typeid(AssetFamily<T>), entry).template As<T>();
         if (!resolved && missing == Missing::LeftOut) {
             // Resolve has reported a bad reference; a null entry is reported here.
             if ((*value)[i].is_null()) Error("field '" + FieldPath(entry) + "' must not be null");
@@ -155,14 +148,6 @@ void FieldReader::RefList(const char* field, std::vector<const T*>& out, bool re
         }
         out.push_back(resolved);
     }
-}
-
-template <typename T>
-void FieldReader::RefList(const char* field, std::vector<T*>& out, bool required, Missing missing) {
-    std::vector<const T*> resolved;
-    RefList<T>(field, resolved, required, missing);
-    out.clear();
-    for (const T* item : resolved) out.push_back(const_cast<T*>(item));
 }
 
 template <typename R, typename Fill>

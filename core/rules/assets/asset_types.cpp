@@ -1,5 +1,9 @@
-// The field list of every asset type: the names written in asset files, in the order of the types' fields.
+// Every asset type by its "type" name, with its field list: the names written in asset files, in the order
+// of the types' fields. A new asset type is one entry in the table below.
+#include <cassert>
+
 #include "core/rules/assets/asset_loader.h"
+#include "core/rules/assets/presentation_asset.h"
 #include "core/rules/conditions/card_filters.h"
 #include "core/rules/conditions/category_conditions.h"
 #include "core/rules/conditions/color_conditions.h"
@@ -12,26 +16,18 @@ using namespace Conditions;
 
 namespace {
 template <typename T>
-void* Adopt(AssetDatabase& db, const std::string& name) {
+AssetPointer Adopt(AssetDatabase& db, const std::string& name) {
     auto object = std::make_unique<T>();
     object->Name = name;
-    T* raw = db.Own(std::move(object));
-    if constexpr (std::is_base_of_v<Condition, T>)
-        return static_cast<Condition*>(raw);
-    else if constexpr (std::is_base_of_v<CardFilter, T>)
-        return static_cast<CardFilter*>(raw);
-    else
-        return raw;
+    return AssetPointer(db.Own(std::move(object)));
 }
 
+// The asset Adopt<T> made, to be filled.
 template <typename T>
-T& As(void* object) {
-    if constexpr (std::is_base_of_v<Condition, T>)
-        return static_cast<T&>(*static_cast<Condition*>(object));
-    else if constexpr (std::is_base_of_v<CardFilter, T>)
-        return static_cast<T&>(*static_cast<CardFilter*>(object));
-    else
-        return *static_cast<T*>(object);
+T& As(AssetPointer object) {
+    T* typed = object.As<T>();
+    assert(typed && "filled by the type that made it");
+    return *typed;
 }
 
 void FillColor(FieldReader& r, CardColor& color) {
@@ -173,9 +169,9 @@ void FillConditionBase(FieldReader& r, Condition& condition) {
 
 template <typename T, typename Fill>
 AssetType ConditionType(Fill fill) {
-    return {AssetFamily::Condition,
+    return {&typeid(Condition), "condition",
             [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
-            [fill](FieldReader& r, void* object) {
+            [fill](FieldReader& r, AssetPointer object) {
                 T& condition = As<T>(object);
                 FillConditionBase(r, condition);
                 fill(r, condition);
@@ -184,20 +180,21 @@ AssetType ConditionType(Fill fill) {
 
 template <typename T, typename Fill>
 AssetType FilterType(Fill fill) {
-    return {AssetFamily::Filter,
+    return {&typeid(CardFilter), "card filter",
             [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
-            [fill](FieldReader& r, void* object) {
+            [fill](FieldReader& r, AssetPointer object) {
                 T& filter = As<T>(object);
                 r.Read("FilterMode", filter.FilterMode);
                 fill(r, filter);
             }};
 }
 
+// A type that is a family of its own; familyName is what findings call it (by default its type name).
 template <typename T, typename Fill>
-AssetType PlainType(Fill fill) {
-    return {AssetDatabase::FamilyOf<T>(),
+AssetType PlainType(Fill fill, const char* familyName = nullptr) {
+    return {&typeid(T), familyName,
             [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
-            [fill](FieldReader& r, void* object) { fill(r, As<T>(object)); }};
+            [fill](FieldReader& r, AssetPointer object) { fill(r, As<T>(object)); }};
 }
 }  // namespace
 
@@ -214,11 +211,13 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
         t["GameConfig"] = PlainType<GameConfig>(FillGameConfig);
         t["VibrationConfig"] = PlainType<Denovra::Utility::VibrationConfig>(FillVibration);
         for (const char* type : {"SoundConfig", "AudioMixer"})
-            t[type] = PlainType<PresentationAsset>([type](FieldReader& r, PresentationAsset& asset) {
-                asset.Type = type;
-                asset.Json = r.Object();
-                r.TakeAll();
-            });
+            t[type] = PlainType<PresentationAsset>(
+                [type](FieldReader& r, PresentationAsset& asset) {
+                    asset.Type = type;
+                    asset.Json = r.Object();
+                    r.TakeAll();
+                },
+                "presentation asset");
         t["IconActionAnimationMap"] = PlainType<IconActionAnimationMap>(FillAnimationMap);
 
         // A composite's every child is evaluated and copied: an entry that names nothing is left out.
@@ -291,6 +290,9 @@ const std::map<std::string, AssetType, std::less<>>& AssetTypes() {
             r.Read("Right", f.Right);
         });
         t["OthersCardFilter"] = FilterType<OthersCardFilter>([](FieldReader&, OthersCardFilter&) {});
+
+        for (auto& [type, entry] : t)
+            if (!entry.FamilyName) entry.FamilyName = type.c_str();
         return t;
     }();
     return types;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/records/next_round_statistics_saved_game.h"
+#include "core/rules/assets/presentation_asset.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/audio/audio_clip.h"
 #include "engine/sdl/audio/audio_format.h"

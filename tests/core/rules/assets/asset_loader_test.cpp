@@ -5,6 +5,7 @@
 
 #include "core/rules/assets/asset_database.h"
 #include "core/rules/assets/asset_loader.h"
+#include "core/rules/assets/presentation_asset.h"
 #include "core/rules/conditions/composite_conditions.h"
 #include "core/rules/conditions/number_conditions.h"
 #include "core/rules/validation.h"
@@ -80,6 +81,43 @@ TEST_F(AssetFolder, ResolvesReferencesOnceIntoSharedObjects) {
     ASSERT_EQ(rule->Condition().Conditions.size(), 2u);
     EXPECT_NE(rule->Condition().Conditions[0], rule->SpecialConditions[0].Condition);
     EXPECT_EQ(rule->Condition().Conditions[1]->Filter, rule->SpecialConditions[1].Filter);
+}
+
+TEST_F(AssetFolder, LookupsAnswerOnlyForTheAssetsTypeAndListInLoadOrder) {
+    Write("b.json", R"([{"type": "LowerNumberCondition", "name": "Low"},
+        {"type": "HigherNumberCondition", "name": "High",
+         "Filter": {"type": "OthersCardFilter", "name": "Elsewhere"}}])");
+    Write("a.json", R"([{"type": "HigherNumberCondition", "name": "Top"},
+        {"type": "CardColor", "name": "Red", "Color": "#FF0000"},
+        {"type": "SoundConfig", "name": "Sounds", "Volume": 0.5}])");
+    const auto db = Load(false);
+    ASSERT_EQ(db->ErrorCount(), 0) << db->Findings()[0].ToString();
+
+    // Another type under the name, or a condition of another class, is nothing.
+    EXPECT_EQ(db->Find<CardIcon>("Red"), nullptr);
+    EXPECT_EQ(db->Find<CardColor>("Top"), nullptr);
+    EXPECT_EQ(db->Find<Conditions::CardFilter>("Top"), nullptr);
+    EXPECT_EQ(db->Find<Conditions::LowerNumberCondition>("Top"), nullptr);
+    EXPECT_EQ(db->Find<CardColor>("Nobody"), nullptr);
+    // A condition is the same object by its family, its base class and its own class.
+    const Conditions::Condition* top = db->Find<Conditions::Condition>("Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(db->Find<Conditions::ExtremeNumberCondition>("Top"), top);
+    EXPECT_EQ(db->Find<Conditions::HigherNumberCondition>("Top"), top);
+
+    const auto names = [](const auto& assets) {
+        std::vector<std::string> list;
+        for (const auto* asset : assets) list.push_back(asset->Name);
+        return list;
+    };
+    EXPECT_EQ(names(db->All<Conditions::Condition>()), (std::vector<std::string>{"Top", "Low", "High"}));
+    EXPECT_EQ(names(db->All<Conditions::HigherNumberCondition>()), (std::vector<std::string>{"Top", "High"}));
+    EXPECT_TRUE(db->All<Conditions::CardFilter>().empty());  // the inline filter is not referenceable
+    const auto presentation = db->All<PresentationAsset>();
+    ASSERT_EQ(presentation.size(), 1u);
+    EXPECT_EQ(presentation[0]->Type, "SoundConfig");
+    EXPECT_EQ(presentation[0]->Json.value("Volume", 0.0), 0.5);
+    EXPECT_EQ(db->Config(), nullptr);
 }
 
 TEST_F(AssetFolder, ReportsFaultsWithFileAndAssetAndGoesOn) {
