@@ -89,10 +89,9 @@ void TryAct6x8(benchmark::State& state, Rule Scenario::*rule) {
             }
             pool[static_cast<std::size_t>(current)]->SetRule(&(scenario.*rule));
         }
-        int removed = 0;
         const std::uint64_t before = Bench::Allocations();
-        benchmark::DoNotOptimize(pool[static_cast<std::size_t>(current)]->TryAct(PlayerAction::Click, removed,
-                                                                                 cell / 8, cell % 8, true));
+        benchmark::DoNotOptimize(
+            pool[static_cast<std::size_t>(current)]->TryAct(PlayerAction::Click, cell / 8, cell % 8, true));
         allocations += Bench::Allocations() - before;
         ++acts;
         ++cell;

@@ -56,8 +56,7 @@ GameActResult Game::TryAct(PlayerAction action, int cardX, int cardY) {
     } else if (Table->GetRule()->Action == PlayerAction::Click) {
         return GameActResult::NoAction;
     }
-    int removed = 0;
-    const GameActResult result = Table->TryAct(action, removed, cardX, cardY, true);
+    const GameActResult result = Table->TryAct(action, cardX, cardY, true).Result;
     if (result == GameActResult::Fail) {
         if (_bonusTries >= 1) --_bonusTries;
         ++TotalErrorsMade;
@@ -138,9 +137,8 @@ const Difficulity& Game::Difficulty() const {
 
 const Difficulity& Game::NextStageDifficulity() const {
     if (RoundBox) {
-        int next = -1;
         const int index = DifficulityIndex;
-        if (!RoundBox->GetNext(next) && static_cast<std::size_t>(index) + 1 < _config->Difficulities.size())
+        if (!RoundBox->GetNext(-1).Box && static_cast<std::size_t>(index) + 1 < _config->Difficulities.size())
             return _config->Difficulities[static_cast<std::size_t>(index) + 1];
     }
     return Difficulty();

@@ -3,8 +3,8 @@
 // the round clock, and the step from round to round. There is at most one game, Game::Current().
 //
 // Every random choice of the game flow comes from the global generator (Engine::Random) and is handed
-// back through an index argument (-1 on entry asks for a fresh choice), so the action log can replay it
-// without drawing. The stored properties are public fields in declaration order; derived properties are
+// back as an index in the result (-1 in the argument asks for a fresh choice), so the action log can replay
+// it without drawing. The stored properties are public fields in declaration order; derived properties are
 // methods. The virtual operations keep the slot order Init, TryAct, Update, SaveMe, Destroy, NextRound,
 // GenerateTable, EndGame, for the saved-game subclasses.
 #include <memory>
@@ -17,12 +17,14 @@
 #include "core/play/optional_protected_int.h"
 #include "core/play/protected_float.h"
 #include "core/play/protected_int.h"
+#include "core/play/round_choices.h"
 #include "core/rules/card.h"
 #include "core/rules/game_config.h"
 #include "core/rules/icon_records.h"
 #include "core/rules/round_box.h"
 #include "core/rules/rule.h"
 #include "core/rules/table.h"
+#include "core/rules/table_generation_data.h"
 
 namespace Maivor::Core {
 
@@ -77,29 +79,35 @@ class Game {
     virtual void SaveMe();
     // Clears Current; the game object stays valid until the next game is created.
     virtual void Destroy();
-    virtual void NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex);
+    // Prepares the next round with the given choices (-1: drawn); returns the choices made.
+    virtual RoundChoices NextRound(RoundChoices choices);
     virtual void GenerateTable(int tableSeed);
-    // The chain of round boxes ran out: wins the whole game (true) or starts the next stage.
-    virtual bool EndGame(int& roundIndex);
+    // What ending the chain of round boxes did: won the whole game, or started the next stage from the
+    // initial box at RoundIndex.
+    struct EndGameOutcome {
+        bool WonWholeGame = false;
+        int RoundIndex = -1;
+    };
+    // The chain of round boxes ran out: wins the whole game or starts the next stage (its first box at
+    // roundIndex, -1: drawn).
+    virtual EndGameOutcome EndGame(int roundIndex);
 
+    // The next round with every choice drawn.
     void NextRound();
     bool CheckWin();
     void ConsumeExcessTime(float roundTime);
     void FinishRound();
-    void TrySetRandomRound(int& randomRoundIndex);
-    std::unique_ptr<Core::Rule> GetNewRule(int& ruleIndex, int& descriptionIndex);
-
-    struct TableGenerationData {
-        int Width = 0;
-        int Height = 0;
-        float RandomReplacementChance = 0;
-        float JumpChance = 0;
-        std::vector<GenerationIconInfo> Icons;
-        std::vector<std::vector<SingleCardSet>> SingleCardSets;
+    // Puts a random round in place of the planned one, or not; returns the choice made: the index of the
+    // random round, or -2 for none (-1 in the argument: drawn).
+    int TrySetRandomRound(int randomRoundIndex);
+    // The round's new rule and the index it was chosen by among the round's possible rules; its wording's
+    // index is the rule's DescriptionIndex(). Either argument -1: drawn.
+    struct NewRule {
+        std::unique_ptr<Core::Rule> Rule;
+        int RuleIndex = -1;
     };
-    void GetTableGenerationData(int& tableWidth, int& tableHeight, float& randomReplacementChance,
-                                float& jumpChance, std::vector<GenerationIconInfo>& icons,
-                                std::vector<std::vector<SingleCardSet>>& singleCardSets) const;
+    NewRule GetNewRule(int ruleIndex, int descriptionIndex);
+
     TableGenerationData GetTableGenerationData() const;
 
     // Derived properties.

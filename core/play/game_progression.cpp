@@ -1,5 +1,5 @@
 // The step from round to round and from stage to stage, the round's rule and table, and the bonuses of a
-// won round. Every draw is written back into its index argument.
+// won round. Every draw is handed back as an index, so a recorded game replays it.
 #include <algorithm>
 #include <stdexcept>
 
@@ -9,12 +9,12 @@
 
 namespace Maivor::Core {
 namespace {
-const Core::RoundBox* InitialBox(const std::vector<const Core::RoundBox*>& boxes, int& roundIndex) {
+RoundBoxChoice InitialBox(const std::vector<const Core::RoundBox*>& boxes, int roundIndex) {
     if (roundIndex == -1) roundIndex = Engine::Random::Range(0, static_cast<int>(boxes.size()));
     if (roundIndex < 0 || static_cast<std::size_t>(roundIndex) >= boxes.size())
         throw std::out_of_range("initial round box " + std::to_string(roundIndex) + " of " +
                                 std::to_string(boxes.size()));
-    return boxes[static_cast<std::size_t>(roundIndex)];
+    return {boxes[static_cast<std::size_t>(roundIndex)], roundIndex};
 }
 
 // The awarded tier: walking up from the first, the last one whose successor's threshold is not above the
@@ -33,24 +33,27 @@ const Tier* TierFor(const std::vector<Tier>& tiers, Threshold threshold, float v
 }  // namespace
 
 void Game::NextRound() {
-    int roundIndex = -1, ruleIndex = -1, descriptionIndex = -1, randomRoundIndex = -1;
-    NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
+    NextRound(RoundChoices{});
 }
 
-void Game::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) {
+RoundChoices Game::NextRound(RoundChoices choices) {
     DifficultyIncreased = false;
-    const Core::RoundBox* box =
-        RoundBox ? RoundBox->GetNext(roundIndex) : InitialBox(_initialRoundBoxes, roundIndex);
-    RoundBox = box;
-    if (!RoundBox) EndGame(roundIndex);
+    const RoundBoxChoice box =
+        RoundBox ? RoundBox->GetNext(choices.RoundIndex) : InitialBox(_initialRoundBoxes, choices.RoundIndex);
+    RoundBox = box.Box;
+    choices.RoundIndex = box.Index;
+    if (!RoundBox) choices.RoundIndex = EndGame(choices.RoundIndex).RoundIndex;
     if (RoundBox) {
         ++RoundIndex;
         ++CurrentDifficulityRoundIndex;
         _roundStartScore = static_cast<int>(Score);
         RoundTimeWasted = 0.0f;
-        TrySetRandomRound(randomRoundIndex);
+        choices.RandomRoundIndex = TrySetRandomRound(choices.RandomRoundIndex);
         ConsumeExcessTime(Difficulty().RoundTime);
-        Rules.push_back(GetNewRule(ruleIndex, descriptionIndex));
+        NewRule rule = GetNewRule(choices.RuleIndex, choices.DescriptionIndex);
+        choices.RuleIndex = rule.RuleIndex;
+        choices.DescriptionIndex = rule.Rule->DescriptionIndex();
+        Rules.push_back(std::move(rule.Rule));
         if (TimeBonus && TimeBonus->IsQuick) ++QuickRounds;
         if (ErrorBonus && ErrorBonus->IsAccurate) ++AccurateRounds;
         const float roundTime = Difficulty().RoundTime + _bonusTime;
@@ -73,22 +76,24 @@ void Game::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int
         }
     }
     Table.reset();
+    return choices;
 }
 
-bool Game::EndGame(int& roundIndex) {
+Game::EndGameOutcome Game::EndGame(int roundIndex) {
     if (static_cast<std::size_t>(static_cast<int>(DifficulityIndex)) + 1 == _config->Difficulities.size()) {
         State = GameState::WonWholeGame;
-        return true;
+        return {true, roundIndex};
     }
     CurrentDifficulityRoundIndex = 0;
     ++DifficulityIndex;
     Rules.clear();
     DifficultyIncreased = true;
-    RoundBox = InitialBox(_initialRoundBoxes, roundIndex);
-    return false;
+    const RoundBoxChoice box = InitialBox(_initialRoundBoxes, roundIndex);
+    RoundBox = box.Box;
+    return {false, box.Index};
 }
 
-void Game::TrySetRandomRound(int& randomRoundIndex) {
+int Game::TrySetRandomRound(int randomRoundIndex) {
     const int interval = _config->RandRoundResetInterval;
     if (interval != 0 && (RoundIndex + 1) % interval == 0) _randomRoundProbability = 0;
     std::vector<const Core::Round*> candidates;
@@ -117,9 +122,10 @@ void Game::TrySetRandomRound(int& randomRoundIndex) {
     const float step =
         randomRoundIndex < 0 ? _config->RandRoundChanceIncrease : _config->RandRoundChanceDecrease;
     _randomRoundProbability = std::clamp(_randomRoundProbability + step, 0.0f, 1.0f);
+    return randomRoundIndex;
 }
 
-std::unique_ptr<Core::Rule> Game::GetNewRule(int& ruleIndex, int& descriptionIndex) {
+Game::NewRule Game::GetNewRule(int ruleIndex, int descriptionIndex) {
     const auto& possible = RoundBox->Round->PossibleRules;
     if (possible.empty())
         throw std::out_of_range("round " + RoundBox->Round->ToString() + " has no possible rules");
@@ -142,35 +148,26 @@ std::unique_ptr<Core::Rule> Game::GetNewRule(int& ruleIndex, int& descriptionInd
     // hidden next-round game) then draws its later rules as the game that made the choices would.
     const Core::Rule& rule = *possible[static_cast<std::size_t>(ruleIndex)];
     ++_ruleUsageCount[rule.Name];
-    return rule.Instantiate(descriptionIndex);
+    return {rule.Instantiate(descriptionIndex), ruleIndex};
 }
 
-void Game::GetTableGenerationData(int& tableWidth, int& tableHeight, float& randomReplacementChance,
-                                  float& jumpChance, std::vector<GenerationIconInfo>& icons,
-                                  std::vector<std::vector<SingleCardSet>>& singleCardSets) const {
+TableGenerationData Game::GetTableGenerationData() const {
     const TableSize* size = _config->TableSizeFor(CurrentDifficulityRoundIndex);
     if (!size)
         throw std::out_of_range("no table size for round " +
                                 std::to_string(static_cast<int>(CurrentDifficulityRoundIndex)) +
                                 " of a stage");
-    tableWidth = size->Width;
-    tableHeight = size->Height;
-    randomReplacementChance = _config->RandomReplacementChance;
-    jumpChance = _config->JumpChance;
-    icons.clear();
+    TableGenerationData data;
+    data.Width = size->Width;
+    data.Height = size->Height;
+    data.RandomReplacementChance = _config->RandomReplacementChance;
+    data.JumpChance = _config->JumpChance;
     for (const auto& unlock : _availableIcons)
         if (unlock.LastOpenedDifficulityIndex == DifficulityIndex)
-            icons.push_back(GenerationIconInfo::From(unlock));
-    if (icons.empty()) Engine::Log::Error("iconGenInfos.Count == 0");
-    singleCardSets.clear();
+            data.Icons.push_back(GenerationIconInfo::From(unlock));
+    if (data.Icons.empty()) Engine::Log::Error("iconGenInfos.Count == 0");
     for (const auto& rule : Rules)
-        if (rule->SingleCard) singleCardSets.push_back(rule->SingleCardSets);
-}
-
-Game::TableGenerationData Game::GetTableGenerationData() const {
-    TableGenerationData data;
-    GetTableGenerationData(data.Width, data.Height, data.RandomReplacementChance, data.JumpChance, data.Icons,
-                           data.SingleCardSets);
+        if (rule->SingleCard) data.SingleCardSets.push_back(rule->SingleCardSets);
     return data;
 }
 
@@ -201,8 +198,7 @@ void Game::FinishRound() {
     if (TimeBonus) PayTier(TimeBonus->TimeAdd, TimeBonus->ScoreAdd);
     ConsumeExcessTime(NextStageDifficulity().RoundTime);
     if (State == GameState::WonRound) {
-        int next = -1;
-        if (!RoundBox->GetNext(next) &&
+        if (!RoundBox->GetNext(-1).Box &&
             static_cast<std::size_t>(static_cast<int>(DifficulityIndex)) + 1 == _config->Difficulities.size())
             State = GameState::WonWholeGame;
     }

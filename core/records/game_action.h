@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play/round_choices.h"
 #include "core/rules/player_action.h"
 
 namespace Maivor::Core {
@@ -70,6 +71,14 @@ class NextRoundAction final : public GameAction {
     std::int32_t RuleIndex = 0;
     std::int32_t DescriptionIndex = 0;
     std::int32_t RandomRoundIndex = -1;
+
+    RoundChoices Choices() const { return {RoundIndex, RuleIndex, DescriptionIndex, RandomRoundIndex}; }
+    void SetChoices(const RoundChoices& choices) {
+        RoundIndex = choices.RoundIndex;
+        RuleIndex = choices.RuleIndex;
+        DescriptionIndex = choices.DescriptionIndex;
+        RandomRoundIndex = choices.RandomRoundIndex;
+    }
 
     Type ActionType() const override { return Type::NextRoundAction; }
     void WriteTo(ByteWriter& writer) const override;

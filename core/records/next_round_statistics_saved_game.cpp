@@ -19,48 +19,40 @@ void NextRoundStatisticsSavedGame::Init(const std::vector<const Core::RoundBox*>
 }
 
 void NextRoundStatisticsSavedGame::AdvanceHiddenGame() {
-    _nextRound = {};
-    _nextRuleGame->NextRound(_nextRound.RoundIndex, _nextRound.RuleIndex, _nextRound.DescriptionIndex,
-                             _nextRound.RandomRoundIndex);
+    _nextRound = _nextRuleGame->NextRound(RoundChoices{});
 }
 
-void NextRoundStatisticsSavedGame::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex,
-                                             int& randomRoundIndex) {
+RoundChoices NextRoundStatisticsSavedGame::NextRound(RoundChoices choices) {
     // A recorded round (a replayed one, even when its box index stayed -1 because the chain had ended).
-    if (roundIndex != -1 || Replaying()) {
-        SavedGame::NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
-        _nextRuleGame->NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
-        return;
+    if (choices.RoundIndex != -1 || Replaying()) {
+        const RoundChoices made = SavedGame::NextRound(choices);
+        _nextRuleGame->NextRound(made);
+        return made;
     }
     if (_nextRuleGame->RoundIndex != RoundIndex + 1) {
         Engine::Log::Error("_nextRuleGame.RoundIndex != RoundIndex + 1");
-    } else if (ruleIndex == -1 && descriptionIndex == -1 && randomRoundIndex == -1) {
+    } else if (choices.RuleIndex == -1 && choices.DescriptionIndex == -1 && choices.RandomRoundIndex == -1) {
         // The real game takes the hidden game's choices as recorded ones. Drawing them again from the same
         // generator state would not do: the games differ in state that draws (the real game has paid out
         // surplus time at the end of the round before; the hidden game, which wins no rounds, pays it
         // while it prepares the round), so equal draws are not guaranteed.
-        roundIndex = _nextRound.RoundIndex;
-        ruleIndex = _nextRound.RuleIndex;
-        descriptionIndex = _nextRound.DescriptionIndex;
-        randomRoundIndex = _nextRound.RandomRoundIndex;
+        choices = _nextRound;
     }
     // The real game starts from the generator state the hidden game started from, so what it draws while
     // preparing the round follows the same sequence whichever game prepares it first.
     Engine::Random::SetState(_nextRoundRandomState);
-    SavedGame::NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
+    const RoundChoices made = SavedGame::NextRound(choices);
     _nextRoundRandomState = Engine::Random::State();
     AdvanceHiddenGame();
+    return made;
 }
 
 const Core::Rule* NextRoundStatisticsSavedGame::NextRule() const {
     return _nextRuleGame->Rule();
 }
 
-void NextRoundStatisticsSavedGame::GetTableGenerationDataForNextRound(
-    int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,
-    std::vector<GenerationIconInfo>& icons, std::vector<std::vector<SingleCardSet>>& singleCardSets) const {
-    _nextRuleGame->GetTableGenerationData(tableWidth, tableHeight, randomReplacementChance, jumpChance, icons,
-                                          singleCardSets);
+TableGenerationData NextRoundStatisticsSavedGame::GetTableGenerationDataForNextRound() const {
+    return _nextRuleGame->GetTableGenerationData();
 }
 
 }  // namespace Maivor::Core

@@ -18,25 +18,18 @@ class NextRoundStatisticsSavedGame : public StatisticsSavedGame, public NextRoun
     static NextRoundStatisticsSavedGame* Current();
 
     void Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) override;
-    void NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) override;
+    RoundChoices NextRound(RoundChoices choices) override;
     using Game::NextRound;
 
     const Core::Rule* NextRule() const override;
-    void GetTableGenerationDataForNextRound(
-        int& tableWidth, int& tableHeight, float& randomReplacementChance, float& jumpChance,
-        std::vector<GenerationIconInfo>& icons,
-        std::vector<std::vector<SingleCardSet>>& singleCardSets) const override;
+    TableGenerationData GetTableGenerationDataForNextRound() const override;
     const Game& NextRuleGame() const { return *_nextRuleGame; }
 
   private:
     void AdvanceHiddenGame();
 
-    struct Choices {
-        int RoundIndex = -1, RuleIndex = -1, DescriptionIndex = -1, RandomRoundIndex = -1;
-    };
-
     std::unique_ptr<Game> _nextRuleGame;
-    Choices _nextRound;  // the choices the hidden game made for its round
+    RoundChoices _nextRound;  // the choices the hidden game made for its round
     Engine::RandomState _nextRoundRandomState;
 };
 

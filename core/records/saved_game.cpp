@@ -125,7 +125,7 @@ void SavedGame::Replay(GameActionList& actions) {
             }
             case GameAction::Type::NextRoundAction: {
                 auto& next = static_cast<NextRoundAction&>(action);
-                NextRound(next.RoundIndex, next.RuleIndex, next.DescriptionIndex, next.RandomRoundIndex);
+                next.SetChoices(NextRound(next.Choices()));
                 CheckReplayedRound();
                 break;
             }
@@ -164,14 +164,12 @@ void SavedGame::SaveMe() {
     Game::SaveMe();
 }
 
-void SavedGame::NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) {
+RoundChoices SavedGame::NextRound(RoundChoices choices) {
     _actions.push_back(std::make_unique<NextRoundAction>());
     auto& record = static_cast<NextRoundAction&>(*_actions.back());
-    Game::NextRound(roundIndex, ruleIndex, descriptionIndex, randomRoundIndex);
-    record.RoundIndex = roundIndex;
-    record.RuleIndex = ruleIndex;
-    record.DescriptionIndex = descriptionIndex;
-    record.RandomRoundIndex = randomRoundIndex;
+    const RoundChoices made = Game::NextRound(choices);
+    record.SetChoices(made);
+    return made;
 }
 
 void SavedGame::GenerateTable(int tableSeed) {
@@ -181,10 +179,10 @@ void SavedGame::GenerateTable(int tableSeed) {
     record.TableSeed = tableSeed;
 }
 
-bool SavedGame::EndGame(int& roundIndex) {
-    const bool won = Game::EndGame(roundIndex);
+Game::EndGameOutcome SavedGame::EndGame(int roundIndex) {
+    const EndGameOutcome outcome = Game::EndGame(roundIndex);
     if (State == GameState::WonWholeGame) ClearSavedState();
-    return won;
+    return outcome;
 }
 
 }  // namespace Maivor::Core

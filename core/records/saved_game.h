@@ -33,9 +33,9 @@ class SavedGame : public Game {
     GameActResult TryAct(PlayerAction action, int cardX, int cardY) override;
     bool Update(float deltaTime) override;
     void SaveMe() override;
-    void NextRound(int& roundIndex, int& ruleIndex, int& descriptionIndex, int& randomRoundIndex) override;
+    RoundChoices NextRound(RoundChoices choices) override;
     void GenerateTable(int tableSeed) override;
-    bool EndGame(int& roundIndex) override;
+    EndGameOutcome EndGame(int roundIndex) override;
     using Game::NextRound;
 
   protected:

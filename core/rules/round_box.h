@@ -9,6 +9,13 @@
 namespace Maivor::Core {
 
 class Rule;
+class RoundBox;
+
+// A box chosen by index, and the index it was chosen by (drawn when -1 was asked for).
+struct RoundBoxChoice {
+    const RoundBox* Box = nullptr;
+    int Index = -1;
+};
 
 class Round : public Asset {
   public:
@@ -22,9 +29,9 @@ class RoundBox : public Asset {
     std::vector<const RoundBox*> NextRounds;
     const Core::Round* Round = nullptr;
 
-    // The next box: index -1 draws one from the global generator and is written back for the action log.
-    // Missing entries are skipped; none left gives nullptr and leaves index alone.
-    const RoundBox* GetNext(int& index) const;
+    // The next box: index -1 draws one from the global generator, handed back for the action log.
+    // Missing entries are skipped; none left gives no box and hands the index back unchanged.
+    RoundBoxChoice GetNext(int index) const;
     std::string ToString() const { return WithoutClone(Name); }
 };
 

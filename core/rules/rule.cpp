@@ -29,13 +29,13 @@ void Rule::BuildCondition() {
     }
 }
 
-std::unique_ptr<Rule> Rule::Instantiate(int& descriptionIndex) const {
+std::unique_ptr<Rule> Rule::Instantiate(int descriptionIndex) const {
     auto copy = std::make_unique<Rule>(*this);
     copy->SetDescriptionIndex(descriptionIndex);
     return copy;
 }
 
-void Rule::SetDescriptionIndex(int& index) {
+void Rule::SetDescriptionIndex(int index) {
     if (index == -1) index = Engine::Random::Range(0, static_cast<int>(Descriptions.size()));
     _descriptionIndex = index;
 }

@@ -54,10 +54,11 @@ class Rule : public Asset {
     Conditions::AndCondition& Condition() { return *_condition; }
     const Conditions::AndCondition& Condition() const { return *_condition; }
 
-    // A copy of this rule with the description index chosen (-1: drawn from the global generator) and
-    // written back for the action log.
-    std::unique_ptr<Rule> Instantiate(int& descriptionIndex) const;
-    void SetDescriptionIndex(int& index);
+    // A copy of this rule with the description index chosen (-1: drawn from the global generator); the
+    // index chosen, for the action log, is the copy's DescriptionIndex().
+    std::unique_ptr<Rule> Instantiate(int descriptionIndex) const;
+    // Chooses the wording by index; -1 draws it from the global generator.
+    void SetDescriptionIndex(int index);
     int DescriptionIndex() const { return _descriptionIndex; }
 
     bool FakeRule() const { return SpecialConditions.empty(); }

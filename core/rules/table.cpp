@@ -78,18 +78,12 @@ Card* Table::TryGetCard(int x, int y) const {
     return Contains(x, y) ? _cells[static_cast<std::size_t>(x * _height + y)] : nullptr;
 }
 
-std::vector<Card*> Table::GetNearCards(const Card& card) const {
-    Card* near[4];
-    const int count = GetNearCards(card, near);
-    return {near, near + count};
-}
-
-int Table::GetNearCards(const Card& card, Card* (&out)[4]) const {
-    int count = 0;
+NearCards Table::GetNearCards(const Card& card) const {
+    NearCards near;
     for (const auto& [x, y] : {std::pair{card.X - 1, card.Y}, std::pair{card.X + 1, card.Y},
                                std::pair{card.X, card.Y - 1}, std::pair{card.X, card.Y + 1}})
-        if (Card* near = TryGetCard(x, y)) out[count++] = near;
-    return count;
+        if (Card* found = TryGetCard(x, y)) near.Cards[static_cast<std::size_t>(near.Count++)] = found;
+    return near;
 }
 
 void Table::SetRule(Rule* rule) {
@@ -103,21 +97,20 @@ bool Table::MatchingCardsExist() const {
     return false;
 }
 
-GameActResult Table::TryAct(PlayerAction action, int& removedCount, int cardX, int cardY, bool alwaysRemove) {
+ActOutcome Table::TryAct(PlayerAction action, int cardX, int cardY, bool alwaysRemove) {
     std::fill(_modified.begin(), _modified.end(), 0);
     _modified[static_cast<std::size_t>(CellIndex(cardX, cardY))] = 1;
-    removedCount = 0;
     const PlayerAction ruleAction = _rule->Action;
-    GameActResult result = GameActResult::NoAction;
+    ActOutcome outcome;
 
     if (action == PlayerAction::Click) {
         if (Card* card = (*this)(cardX, cardY)) {
             const bool satisfied = _rule->IsSatisfying(card);
             if (satisfied || alwaysRemove) {
                 RemoveCard(card->X, card->Y);
-                removedCount = 1;
+                outcome.Removed = 1;
             }
-            result =
+            outcome.Result =
                 satisfied && ruleAction == PlayerAction::Click ? GameActResult::Success : GameActResult::Fail;
             MakeRandomCardReplacements();
             MakeJumps(cardX, cardY);
@@ -127,13 +120,13 @@ GameActResult Table::TryAct(PlayerAction action, int& removedCount, int cardX, i
         for (Card* card : Cards())
             if (_rule->IsSatisfying(card)) _actCards.push_back(card);
         for (Card* card : _actCards) RemoveCard(card->X, card->Y);
-        removedCount = static_cast<int>(_actCards.size());
-        result = GameActResult::Success;
+        outcome.Removed = static_cast<int>(_actCards.size());
+        outcome.Result = GameActResult::Success;
     }
     for (const Card* card : _turnChanged)
         _turnChangedFlags[static_cast<std::size_t>(card - _storage.data())] = 0;
     _turnChanged.clear();
-    return result;
+    return outcome;
 }
 
 void Table::RemoveCard(int cardX, int cardY) {
@@ -226,8 +219,9 @@ void Table::MakeJumps(int clickX, int clickY) {
         if (_modified[index] || IsTurnChanged(card)) return;
         if (!_random.Chance(_jumpChance)) return;
         const int x = static_cast<int>(index) / _height, y = static_cast<int>(index) % _height;
-        int freeX, freeY;
-        if (!GetFreeCell(x, y, clickX, clickY, freeX, freeY)) return;
+        const std::optional<Position> free = GetFreeCell(x, y, clickX, clickY);
+        if (!free) return;
+        const int freeX = free->X, freeY = free->Y;
         const auto target = static_cast<std::size_t>(freeX * _height + freeY);
         _cells[index] = nullptr;
         _cells[target] = card;
@@ -243,8 +237,7 @@ void Table::MakeJumps(int clickX, int clickY) {
     });
 }
 
-bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX, int& freeY) {
-    freeX = freeY = -1;
+std::optional<Table::Position> Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY) {
     const auto prev = static_cast<std::size_t>(prevX * _height + prevY);
     const auto click = static_cast<std::size_t>(clickX * _height + clickY);
     const auto freeBits = [&](std::size_t word) {
@@ -256,7 +249,7 @@ bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX
     int freeCount = 0;
     for (std::size_t word = 0; word < _emptyCellBits.size(); ++word)
         freeCount += std::popcount(freeBits(word));
-    if (freeCount == 0) return false;
+    if (freeCount == 0) return std::nullopt;
     // The free cell at a random position of the x-major list of free cells.
     int pick = _random.Next(0, freeCount);
     for (std::size_t word = 0; word < _emptyCellBits.size(); ++word) {
@@ -268,11 +261,9 @@ bool Table::GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX
         }
         for (; pick > 0; --pick) bits &= bits - 1;
         const int index = static_cast<int>(word * 64) + std::countr_zero(bits);
-        freeX = index / _height;
-        freeY = index % _height;
-        return true;
+        return Position{index / _height, index % _height};
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace Maivor::Core

@@ -1,9 +1,11 @@
 #pragma once
 // The grid of one round. A table is generated from a seed, keeps the generator it was built with, and draws
 // every later random decision from it in a fixed order, so a seed and a list of acts reproduce a round.
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,20 @@ namespace Maivor::Core {
 
 class Rule;
 struct SingleCardSet;
+
+// What one act did: its result, and how many cards it removed (a card that turned into another counts).
+struct ActOutcome {
+    GameActResult Result = GameActResult::NoAction;
+    int Removed = 0;
+};
+
+// Up to four neighbours of a card, held by value so conditions walk them without allocating.
+struct NearCards {
+    std::array<Card*, 4> Cards{};
+    int Count = 0;
+    Card* const* begin() const { return Cards.data(); }
+    Card* const* end() const { return Cards.data() + Count; }
+};
 
 class Table {
   public:
@@ -52,22 +68,21 @@ class Table {
     // Every card present, x-major; read lazily, so it sees the grid as it is at each step.
     CardRange Cards() const;
     // Up to four neighbours: left, right, row above (y - 1), row below (y + 1).
-    std::vector<Card*> GetNearCards(const Card& card) const;
-    // The same into a caller's buffer; returns how many were written.
-    int GetNearCards(const Card& card, Card* (&out)[4]) const;
+    NearCards GetNearCards(const Card& card) const;
 
     Rule* GetRule() const { return _rule; }
     // Stores the rule and binds its condition tree to this table.
     void SetRule(Rule* rule);
 
     bool MatchingCardsExist() const;
-    GameActResult TryAct(PlayerAction action, int& removedCount, int cardX, int cardY, bool alwaysRemove);
+    // The player's act under the rule. A click acts on the card at [cardX, cardY] (removed when the rule
+    // holds for it, or always with alwaysRemove), then cards may replace at random and jump; any other act
+    // removes every card the rule holds for when it is the rule's act, and does nothing otherwise.
+    ActOutcome TryAct(PlayerAction action, int cardX, int cardY, bool alwaysRemove);
+    // Removes the card at a cell as an act does: it turns into another icon when a replacement after removal
+    // is open for it, and goes otherwise. An empty cell is logged as an error and left alone.
     void RemoveCard(int cardX, int cardY);
-    void MakeRandomCardReplacements();
-    void MakeJumps(int clickX, int clickY);
-    const CardColor* GetReplacementColor(const CardIcon* prevIcon, const CardIcon* newIcon);
     int GetIconRoundsPlayed(const CardIcon* icon) const;
-    bool GetFreeCell(int prevX, int prevY, int clickX, int clickY, int& freeX, int& freeY);
 
     float RandomReplacementChance() const { return _randomReplacementChance; }
     float JumpChance() const { return _jumpChance; }
@@ -78,6 +93,17 @@ class Table {
     Engine::Event<int, int, Card*> CardRemoved;                                     // x, y
 
   private:
+    struct Position {
+        int X = 0;
+        int Y = 0;
+    };
+    // The steps of a click after its card: random replacements, then jumps to free cells.
+    void MakeRandomCardReplacements();
+    void MakeJumps(int clickX, int clickY);
+    const CardColor* GetReplacementColor(const CardIcon* prevIcon, const CardIcon* newIcon);
+    // A random free cell other than the jumping card's and the clicked one; none when there is no such cell.
+    std::optional<Position> GetFreeCell(int prevX, int prevY, int clickX, int clickY);
+
     int CellIndex(int x, int y) const;
     // Unchecked access for the table's own walks, which stay inside the grid.
     Card*& Cell(int x, int y) { return _cells[static_cast<std::size_t>(x * _height + y)]; }

@@ -29,12 +29,12 @@ void TableGenerator::SetSearch(const Rule& importantRule, int width, int height,
                                std::vector<std::vector<SingleCardSet>> singleCardSets,
                                float randomReplacementChance, float jumpChance) {
     _importantRule = std::make_unique<Rule>(importantRule);
-    _width = width;
-    _height = height;
-    _icons = std::move(icons);
-    _singleCardSets = std::move(singleCardSets);
-    _randomReplacementChance = randomReplacementChance;
-    _jumpChance = jumpChance;
+    _data.Width = width;
+    _data.Height = height;
+    _data.Icons = std::move(icons);
+    _data.SingleCardSets = std::move(singleCardSets);
+    _data.RandomReplacementChance = randomReplacementChance;
+    _data.JumpChance = jumpChance;
 }
 
 void TableGenerator::Restart(bool waitBeforeGenerating) {
@@ -43,12 +43,10 @@ void TableGenerator::Restart(bool waitBeforeGenerating) {
     const Rule* rule = nullptr;
     if (!game->Table || !next) {
         rule = game->Rule();
-        game->GetTableGenerationData(_width, _height, _randomReplacementChance, _jumpChance, _icons,
-                                     _singleCardSets);
+        _data = game->GetTableGenerationData();
     } else {
         rule = next->NextRule();
-        next->GetTableGenerationDataForNextRound(_width, _height, _randomReplacementChance, _jumpChance,
-                                                 _icons, _singleCardSets);
+        _data = next->GetTableGenerationDataForNextRound();
     }
     _importantRule = rule ? std::make_unique<Rule>(*rule) : nullptr;
     StartSearch(waitBeforeGenerating);
@@ -84,8 +82,8 @@ void TableGenerator::IterationStep() {
 }
 
 int TableGenerator::TrySeed(std::int32_t seed) {
-    Table::GenerateInto(_table, seed, _width, _height, _icons, _singleCardSets, _randomReplacementChance,
-                        _jumpChance);
+    Table::GenerateInto(_table, seed, _data.Width, _data.Height, _data.Icons, _data.SingleCardSets,
+                        _data.RandomReplacementChance, _data.JumpChance);
     _table.SetRule(_importantRule.get());
     const int passed = GetPassedActions(_table, *_importantRule);
     if (_importantRule->SingleCard || _importantRule->FakeRule()) {
@@ -110,10 +108,9 @@ int TableGenerator::GetPassedActions(Table& table, const Rule& importantRule) {
     while (x < table.Width()) {
         bool acted = false;
         for (int y = 0; y < table.Height(); ++y) {
-            int removed = 0;
-            if (table.TryAct(importantRule.Action, removed, x, y, false) == GameActResult::Success &&
-                removed > 0) {
-                total += removed;
+            const ActOutcome outcome = table.TryAct(importantRule.Action, x, y, false);
+            if (outcome.Result == GameActResult::Success && outcome.Removed > 0) {
+                total += outcome.Removed;
                 acted = true;
                 break;
             }

@@ -9,6 +9,7 @@
 
 #include "core/rules/rule.h"
 #include "core/rules/table.h"
+#include "core/rules/table_generation_data.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/component.h"
 
@@ -60,14 +61,9 @@ class TableGenerator : public Engine::Component {
     bool _bestSeedFound = false;
     int _bestSeedActions = 0;
     bool _useMaximumTime = false;
-    int _width = 0;
-    int _height = 0;
-    std::vector<GenerationIconInfo> _icons;
-    std::vector<std::vector<SingleCardSet>> _singleCardSets;
+    TableGenerationData _data;
     // The search plays its own copy of the rule: binding it to throw-away tables leaves the game's alone.
     std::unique_ptr<Rule> _importantRule;
-    float _randomReplacementChance = 0;
-    float _jumpChance = 0;
     Engine::Stopwatch _frameStopwatch;
     Table _table;  // the throw-away table, generated again for every seed
     Engine::RoutineHandle _search;

@@ -157,7 +157,7 @@ inline int CardCount(const Table& table) {
 // The first seed whose table, from the game's generation data, names at least `perRule` cards for every
 // rule of the stage and leaves at least `spare` cards that no rule names. Draws nothing globally.
 inline int SeedFor(const Game& game, int perRule = 1, int spare = 0) {
-    const Game::TableGenerationData data = game.GetTableGenerationData();
+    const TableGenerationData data = game.GetTableGenerationData();
     auto table = std::make_unique<Table>();
     for (int seed = 1; seed < 10000; ++seed) {
         Table::GenerateInto(*table, seed, data.Width, data.Height, data.Icons, data.SingleCardSets,
@@ -177,7 +177,7 @@ inline int SeedFor(const Game& game, int perRule = 1, int spare = 0) {
 
 // The first seed whose table names a card of the given rule.
 inline int SeedNaming(const Game& game, const Rule& rule) {
-    const Game::TableGenerationData data = game.GetTableGenerationData();
+    const TableGenerationData data = game.GetTableGenerationData();
     for (int seed = 1; seed < 10000; ++seed) {
         auto table = Table::Generate(seed, data.Width, data.Height, data.Icons, data.SingleCardSets,
                                      data.RandomReplacementChance, data.JumpChance);

@@ -7,10 +7,8 @@
 namespace Maivor::Core::Conditions {
 namespace {
 bool NearCardHas(const Table& table, const Card& card, const CardCategory* category) {
-    Card* near[4];
-    const int count = table.GetNearCards(card, near);
-    for (int i = 0; i < count; ++i)
-        if (near[i]->Icon->HasCategory(category)) return true;
+    for (const Card* near : table.GetNearCards(card))
+        if (near->Icon->HasCategory(category)) return true;
     return false;
 }
 }  // namespace

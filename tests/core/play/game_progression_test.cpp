@@ -192,8 +192,7 @@ TEST_F(Progression, TheRandomRoundChanceIsClearedAtTheResetInterval) {
     const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.4f,
                               0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f};
     for (int round = 1; round <= 14; ++round) {
-        int box = 0, rule = 0, description = 0, random = -2;
-        game.NextRound(box, rule, description, random);
+        game.NextRound(RoundChoices{0, 0, 0, -2});
         ASSERT_EQ(game.RoundIndex, round);
         EXPECT_NEAR(game.RandomRoundProbability(), expected[round - 1], 1e-5f) << "round " << round;
     }
@@ -207,9 +206,8 @@ TEST_F(Progression, ADrawnRandomRoundWithoutCandidatesIsReportedAsZeroAndPlaysTh
     game.NextRound();
     ASSERT_EQ(game.RandomRoundProbability(), 1.0f);
 
-    int box = -1, rule = -1, description = -1, random = -1;
-    game.NextRound(box, rule, description, random);
-    EXPECT_EQ(random, 0);
+    const RoundChoices made = game.NextRound(RoundChoices{});
+    EXPECT_EQ(made.RandomRoundIndex, 0);
     EXPECT_EQ(game.RoundBox, &_world.Loop);
     EXPECT_EQ(game.RandomRoundProbability(), 0.75f);
 }
@@ -234,8 +232,7 @@ TEST_F(Progression, ARandomRoundPlaysTheCandidatesRuleWithThePlannedBoxsIconsAnd
     Game& game = _world.NewGame();
     game.NextRound();
 
-    int box = -1, rule = -1, description = -1, random = 0;
-    game.NextRound(box, rule, description, random);
+    const RoundChoices made = game.NextRound(RoundChoices{-1, -1, -1, 0});
     ASSERT_NE(game.RoundBox, nullptr);
     EXPECT_NE(game.RoundBox, &_world.Second);
     EXPECT_EQ(game.RoundBox->NextRounds, _world.Second.NextRounds);
@@ -243,7 +240,7 @@ TEST_F(Progression, ARandomRoundPlaysTheCandidatesRuleWithThePlannedBoxsIconsAnd
     EXPECT_EQ(game.Round()->PossibleRules, special.PossibleRules);
     EXPECT_EQ(game.Round()->NewIcons, _world.SecondRound.NewIcons);
     EXPECT_EQ(game.Rules.back()->Name, "ShakeBlue");
-    EXPECT_EQ(rule, 0);
+    EXPECT_EQ(made.RuleIndex, 0);
     EXPECT_EQ(game.AvailableIcons().back().Icon, &_world.Owl);
     EXPECT_FLOAT_EQ(game.RandomRoundProbability(), 0.4f);
     // The configuration is left as it was.
@@ -269,12 +266,11 @@ TEST_F(Progression, EachDrawTakesOneOfTheLeastDrawnRulesCountedByAssetName) {
         _world.LoopOnly();
         Game& game = _world.NewGame();
         for (int round = 1; round <= 6; ++round) {
-            int box = -1, rule = -1, description = -1, random = -1;
-            game.NextRound(box, rule, description, random);
-            ASSERT_GE(rule, 0);
-            ASSERT_LT(rule, 3);
+            const RoundChoices made = game.NextRound(RoundChoices{});
+            ASSERT_GE(made.RuleIndex, 0);
+            ASSERT_LT(made.RuleIndex, 3);
             EXPECT_EQ(game.Rules.back()->Name,
-                      _world.LoopRound.PossibleRules[static_cast<std::size_t>(rule)]->Name);
+                      _world.LoopRound.PossibleRules[static_cast<std::size_t>(made.RuleIndex)]->Name);
             if (round == 3 || round == 6) {
                 const auto names = NamesOfRules(game);
                 EXPECT_EQ(std::set<std::string>(names.end() - 3, names.end()).size(), 3u);
@@ -283,8 +279,7 @@ TEST_F(Progression, EachDrawTakesOneOfTheLeastDrawnRulesCountedByAssetName) {
             }
         }
         // A recorded choice is a use as well: a game rebuilt from its log draws on as the stored one did.
-        int box = 0, rule = 1, description = 0, random = -2;
-        game.NextRound(box, rule, description, random);
+        game.NextRound(RoundChoices{0, 1, 0, -2});
         EXPECT_EQ(game.Rules.back()->Name, "TapGreen");
         EXPECT_EQ(game.RuleUsageCount(_world.TapGreen), 3);
         EXPECT_EQ(game.RuleUsageCount(*game.Rules.back()), 3);  // a copy counts as its asset
@@ -327,10 +322,6 @@ RoundOutcome OutcomeOf(const Game& game) {
             game.RoundIndex,         game.RandomRoundProbability()};
 }
 
-struct Choices {
-    int Box, Rule, Description, Random;
-};
-
 TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingForThem) {
     Round special, other;
     special.Name = "SpecialRound";
@@ -351,15 +342,14 @@ TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingFor
     constexpr int Rounds = 12;
 
     Game& drawn = _world.NewGame();
-    std::vector<Choices> recorded;
+    std::vector<RoundChoices> recorded;
     std::vector<RoundOutcome> outcomes;
     std::vector<std::uint64_t> drawnDraws;
     std::vector<Engine::RandomState> before;
     for (int round = 0; round < Rounds && !drawn.IsOver(); ++round) {
-        Choices c{-1, -1, -1, -1};
         before.push_back(Engine::Random::State());
         const std::uint64_t start = Engine::Random::DrawCount();
-        drawn.NextRound(c.Box, c.Rule, c.Description, c.Random);
+        const RoundChoices c = drawn.NextRound(RoundChoices{});
         drawnDraws.push_back(Engine::Random::DrawCount() - start);
         if (drawn.IsOver()) break;
         recorded.push_back(c);
@@ -367,7 +357,7 @@ TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingFor
     }
     ASSERT_GE(recorded.size(), 4u);
     std::set<int> randomChoices;
-    for (const Choices& c : recorded) randomChoices.insert(c.Random);
+    for (const RoundChoices& c : recorded) randomChoices.insert(c.RandomRoundIndex);
     EXPECT_TRUE(randomChoices.count(-2) && randomChoices.size() > 1)
         << "the run should hold plain and random rounds";
 
@@ -382,19 +372,18 @@ TEST_F(Progression, ReplayingRecordedChoicesGivesTheSameRoundsAndDrawsNothingFor
                 Engine::Random::SetState(before[i]);
             else
                 Engine::Random::InitState(1000 + i);
-            Choices c = recorded[i];
             const std::uint64_t start = Engine::Random::DrawCount();
-            replay.NextRound(c.Box, c.Rule, c.Description, c.Random);
+            const RoundChoices c = replay.NextRound(recorded[i]);
             replayDraws[run].push_back(Engine::Random::DrawCount() - start);
-            EXPECT_EQ(c.Box, recorded[i].Box);
-            EXPECT_EQ(c.Rule, recorded[i].Rule);
-            EXPECT_EQ(c.Description, recorded[i].Description);
-            EXPECT_EQ(c.Random, recorded[i].Random);
+            EXPECT_EQ(c.RoundIndex, recorded[i].RoundIndex);
+            EXPECT_EQ(c.RuleIndex, recorded[i].RuleIndex);
+            EXPECT_EQ(c.DescriptionIndex, recorded[i].DescriptionIndex);
+            EXPECT_EQ(c.RandomRoundIndex, recorded[i].RandomRoundIndex);
             EXPECT_EQ(OutcomeOf(replay), outcomes[i]);
             // A fresh round draws once each for its box (initial or next, even from a single entry), the
             // random-round chance, the candidate when the chance came up, the rule and the wording; the
             // replay draws none of them, only the counters' keys as the fresh round does.
-            const std::uint64_t choiceDraws = 4 + (recorded[i].Random >= 0 ? 1 : 0);
+            const std::uint64_t choiceDraws = 4 + (recorded[i].RandomRoundIndex >= 0 ? 1 : 0);
             EXPECT_EQ(drawnDraws[i], replayDraws[run][i] + choiceDraws);
         }
     }
@@ -427,12 +416,11 @@ TEST_F(Progression, APlayedGameAndAnUnplayedTwinChooseAlikeFromTheSameGeneratorS
     for (int round = 1; round <= 8; ++round) {
         SCOPED_TRACE(round);
         const Engine::RandomState state = Engine::Random::State();
-        Choices a{-1, -1, -1, -1}, b{-1, -1, -1, -1};
-        played.NextRound(a.Box, a.Rule, a.Description, a.Random);
+        const RoundChoices a = played.NextRound(RoundChoices{});
         Engine::Random::SetState(state);
-        twin.NextRound(b.Box, b.Rule, b.Description, b.Random);
-        EXPECT_EQ(std::tie(a.Box, a.Rule, a.Description, a.Random),
-                  std::tie(b.Box, b.Rule, b.Description, b.Random));
+        const RoundChoices b = twin.NextRound(RoundChoices{});
+        EXPECT_EQ(std::tie(a.RoundIndex, a.RuleIndex, a.DescriptionIndex, a.RandomRoundIndex),
+                  std::tie(b.RoundIndex, b.RuleIndex, b.DescriptionIndex, b.RandomRoundIndex));
         ASSERT_EQ(OutcomeOf(played), OutcomeOf(twin));
 
         played.GenerateTable(SeedFor(played, 1, 2));
@@ -454,15 +442,11 @@ TEST_F(Progression, TheTableSizeIsTheLatestThatTheRoundOfTheStageReached) {
     for (const auto& [width, height] : expected) {
         game.NextRound();
         SCOPED_TRACE(static_cast<int>(game.CurrentDifficulityRoundIndex));
-        int w = 0, h = 0;
-        float replacement = 0, jump = 0;
-        std::vector<GenerationIconInfo> icons;
-        std::vector<std::vector<SingleCardSet>> sets;
-        game.GetTableGenerationData(w, h, replacement, jump, icons, sets);
-        EXPECT_EQ(w, width);
-        EXPECT_EQ(h, height);
-        EXPECT_EQ(replacement, 0.25f);
-        EXPECT_EQ(jump, 0.75f);
+        const TableGenerationData data = game.GetTableGenerationData();
+        EXPECT_EQ(data.Width, width);
+        EXPECT_EQ(data.Height, height);
+        EXPECT_EQ(data.RandomReplacementChance, 0.25f);
+        EXPECT_EQ(data.JumpChance, 0.75f);
         game.GenerateTable(SeedFor(game));
         EXPECT_EQ(game.Table->Width(), width);
         EXPECT_EQ(game.Table->Height(), height);
@@ -525,7 +509,7 @@ TEST_F(Progression, ConfigurationFaultsAndImpossibleRecordedChoicesEndTheOperati
     struct Fault {
         const char* Name;
         void (*Break)(GameWorld&);
-        Choices Recorded;
+        RoundChoices Recorded;
     };
     const Fault faults[] = {
         {"no initial boxes", [](GameWorld& w) { w.Config.InitialRounds.clear(); }, {-1, -1, -1, -1}},
@@ -539,8 +523,7 @@ TEST_F(Progression, ConfigurationFaultsAndImpossibleRecordedChoicesEndTheOperati
         GameWorld world;
         fault.Break(world);
         Game& game = world.NewGame();
-        Choices c = fault.Recorded;
-        EXPECT_THROW(game.NextRound(c.Box, c.Rule, c.Description, c.Random), std::out_of_range);
+        EXPECT_THROW(game.NextRound(fault.Recorded), std::out_of_range);
     }
 }
 

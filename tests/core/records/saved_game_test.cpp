@@ -73,9 +73,7 @@ class SavedGameTest : public ::testing::Test {
             SCOPED_TRACE("round " + std::to_string(round));
             const std::string nextRule = game.NextRule()->Name;
             const int nextDescription = game.NextRule()->DescriptionIndex();
-            Game::TableGenerationData next;
-            game.GetTableGenerationDataForNextRound(next.Width, next.Height, next.RandomReplacementChance,
-                                                    next.JumpChance, next.Icons, next.SingleCardSets);
+            const TableGenerationData next = game.GetTableGenerationDataForNextRound();
             const std::int32_t searched = _generator->BestSeed();
             const bool accepted = round > 1 && _generator->BestSeedFound();
             game.NextRound();

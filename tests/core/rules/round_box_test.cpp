@@ -28,28 +28,24 @@ TEST_F(RoundBoxes, ARecordedIndexGivesTheBoxThatWasDrawn) {
     box.NextRounds = {nullptr, &a, nullptr, &b, &c, nullptr};
     std::vector<const RoundBox*> seen;
     for (int i = 0; i < 40; ++i) {
-        int index = -1;
         const auto before = Engine::Random::DrawCount();
-        const RoundBox* drawn = box.GetNext(index);
+        const RoundBoxChoice drawn = box.GetNext(-1);
         EXPECT_GT(Engine::Random::DrawCount(), before);
-        ASSERT_GE(index, 0);
-        ASSERT_LT(index, 3);  // counted without the missing entries
-        ASSERT_NE(drawn, nullptr);
+        ASSERT_GE(drawn.Index, 0);
+        ASSERT_LT(drawn.Index, 3);  // counted without the missing entries
+        ASSERT_NE(drawn.Box, nullptr);
         const auto replayDraws = Engine::Random::DrawCount();
-        int recorded = index;
-        EXPECT_EQ(box.GetNext(recorded), drawn);
-        EXPECT_EQ(recorded, index);
+        const RoundBoxChoice replayed = box.GetNext(drawn.Index);
+        EXPECT_EQ(replayed.Box, drawn.Box);
+        EXPECT_EQ(replayed.Index, drawn.Index);
         EXPECT_EQ(Engine::Random::DrawCount(), replayDraws);
-        if (std::find(seen.begin(), seen.end(), drawn) == seen.end()) seen.push_back(drawn);
+        if (std::find(seen.begin(), seen.end(), drawn.Box) == seen.end()) seen.push_back(drawn.Box);
     }
     EXPECT_EQ(seen.size(), 3u);
 
-    int index = 0;
-    EXPECT_EQ(box.GetNext(index), &a);
-    index = 2;
-    EXPECT_EQ(box.GetNext(index), &c);
-    index = 3;
-    EXPECT_THROW(box.GetNext(index), std::out_of_range);
+    EXPECT_EQ(box.GetNext(0).Box, &a);
+    EXPECT_EQ(box.GetNext(2).Box, &c);
+    EXPECT_THROW(box.GetNext(3), std::out_of_range);
 }
 
 TEST_F(RoundBoxes, NoNextBoxEndsTheStage) {
@@ -57,10 +53,10 @@ TEST_F(RoundBoxes, NoNextBoxEndsTheStage) {
          {std::vector<const RoundBox*>{}, std::vector<const RoundBox*>{nullptr, nullptr}}) {
         box.NextRounds = next;
         for (int start : {-1, 0, 5}) {
-            int index = start;
             const auto before = Engine::Random::DrawCount();
-            EXPECT_EQ(box.GetNext(index), nullptr);
-            EXPECT_EQ(index, start);
+            const RoundBoxChoice choice = box.GetNext(start);
+            EXPECT_EQ(choice.Box, nullptr);
+            EXPECT_EQ(choice.Index, start);
             EXPECT_EQ(Engine::Random::DrawCount(), before);
         }
     }

@@ -44,9 +44,9 @@ TEST_F(Rules, AFakeRuleNamesNoCard) {
     table->SetRule(fake.get());
     EXPECT_FALSE(table->MatchingCardsExist());
     EXPECT_TRUE(NamedBy(*table, *fake).empty());
-    int removed = 0;
-    EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 0, 0, false), GameActResult::Fail);
-    EXPECT_EQ(removed, 0);
+    const ActOutcome act = table->TryAct(PlayerAction::Click, 0, 0, false);
+    EXPECT_EQ(act.Result, GameActResult::Fail);
+    EXPECT_EQ(act.Removed, 0);
 
     auto real = MakeRule(PlayerAction::Click, {{&red, nullptr}});
     EXPECT_FALSE(real->FakeRule());
@@ -120,9 +120,8 @@ TEST_F(Rules, TextsComeFromTheLanguageTables) {
 
 TEST_F(Rules, CopiesOfOneAssetAreEqualAndHashAlike) {
     auto asset = MakeRule(PlayerAction::Click, {{&red, nullptr}}, "RedRule");
-    int index = 0;
-    auto first = asset->Instantiate(index);
-    auto second = asset->Instantiate(index);
+    auto first = asset->Instantiate(0);
+    auto second = asset->Instantiate(0);
     auto other = MakeRule(PlayerAction::Click, {{&red, nullptr}}, "OtherRule");
     EXPECT_EQ(first->Name, "RedRule");
     EXPECT_TRUE(*first == *second);
@@ -142,17 +141,15 @@ TEST_F(Rules, EveryInstanceOwnsItsWholeTree) {
     highestRed.Name = "HighestRed";
     highestRed.Conditions = {&red, &higher};
     auto asset = MakeRule(PlayerAction::Click, {{&highestRed, nullptr}});
-    int index = 0;
-    auto a = asset->Instantiate(index);
-    auto b = asset->Instantiate(index);
+    auto a = asset->Instantiate(0);
+    auto b = asset->Instantiate(0);
     auto tableA = MakeTable(deck, {"R9 R4"});
     auto tableB = MakeTable(deck, {"R2 R6 G9"});
     tableA->SetRule(a.get());
     tableB->SetRule(b.get());
     EXPECT_EQ(NamedBy(*tableA, *a), (Cells{{0, 0}}));
     EXPECT_EQ(NamedBy(*tableB, *b), (Cells{{1, 0}}));
-    int removed = 0;
-    tableA->TryAct(PlayerAction::Click, removed, 0, 0, true);
+    tableA->TryAct(PlayerAction::Click, 0, 0, true);
     EXPECT_EQ(NamedBy(*tableA, *a), (Cells{{1, 0}}));
     EXPECT_EQ(NamedBy(*tableB, *b), (Cells{{1, 0}}));
     // The configured conditions were neither bound nor reordered.
@@ -171,9 +168,8 @@ TEST_F(Rules, TheChildOfANotIsCopiedToo) {
     NotCondition notHighest;
     notHighest.Condition = &higher;
     auto asset = MakeRule(PlayerAction::Click, {{&red, nullptr}, {&notHighest, nullptr}});
-    int index = 0;
-    auto a = asset->Instantiate(index);
-    auto b = asset->Instantiate(index);
+    auto a = asset->Instantiate(0);
+    auto b = asset->Instantiate(0);
     auto tableA = MakeTable(deck, {"R9 R4"});
     auto tableB = MakeTable(deck, {"R2 R6"});
     tableA->SetRule(a.get());
@@ -221,13 +217,12 @@ TEST_F(Rules, TheDescriptionIndexIsDrawnOnlyWhenNotRecorded) {
     Engine::Random::InitState(7);
     std::vector<int> drawn;
     for (int i = 0; i < 30; ++i) {
-        int index = -1;
         const auto before = Engine::Random::DrawCount();
-        auto rule = asset->Instantiate(index);
+        auto rule = asset->Instantiate(-1);
         EXPECT_GT(Engine::Random::DrawCount(), before);
+        const int index = rule->DescriptionIndex();  // the drawn wording, as the action log records it
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 3);
-        EXPECT_EQ(rule->DescriptionIndex(), index);
         EXPECT_EQ(rule->DescriptionTextKey(),
                   asset->Descriptions[static_cast<std::size_t>(index)].DescriptionKey);
         drawn.push_back(index);
@@ -235,24 +230,21 @@ TEST_F(Rules, TheDescriptionIndexIsDrawnOnlyWhenNotRecorded) {
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), drawn.front()), 30);
 
     for (int recorded : {0, 2}) {
-        int index = recorded;
         const auto before = Engine::Random::DrawCount();
-        auto rule = asset->Instantiate(index);
+        auto rule = asset->Instantiate(recorded);
         EXPECT_EQ(Engine::Random::DrawCount(), before);
-        EXPECT_EQ(index, recorded);
+        EXPECT_EQ(rule->DescriptionIndex(), recorded);
         EXPECT_EQ(rule->DescriptionTextKey(),
                   asset->Descriptions[static_cast<std::size_t>(recorded)].DescriptionKey);
     }
 
     auto unworded = MakeRule(PlayerAction::Click, {{&red, nullptr}});
-    int index = -1;
-    unworded->SetDescriptionIndex(index);
-    EXPECT_EQ(index, 0);
+    unworded->SetDescriptionIndex(-1);
+    EXPECT_EQ(unworded->DescriptionIndex(), 0);
     EXPECT_EQ(unworded->DescriptionTextKey(), "(Click, IsRed)");
 
     // A corrupted replay names a wording that does not exist.
-    int broken = 3;
-    auto rule = asset->Instantiate(broken);
+    auto rule = asset->Instantiate(3);
     EXPECT_THROW(rule->DescriptionTextKey(), std::out_of_range);
 }
 

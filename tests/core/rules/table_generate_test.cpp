@@ -102,8 +102,7 @@ TEST_F(Generation, OneSeedGivesOneTableAndOneRound) {
             log.push_back("removed " + std::to_string(x) + std::to_string(y) + card->ToString());
         });
         for (int act = 0; act < 60; ++act) {
-            int removed = 0;
-            table->TryAct(PlayerAction::Click, removed, act % 5, (act * 7) % 6, act % 3 != 0);
+            table->TryAct(PlayerAction::Click, act % 5, (act * 7) % 6, act % 3 != 0);
         }
         layouts[copy] = Layout(*table);
     }
@@ -215,8 +214,7 @@ TEST_F(Generation, ReusingATableGivesWhatAFreshOneGives) {
     auto reused = Table::Generate(5, 6, 5, _icons, {}, 0.5f, 1.0f);
     reused->SetRule(rule.get());
     for (int act = 0; act < 20; ++act) {
-        int removed = 0;
-        reused->TryAct(PlayerAction::Click, removed, act % 6, act % 5, true);
+        reused->TryAct(PlayerAction::Click, act % 6, act % 5, true);
     }
     struct Size {
         int Width, Height;
@@ -233,10 +231,10 @@ TEST_F(Generation, ReusingATableGivesWhatAFreshOneGives) {
         reused->SetRule(rule.get());
         fresh->SetRule(rule.get());
         for (int act = 0; act < 10; ++act) {
-            int removedA = 0, removedB = 0;
-            EXPECT_EQ(reused->TryAct(PlayerAction::Click, removedA, act % size.Width, 0, act % 2 == 0),
-                      fresh->TryAct(PlayerAction::Click, removedB, act % size.Width, 0, act % 2 == 0));
-            EXPECT_EQ(removedA, removedB);
+            const ActOutcome a = reused->TryAct(PlayerAction::Click, act % size.Width, 0, act % 2 == 0);
+            const ActOutcome b = fresh->TryAct(PlayerAction::Click, act % size.Width, 0, act % 2 == 0);
+            EXPECT_EQ(a.Result, b.Result);
+            EXPECT_EQ(a.Removed, b.Removed);
         }
         EXPECT_EQ(Layout(*reused), Layout(*fresh));
     }

@@ -42,21 +42,22 @@ class TableModel {
             }
     }
 
-    GameActResult Click(int cx, int cy, bool alwaysRemove, int& removed) {
+    ActOutcome Click(int cx, int cy, bool alwaysRemove) {
         _modified.assign(_cells.size(), false);
         _modified[Index(cx, cy)] = true;
         _changed.clear();
-        removed = 0;
+        ActOutcome outcome;
         const int id = _cells[Index(cx, cy)];
-        if (id < 0) return GameActResult::NoAction;
+        if (id < 0) return outcome;
         const bool satisfied = _cards[std::size_t(id)].Color == _ruleColor;
         if (satisfied || alwaysRemove) {
             Remove(cx, cy);
-            removed = 1;
+            outcome.Removed = 1;
         }
         RandomReplacements();
         Jumps(cx, cy);
-        return satisfied ? GameActResult::Success : GameActResult::Fail;
+        outcome.Result = satisfied ? GameActResult::Success : GameActResult::Fail;
+        return outcome;
     }
 
     std::vector<std::string> Layout() const {
@@ -244,10 +245,10 @@ TEST(TablePlay, LargeTablesPlayAsTheActRulesSay) {
             for (int act = 0; act < 3 * cellCount; ++act) {
                 const int x = clicks.Next(0, size.Width), y = clicks.Next(0, size.Height);
                 const bool alwaysRemove = clicks.Next(0, 4) != 0;
-                int removed = -1, modelRemoved = -1;
-                const GameActResult result = table->TryAct(PlayerAction::Click, removed, x, y, alwaysRemove);
-                ASSERT_EQ(result, model.Click(x, y, alwaysRemove, modelRemoved)) << "act " << act;
-                ASSERT_EQ(removed, modelRemoved) << "act " << act;
+                const ActOutcome played = table->TryAct(PlayerAction::Click, x, y, alwaysRemove);
+                const ActOutcome modelled = model.Click(x, y, alwaysRemove);
+                ASSERT_EQ(played.Result, modelled.Result) << "act " << act;
+                ASSERT_EQ(played.Removed, modelled.Removed) << "act " << act;
                 ASSERT_EQ(tableEvents, model.Events()) << "act " << act;
                 ASSERT_EQ(Layout(*table), model.Layout()) << "act " << act;
                 ASSERT_TRUE(SameNextDraws(table->Random(), model.Random(), 3)) << "act " << act;

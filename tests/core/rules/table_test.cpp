@@ -64,9 +64,9 @@ TEST_F(TableActs, ClickOnAnEmptyCellDoesNothingAndDrawsNothing) {
     table->SetRule(_clickRed.get());
     EventLog events(*table);
 
-    int removed = -1;
-    EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 1, 0, true), GameActResult::NoAction);
-    EXPECT_EQ(removed, 0);
+    const ActOutcome act = table->TryAct(PlayerAction::Click, 1, 0, true);
+    EXPECT_EQ(act.Result, GameActResult::NoAction);
+    EXPECT_EQ(act.Removed, 0);
     EXPECT_TRUE(events.Lines.empty());
     EXPECT_EQ(AllCells(*table), (Cells{{0, 0}, {0, 1}, {1, 1}}));
     EXPECT_TRUE(SameNextDraws(table->Random(), GeneratorAfterLayout(options.Seed, 4)));
@@ -80,17 +80,18 @@ TEST_F(TableActs, ShakeInAShakeRoundRemovesTheMatchingCardsOnly) {
     table->SetRule(_shakeRed.get());
     EventLog events(*table);
 
-    int removed = -1;
-    EXPECT_EQ(table->TryAct(PlayerAction::Shake, removed, 0, 0, true), GameActResult::Success);
-    EXPECT_EQ(removed, 2);
+    ActOutcome act = table->TryAct(PlayerAction::Shake, 0, 0, true);
+    EXPECT_EQ(act.Result, GameActResult::Success);
+    EXPECT_EQ(act.Removed, 2);
     EXPECT_EQ(events.Lines, (std::vector<std::string>{"removed 0,0 (Red Cat 1)", "removed 1,1 (Red Cat 4)"}));
     // No replacement and no jump follows a shake: the generator is untouched.
     EXPECT_TRUE(SameNextDraws(table->Random(), GeneratorAfterLayout(options.Seed, 6)));
 
     // Nothing left to match: still a success.
     events.Lines.clear();
-    EXPECT_EQ(table->TryAct(PlayerAction::Shake, removed, 2, 0, true), GameActResult::Success);
-    EXPECT_EQ(removed, 0);
+    act = table->TryAct(PlayerAction::Shake, 2, 0, true);
+    EXPECT_EQ(act.Result, GameActResult::Success);
+    EXPECT_EQ(act.Removed, 0);
     EXPECT_TRUE(events.Lines.empty());
 }
 
@@ -101,9 +102,9 @@ TEST_F(TableActs, ShakeCollectsItsCardsBeforeTheFirstRemoval) {
     auto table = MakeTable(_deck, {"R9 B9 G4"});
     table->SetRule(shakeHighest.get());
 
-    int removed = -1;
-    EXPECT_EQ(table->TryAct(PlayerAction::Shake, removed, 0, 0, true), GameActResult::Success);
-    EXPECT_EQ(removed, 2);
+    const ActOutcome act = table->TryAct(PlayerAction::Shake, 0, 0, true);
+    EXPECT_EQ(act.Result, GameActResult::Success);
+    EXPECT_EQ(act.Removed, 2);
     EXPECT_EQ(AllCells(*table), (Cells{{2, 0}}));  // the 4 became the highest only after the removals
     EXPECT_EQ(NamedBy(*table, *shakeHighest), (Cells{{2, 0}}));
 }
@@ -112,15 +113,15 @@ TEST_F(TableActs, AnActThatIsNotTheRulesActChangesNothing) {
     auto table = MakeTable(_deck, {"R1 R2"});
     table->SetRule(_shakeRed.get());
     EventLog events(*table);
-    int removed = -1;
-    EXPECT_EQ(table->TryAct(PlayerAction::Sing, removed, 0, 0, true), GameActResult::NoAction);
-    EXPECT_EQ(removed, 0);
+    const ActOutcome act = table->TryAct(PlayerAction::Sing, 0, 0, true);
+    EXPECT_EQ(act.Result, GameActResult::NoAction);
+    EXPECT_EQ(act.Removed, 0);
     EXPECT_TRUE(events.Lines.empty());
     EXPECT_EQ(AllCells(*table).size(), 2u);
 
     table->SetRule(_clickRed.get());
-    EXPECT_EQ(table->TryAct(PlayerAction::Shake, removed, 0, 0, true), GameActResult::NoAction);
-    EXPECT_EQ(table->TryAct(PlayerAction::Sing, removed, 1, 0, true), GameActResult::NoAction);
+    EXPECT_EQ(table->TryAct(PlayerAction::Shake, 0, 0, true).Result, GameActResult::NoAction);
+    EXPECT_EQ(table->TryAct(PlayerAction::Sing, 1, 0, true).Result, GameActResult::NoAction);
     EXPECT_TRUE(events.Lines.empty());
 }
 
@@ -146,9 +147,9 @@ TEST_F(TableActs, ClickResultsAndRemovals) {
         SCOPED_TRACE(c.Name);
         auto table = MakeTable(_deck, {"R1 G2"});
         table->SetRule(c.ShakeRule ? _shakeRed.get() : _clickRed.get());
-        int removed = -1;
-        EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, c.X, 0, c.AlwaysRemove), c.Result);
-        EXPECT_EQ(removed, c.Removed);
+        const ActOutcome act = table->TryAct(PlayerAction::Click, c.X, 0, c.AlwaysRemove);
+        EXPECT_EQ(act.Result, c.Result);
+        EXPECT_EQ(act.Removed, c.Removed);
         EXPECT_EQ((*table)(c.X, 0) == nullptr, c.Removed == 1);
     }
 }
@@ -161,17 +162,17 @@ TEST_F(TableActs, AWrongClickThatLeavesTheCardStillReplacesAndMovesOthers) {
     table->SetRule(_clickRed.get());
     EventLog events(*table);
 
-    int removed = -1;
     // The clicked card is the dog: wrong, and left in place because alwaysRemove is false.
-    EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 0, 0, false), GameActResult::Fail);
-    EXPECT_EQ(removed, 0);
+    const ActOutcome act = table->TryAct(PlayerAction::Click, 0, 0, false);
+    EXPECT_EQ(act.Result, GameActResult::Fail);
+    EXPECT_EQ(act.Removed, 0);
     EXPECT_EQ(events.Lines, (std::vector<std::string>{"replaced 1,0 (Blue Owl 2) Cat->Owl"}));
     ASSERT_NE((*table)(0, 0), nullptr);
     EXPECT_EQ((*table)(0, 0)->Icon, &_deck.Dog);  // the clicked card never jumps
 
     // Clicking the owl: the dog may now jump to the only free cell.
     events.Lines.clear();
-    EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 1, 0, false), GameActResult::Fail);
+    EXPECT_EQ(table->TryAct(PlayerAction::Click, 1, 0, false).Result, GameActResult::Fail);
     EXPECT_EQ(events.Lines, (std::vector<std::string>{"moved 0,0->2,0 (Green Dog 1)"}));
 }
 
@@ -199,9 +200,9 @@ TEST_F(TableActs, AnAfterRemoveReplacementKeepsTheCardInItsCell) {
         table->SetRule(_clickRed.get());
         EventLog events(*table);
         Card* card = (*table)(0, 0);
-        int removed = -1;
-        EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 0, 0, true), GameActResult::Success);
-        EXPECT_EQ(removed, 1);
+        const ActOutcome act = table->TryAct(PlayerAction::Click, 0, 0, true);
+        EXPECT_EQ(act.Result, GameActResult::Success);
+        EXPECT_EQ(act.Removed, 1);
         if (c.Replaced) {
             EXPECT_EQ(events.Lines, (std::vector<std::string>{"replaced 0,0 (Green Dog 1) Cat->Dog"}));
             EXPECT_EQ((*table)(0, 0), card);
@@ -219,8 +220,7 @@ TEST_F(TableActs, AnAfterRemoveReplacementIsReportedToTheRuleAsARemoval) {
     auto highestRed = MakeRule(PlayerAction::Click, {{&highest, nullptr}, {&_red, nullptr}});
     auto table = MakeTable(_deck, {"R9 R4"});
     table->SetRule(highestRed.get());
-    int removed = -1;
-    ASSERT_EQ(table->TryAct(PlayerAction::Click, removed, 0, 0, true), GameActResult::Success);
+    ASSERT_EQ(table->TryAct(PlayerAction::Click, 0, 0, true).Result, GameActResult::Success);
     // The 9 stays as a green dog; the highest red number is looked for again.
     EXPECT_EQ(NamedBy(*table, *highestRed), (Cells{{1, 0}}));
 }
@@ -238,8 +238,7 @@ TEST_F(TableActs, ACardChangedInAnActIsNotTouchedAgainInIt) {
         auto table = MakeTable(_deck, {"G1o G2 . ."}, always);
         table->SetRule(_clickRed.get());
         EventLog events(*table);
-        int removed = -1;
-        table->TryAct(PlayerAction::Click, removed, 0, 0, false);
+        table->TryAct(PlayerAction::Click, 0, 0, false);
         ASSERT_EQ(events.Lines.size(), 1u);
         EXPECT_EQ(events.Lines[0].rfind("replaced 1,0 (", 0), 0u) << events.Lines[0];
         EXPECT_EQ((*table)(0, 0)->Icon, &_deck.Owl);
@@ -249,8 +248,7 @@ TEST_F(TableActs, ACardChangedInAnActIsNotTouchedAgainInIt) {
         auto table = MakeTable(_deck, {"G1d B2 ."}, always);
         table->SetRule(_clickRed.get());
         EventLog events(*table);
-        int removed = -1;
-        table->TryAct(PlayerAction::Click, removed, 1, 0, false);
+        table->TryAct(PlayerAction::Click, 1, 0, false);
         EXPECT_EQ(events.Lines, (std::vector<std::string>{"moved 0,0->2,0 (Green Dog 1)"}));
     }
     {
@@ -258,8 +256,7 @@ TEST_F(TableActs, ACardChangedInAnActIsNotTouchedAgainInIt) {
         auto table = MakeTable(_deck, {"G1d . G3d B4"}, always);
         table->SetRule(_clickRed.get());
         EventLog events(*table);
-        int removed = -1;
-        table->TryAct(PlayerAction::Click, removed, 3, 0, false);
+        table->TryAct(PlayerAction::Click, 3, 0, false);
         EXPECT_EQ(events.Lines,
                   (std::vector<std::string>{"moved 0,0->1,0 (Green Dog 1)", "moved 2,0->0,0 (Green Dog 3)"}));
     }
@@ -270,8 +267,7 @@ TEST_F(TableActs, ACardChangedInAnActIsNotTouchedAgainInIt) {
         auto table = MakeTable(_deck, {"R1 . ."}, always);
         table->SetRule(_clickRed.get());
         EventLog events(*table);
-        int removed = -1;
-        table->TryAct(PlayerAction::Click, removed, 0, 0, true);
+        table->TryAct(PlayerAction::Click, 0, 0, true);
         ASSERT_EQ(events.Lines.size(), 1u);
         EXPECT_EQ(events.Lines[0].rfind("replaced 0,0 (", 0), 0u) << events.Lines[0];
     }
@@ -288,8 +284,7 @@ TEST_F(TableActs, WithoutAFreeCellNoCardJumpsButEveryEligibleCardDrawsItsFractio
         auto table = MakeTable(_deck, {"R1d G2 R3d B4o"}, options);
         table->SetRule(_clickRed.get());
         EventLog events(*table);
-        int removed = -1;
-        EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 3, 0, true), GameActResult::Fail);
+        EXPECT_EQ(table->TryAct(PlayerAction::Click, 3, 0, true).Result, GameActResult::Fail);
         EXPECT_EQ(events.Lines, (std::vector<std::string>{"removed 3,0 (Blue Owl 4)"}));
         SubtractiveRandom expected = GeneratorAfterLayout(options.Seed, 4);
         expected.NextDouble();  // the dog at [0, 0]
@@ -349,8 +344,7 @@ TEST_F(TableActs, TheDrawsOfAClickComeInAFixedOrder) {
             ++owlJumped;
         }
 
-        int removed = -1;
-        EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 0, 0, true), GameActResult::Success);
+        EXPECT_EQ(table->TryAct(PlayerAction::Click, 0, 0, true).Result, GameActResult::Success);
         EXPECT_EQ(events.Lines, expected);
         EXPECT_TRUE(SameNextDraws(table->Random(), twin));
     }
@@ -405,8 +399,7 @@ TEST(Table, CellAccessInsideAndOutsideTheGrid) {
     red.Color = &deck.Red;
     auto rule = MakeRule(PlayerAction::Shake, {{&red, nullptr}});
     table->SetRule(rule.get());
-    int removed = 0;
-    EXPECT_THROW(table->TryAct(PlayerAction::Shake, removed, 2, 0, true), std::out_of_range);
+    EXPECT_THROW(table->TryAct(PlayerAction::Shake, 2, 0, true), std::out_of_range);
 }
 
 TEST(Table, TheCardWalkSeesTheGridAsItIsAtEachStep) {

@@ -209,10 +209,7 @@ class ExtremeNumbers : public ::testing::Test {
     IncludesColorCondition red;
     ExtremeNumbers() { red.Color = &deck.Red; }
 
-    static void Click(Table& table, int x, int y) {
-        int removed = 0;
-        table.TryAct(PlayerAction::Click, removed, x, y, true);
-    }
+    static void Click(Table& table, int x, int y) { table.TryAct(PlayerAction::Click, x, y, true); }
 };
 
 TEST_F(ExtremeNumbers, TheHighestIsFoundAgainAfterEveryRemoval) {
@@ -371,8 +368,7 @@ TEST_F(Composites, NotDoesNotTellItsChildAboutRemovals) {
     auto table = MakeTable(deck, {"R9 R4 R2"});
     table->SetRule(rule.get());
     EXPECT_EQ(NamedBy(*table, *rule), (Cells{{1, 0}, {2, 0}}));
-    int removed = 0;
-    EXPECT_EQ(table->TryAct(PlayerAction::Click, removed, 0, 0, true), GameActResult::Fail);
+    EXPECT_EQ(table->TryAct(PlayerAction::Click, 0, 0, true).Result, GameActResult::Fail);
     // The highest inside the Not is still 9, so the 4 is still "not the highest".
     EXPECT_EQ(NamedBy(*table, *rule), (Cells{{1, 0}, {2, 0}}));
 }
