@@ -41,7 +41,10 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
     table._storage.resize(cellCount);
     table._cells.resize(cellCount);
     table._modified.assign(cellCount, 0);
+    // A card changes at most once in an act, so the act's lists never grow past the grid while it plays.
     table._turnChanged.clear();
+    table._turnChanged.reserve(cellCount);
+    table._actCards.reserve(cellCount);
     table._turnChangedFlags.assign(cellCount, 0);
     table._rule = nullptr;
     table._randomReplacementChance = randomReplacementChance;
@@ -88,6 +91,7 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
     table._randomCells.assign(words, 0);
     table._jumpCells.assign(words, 0);
     table._emptyCellBits.assign(words, 0);
+    table._walkCells.assign(words, 0);
     table.RefreshCells();
 }
 
