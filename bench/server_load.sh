@@ -4,6 +4,9 @@
 # message, pipelined) on the same connections, for two workloads, in one run. Not run by the tests.
 #
 #   bash bench/server_load.sh     # PLAYERS, SECONDS_PER_RUN, CONNECTIONS, BUILD (programs built there)
+#   PERF=server.perf bash bench/server_load.sh    # also records a call-graph profile of maivor-server
+#                                                 # while it serves (perf report -i server.perf)
+#   WORKLOADS="writes" bash bench/server_load.sh  # only these workloads (default: mixed writes)
 #
 # Workloads (bench/server_load.cpp sends them): "mixed", the leaderboard viewer's message (SetMyScore,
 # GetMyLeaderboardData, GetMaxLeaderboardPlace) of a stored player, half of them a new best and half a
@@ -71,8 +74,13 @@ if [ "$store_run" = 1 ]; then
     done
 fi
 
+workloads="${WORKLOADS:-mixed writes}"
+if [ -n "${PERF:-}" ]; then
+    perf record -g -o "$PERF" -p "${pids[0]}" >/dev/null 2>&1 &
+    pids+=($!)
+fi
 declare -A rate
-for workload in mixed writes; do
+for workload in $workloads; do
     if [ "$store_run" = 1 ]; then
         line=$("$load" maivor "$store_port" "$connections" "$seconds" "$players" "$workload")
         echo "$line (Redis store)"
@@ -85,7 +93,7 @@ for workload in mixed writes; do
     echo "$line"
     rate[redis-$workload]=$(echo "$line" | awk '{print $3}')
 done
-for workload in mixed writes; do
+for workload in $workloads; do
     echo "$workload: maivor-server / redis-server = $(echo "scale=2; ${rate[maivor-$workload]} / ${rate[redis-$workload]}" | bc)"
     [ "$store_run" = 1 ] && echo "$workload: maivor-server on the Redis store / redis-server = $(echo "scale=2; ${rate[store-$workload]} / ${rate[redis-$workload]}" | bc)"
 done

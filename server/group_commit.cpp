@@ -5,14 +5,8 @@
 
 namespace Maivor::Server {
 
-struct GroupCommitter::Group {
-    std::vector<StoreChange> Changes;
-    bool Done = false;
-    std::string Error;  // why the commit failed
-};
-
-GroupCommitter::GroupCommitter(LeaderboardStore& store)
-    : _store(store), _open(std::make_shared<Group>()), _thread([this] { Run(); }) {}
+GroupCommitter::GroupCommitter(LeaderboardStore& store, std::function<void()> recover)
+    : _store(store), _recover(std::move(recover)), _thread([this] { Commit(); }) {}
 
 GroupCommitter::~GroupCommitter() {
     {
@@ -23,48 +17,56 @@ GroupCommitter::~GroupCommitter() {
     _thread.join();
 }
 
-GroupCommitter::Ticket GroupCommitter::Queue(std::vector<StoreChange> changes) {
-    Ticket ticket;
+void GroupCommitter::Queue(std::vector<StoreChange> changes, Done done) {
+    bool wake = false;
     {
         const std::lock_guard lock(_mutex);
-        auto& open = _open->Changes;
-        open.insert(open.end(), std::make_move_iterator(changes.begin()),
-                    std::make_move_iterator(changes.end()));
-        ticket = _open;
+        auto& open = _open.Changes;
+        wake = open.empty() && _open.Waiting.empty();
+        if (open.empty())
+            open = std::move(changes);
+        else
+            open.insert(open.end(), std::make_move_iterator(changes.begin()),
+                        std::make_move_iterator(changes.end()));
+        if (done) _open.Waiting.push_back(std::move(done));
     }
-    _queued.notify_one();
-    return ticket;
+    // The commit thread waits only while nothing is queued.
+    if (wake) _queued.notify_one();
 }
 
-void GroupCommitter::Wait(const Ticket& ticket) {
-    std::unique_lock lock(_mutex);
-    _committed.wait(lock, [&] { return ticket->Done; });
-    if (!ticket->Error.empty()) throw StoreError(ticket->Error);
+void GroupCommitter::FailQueued(const std::string& why) {
+    const std::lock_guard lock(_mutex);
+    if (_open.Changes.empty() && _open.Waiting.empty()) return;
+    Group failed = std::exchange(_open, Group{});
+    failed.Error = why;
+    _failed.push_back(std::move(failed));
 }
 
-void GroupCommitter::Run() {
+void GroupCommitter::Commit() {
     for (;;) {
-        Ticket group;
+        Group group;
         {
             std::unique_lock lock(_mutex);
-            _queued.wait(lock, [&] { return _stopping || !_open->Changes.empty(); });
-            if (_open->Changes.empty()) return;  // stopping, and everything is committed
-            group = std::exchange(_open, std::make_shared<Group>());
+            _queued.wait(lock, [&] { return _stopping || !_open.Changes.empty() || !_open.Waiting.empty(); });
+            if (_open.Changes.empty() && _open.Waiting.empty()) return;  // stopping, and all is committed
+            group = std::exchange(_open, Group{});
         }
-        std::string error;
         try {
-            _store.Apply(group->Changes);
+            _store.Apply(group.Changes);
         } catch (const std::exception& fault) {
-            error = fault.what();
-            if (error.empty()) error = "the store failed";
+            group.Error = fault.what();
+            if (group.Error.empty()) group.Error = "the store failed";
         }
-        {
+        std::vector<Group> failed;
+        if (!group.Error.empty() && _recover) {
+            // The memory is read back before the failed messages hear of it.
+            _recover();
             const std::lock_guard lock(_mutex);
-            group->Done = true;
-            group->Error = std::move(error);
-            group->Changes.clear();
+            failed = std::exchange(_failed, {});
         }
-        _committed.notify_all();
+        for (const Done& done : group.Waiting) done(group.Error);
+        for (const Group& other : failed)
+            for (const Done& done : other.Waiting) done(other.Error);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Makes changes durable in groups: one thread applies everything queued since its last commit in one
-// store transaction (one sync to the disk), then wakes every message of the group. A message is
-// answered only after its group committed, so nothing acknowledged is lost.
+// store call (one sync to the disk), then tells every message of the group. A message is answered only
+// after its group committed, so nothing acknowledged is lost, and no thread of the caller waits for the
+// disk.
 #include <condition_variable>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,28 +16,37 @@ namespace Maivor::Server {
 
 class GroupCommitter {
   public:
-    struct Group;
-    using Ticket = std::shared_ptr<Group>;
+    // Called once the changes are durable (error empty), or with why they could not be made durable.
+    using Done = std::function<void(const std::string& error)>;
 
-    explicit GroupCommitter(LeaderboardStore& store);
-    // Commits what is queued, then stops.
+    // recover: called on the commit thread when a commit failed, before any later group commits; the
+    // memory the queued changes were made on held the failed ones, so it reads the memory back from the
+    // store and fails what is queued with FailQueued.
+    GroupCommitter(LeaderboardStore& store, std::function<void()> recover);
+    // Commits and answers what is queued, then stops.
     ~GroupCommitter();
     GroupCommitter(const GroupCommitter&) = delete;
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
-    // Queues changes behind everything queued before; the ticket is waited on with Wait.
-    Ticket Queue(std::vector<StoreChange> changes);
-    // Returns once the group of the ticket is durable; throws StoreError when its commit failed.
-    void Wait(const Ticket& ticket);
+    // Queues changes behind everything queued before; done (if any) is called on the commit thread.
+    void Queue(std::vector<StoreChange> changes, Done done = {});
+    // Fails every change queued and not yet being committed.
+    void FailQueued(const std::string& why);
 
   private:
-    void Run();
+    struct Group {
+        std::vector<StoreChange> Changes;
+        std::vector<Done> Waiting;
+        std::string Error;
+    };
+    void Commit();
 
     LeaderboardStore& _store;
+    std::function<void()> _recover;
     std::mutex _mutex;
     std::condition_variable _queued;
-    std::condition_variable _committed;
-    Ticket _open;
+    Group _open;
+    std::vector<Group> _failed;  // failed by FailQueued, to be told
     bool _stopping = false;
     std::thread _thread;
 };

@@ -4,6 +4,7 @@
 #include <microhttpd.h>
 #include <netdb.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdarg>
@@ -111,17 +112,24 @@ struct EndpointCallbacks {
             return Answer(connection, static_cast<unsigned>(request->Handled.Status), request->Handled.Body,
                           false);
         if (request->Queued) return MHD_YES;
-        // The whole body is here: a worker runs the message while the connection waits, suspended.
+        // The whole body is here. The connection waits, suspended, until the answer is given: at once
+        // for a message that only reads, once its changes are durable for one that writes.
+        const bool onWorker = endpoint._handler.MayWait();
         {
             const std::lock_guard lock(endpoint._mutex);
             if (!endpoint._stopping) {
                 request->Queued = true;
                 MHD_suspend_connection(connection);
-                endpoint._queue.push_back(request);
+                if (onWorker) endpoint._queue.push_back(request);
+                ++endpoint._outstanding;
             }
         }
         if (!request->Queued) return Answer(connection, MHD_HTTP_SERVICE_UNAVAILABLE, {}, true);
-        endpoint._wake.notify_one();
+        if (onWorker)
+            endpoint._wake.notify_one();
+        else
+            // A message never waits for the disk or the network here, so it runs on this thread.
+            endpoint.Run(*request);
         return MHD_YES;
     }
 
@@ -159,8 +167,8 @@ struct EndpointCallbacks {
 
 HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, HttpSettings settings)
     : _handler(handler), _log(log), _settings(std::move(settings)) {
-    // A worker waits for the disk while its message's group commits, so there are more workers than
-    // processors: enough to fill a group from every connection that is busy at once.
+    // A worker may wait on the network while a sign-in is checked, so there are more workers than
+    // processors.
     if (_settings.Workers == 0) _settings.Workers = std::max(64u, 4 * std::thread::hardware_concurrency());
 }
 
@@ -190,8 +198,9 @@ bool HttpEndpoint::Bind(const std::string& host, int port) {
     if (tls) flags |= MHD_USE_TLS;
     std::vector<MHD_OptionItem> options = {
         {MHD_OPTION_SOCK_ADDR, 0, &address},
+        // Messages run on these threads unless they may wait on the network.
         {MHD_OPTION_THREAD_POOL_SIZE,
-         static_cast<intptr_t>(std::min(4u, std::max(1u, std::thread::hardware_concurrency()))), nullptr},
+         static_cast<intptr_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)), nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, _settings.KeepAliveSeconds, nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, _settings.MaxConnections, nullptr},
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, _settings.MaxConnectionsPerAddress, nullptr},
@@ -211,7 +220,8 @@ bool HttpEndpoint::Bind(const std::string& host, int port) {
         _stopping = false;
         _stopped = false;
     }
-    for (std::size_t i = 0; i < _settings.Workers; ++i) _workers.emplace_back([this] { Work(); });
+    if (_handler.MayWait())
+        for (std::size_t i = 0; i < _settings.Workers; ++i) _workers.emplace_back([this] { Work(); });
     _daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &EndpointCallbacks::Access, this, MHD_OPTION_ARRAY,
                                options.data(), MHD_OPTION_END);
     if (_daemon == nullptr) {
@@ -235,10 +245,18 @@ void HttpEndpoint::Work() {
             request = _queue.front();
             _queue.pop_front();
         }
-        request->Handled = _handler.Handle(request->Body, request->Peer);
-        request->Done = true;
-        MHD_resume_connection(request->Connection);
+        Run(*request);
     }
+}
+
+void HttpEndpoint::Run(Request& request) {
+    _handler.Handle(request.Body, request.Peer, [this, &request](HandledMessage handled) {
+        request.Handled = std::move(handled);
+        request.Done = true;
+        MHD_resume_connection(request.Connection);
+        const std::lock_guard lock(_mutex);
+        if (--_outstanding == 0) _answered.notify_all();
+    });
 }
 
 void HttpEndpoint::Listen() {
@@ -252,9 +270,14 @@ void HttpEndpoint::Stop() {
         _stopping = true;
     }
     _wake.notify_all();
-    // Workers answer every queued request first, so no connection stays suspended.
+    // Workers take every queued request first, and every answer is given, so no connection stays
+    // suspended.
     for (auto& worker : _workers) worker.join();
     _workers.clear();
+    {
+        std::unique_lock lock(_mutex);
+        _answered.wait(lock, [&] { return _outstanding == 0; });
+    }
     if (_daemon) MHD_stop_daemon(_daemon);
     _daemon = nullptr;
     {

@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP side of the server: POST "/" with a message body. An event loop (libmicrohttpd on epoll)
 // holds every connection, so slow and idle connections cost a socket and a little memory but no
-// thread; each complete body goes to a pool of workers, which run the message and hand the answer back.
+// thread. A complete body runs on the event thread that read it, as a message never waits for the disk
+// (a message that writes is answered from the commit once its changes are durable); only when the
+// handler may wait on the network (platform sign-in checks) do bodies go to a pool of workers.
 //
 // Bodies are bounded before they are read: a declared length above the limit gets 413 and the
 // connection is closed; bodies without a declared length and bodies with a content encoding are
@@ -26,7 +28,8 @@ struct MHD_Connection;
 namespace Maivor::Server {
 
 struct HttpSettings {
-    std::size_t Workers = 0;                 // threads that run messages; 0: 64, or 4 per processor
+    // threads that run messages when the handler may wait on the network; 0: 64, or 4 per processor
+    std::size_t Workers = 0;
     unsigned RequestDeadlineSeconds = 10;    // from the first byte of a request to its whole body
     unsigned KeepAliveSeconds = 5;           // an idle connection is closed after this
     unsigned MaxConnections = 20'000;        // all connections at once
@@ -54,6 +57,7 @@ class HttpEndpoint {
     friend struct EndpointCallbacks;
     struct Request;
     void Work();
+    void Run(Request& request);
 
     MessageHandler& _handler;
     ServerLog& _log;
@@ -64,6 +68,8 @@ class HttpEndpoint {
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Request*> _queue;
+    std::size_t _outstanding = 0;  // requests queued or waiting for their answer
+    std::condition_variable _answered;
     bool _stopping = false;
     std::vector<std::thread> _workers;
     bool _stopped = false;

@@ -43,7 +43,7 @@ LeaderboardService::LeaderboardService(LeaderboardStore& store, Engine::TimeSour
     : _store(store),
       _shared(store.Shared()),
       _time(time),
-      _committer(std::make_unique<GroupCommitter>(store)) {}
+      _committer(std::make_unique<GroupCommitter>(store, [this] { Recover(); })) {}
 
 LeaderboardService::~LeaderboardService() = default;
 
@@ -103,11 +103,30 @@ bool LeaderboardService::KnownDevice(const std::string& deviceId) {
     return _devices.contains(deviceId);
 }
 
+void LeaderboardService::Recover() {
+    const std::unique_lock lock(_state);
+    try {
+        Load();
+    } catch (const std::exception&) {
+        // The store cannot be read either: what the memory holds is the best there is, and the next
+        // commit tries again.
+    }
+    // Queued on memory that held the failed changes.
+    _committer->FailQueued("an earlier commit failed");
+}
+
 void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
-                                    const std::function<void(Session&)>& work) {
+                                    const std::function<void(Session&)>& work,
+                                    const GroupCommitter::Done& durable) {
     const std::int64_t now = _time.UtcTicks();
     if (_shared) {
-        RunShared(caller, writes, now, work);
+        std::string error;
+        try {
+            RunShared(caller, writes, now, work);
+        } catch (const std::exception& fault) {
+            error = fault.what();
+        }
+        durable(error);
         return;
     }
     {
@@ -119,38 +138,45 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
         }
     }
     Session session(*this, caller, now, writes);
-    if (!writes) {
-        const std::shared_lock lock(_state);
+    const auto begin = [&] {
         session._day = _dailyDay;
         if (caller.DeviceId)
             if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
                 session._player = it->second;
-        work(session);
+    };
+    if (!writes) {
+        std::string error;
+        try {
+            const std::shared_lock lock(_state);
+            begin();
+            work(session);
+        } catch (const std::exception& fault) {
+            error = fault.what();
+        }
+        durable(error);
         return;
     }
-    GroupCommitter::Ticket ticket;
     {
         const std::unique_lock lock(_state);
-        session._day = _dailyDay;
-        if (caller.DeviceId)
-            if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
-                session._player = it->second;
-        work(session);
-        if (session._changes.empty()) return;
-        // Queued under the lock, so the store sees the changes in the order the memory took them.
-        ticket = _committer->Queue(std::move(session._changes));
-    }
-    try {
-        _committer->Wait(ticket);
-    } catch (const StoreError&) {
-        // The memory holds changes the store refused: read back what is durable.
-        const std::unique_lock lock(_state);
         try {
-            Load();
-        } catch (...) {
+            begin();
+            work(session);
+        } catch (const std::exception& fault) {
+            // The memory may hold part of the message: read back what is durable.
+            try {
+                Load();
+            } catch (...) {
+            }
+            durable(fault.what());
+            return;
         }
-        throw;
+        if (!session._changes.empty()) {
+            // Queued under the lock, so the store sees the changes in the order the memory took them.
+            _committer->Queue(std::move(session._changes), durable);
+            return;
+        }
     }
+    durable({});
 }
 
 void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,

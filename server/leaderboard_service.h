@@ -7,8 +7,9 @@
 // read and write of a message goes to the store at once, so each server sees the others' writes.
 //
 // Messages that only read share the state and never wait for writes. A message that writes changes the
-// memory alone (its calls see each other's effects) and queues its changes for the group committer;
-// RunMessage returns only once they are durable, so its answer is made after the commit.
+// memory alone (its calls see each other's effects) and queues its changes for the group committer,
+// which tells the message once they are durable; its answer goes out only then. No caller's thread
+// waits for the disk.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,9 +86,12 @@ class LeaderboardService {
         std::vector<StoreChange> _changes;
     };
 
-    // Runs work for one message of caller; writes: whether it may change anything. Throws StoreError
-    // when its changes could not be made durable (the memory is then read back from the store).
-    void RunMessage(const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work);
+    // Runs work for one message of caller; writes: whether it may change anything. durable is called
+    // exactly once: with an empty error once the message's changes are durable (before RunMessage
+    // returns when it changed nothing), or with why the message failed; the memory is then read back
+    // from the store. It may be called on another thread after RunMessage returned.
+    void RunMessage(const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work,
+                    const GroupCommitter::Done& durable);
 
     std::size_t AllTimeCount();
     // Whether a player has this device id.
@@ -103,6 +107,8 @@ class LeaderboardService {
         std::optional<std::string> Name;
     };
     void Load();
+    // After a failed commit, on the commit thread: the memory is read back from the store.
+    void Recover();
     void RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
                    const std::function<void(Session&)>& work);
     // Moves today's board to day; under the exclusive lock.

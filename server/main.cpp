@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
             std::error_code ignored;
             if (options.Database.has_parent_path())
                 std::filesystem::create_directories(options.Database.parent_path(), ignored);
-            auto sqlite = std::make_unique<SqliteLeaderboardStore>(options.Database, options.FullSync);
+            SqliteStoreSettings settings;
+            settings.FullSync = options.FullSync;
+            settings.CheckpointAfter = std::chrono::milliseconds(options.CheckpointMillis);
+            if (options.CheckpointMillis == 0) settings.CheckpointChanges = 1;
+            auto sqlite = std::make_unique<SqliteLeaderboardStore>(options.Database, settings, &log);
             if (options.SeedPlayers > 0) {
                 sqlite->SeedPlayers(options.SeedPlayers, 20261223, time.UtcTicks());
                 log.Info("added " + std::to_string(options.SeedPlayers) + " generated players");

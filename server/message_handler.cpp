@@ -1,6 +1,8 @@
 #include "server/message_handler.h"
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "framework/utility/binary_serializer.h"
@@ -86,22 +88,58 @@ MessageHandler::MessageHandler(LeaderboardService& service, Ostrane::WireKeys ke
     JsonErrorCapture::Install();
 }
 
-HandledMessage MessageHandler::Handle(std::span<const std::uint8_t> body, const std::string& peer) {
-    const double started = _time.MonotonicSeconds();
-    std::string summary;
-    HandledMessage handled = Run(body, peer, &summary);
+// A message between its worker and its commit: answered once both the answer is made and its changes
+// are durable, on whichever thread comes last.
+struct MessageHandler::Pending {
+    Reply Send;
+    std::string Peer;
+    double Started = 0;
+    std::string Summary;
+    HandledMessage Handled;
+    std::string StoreError;
+    std::atomic<int> Parts{2};  // the answer, and the commit
+};
+
+void MessageHandler::Handle(std::span<const std::uint8_t> body, const std::string& peer, Reply reply) {
+    auto pending = std::make_shared<Pending>();
+    pending->Send = std::move(reply);
+    pending->Peer = peer;
+    pending->Started = _time.MonotonicSeconds();
+    bool committing = false;
+    pending->Handled = Run(
+        body, peer, &pending->Summary,
+        [this, pending](const std::string& error) {
+            pending->StoreError = error;
+            Arrive(*pending);
+        },
+        &committing);
+    if (!committing) pending->Parts.fetch_sub(1, std::memory_order_relaxed);
+    Arrive(*pending);
+}
+
+void MessageHandler::Arrive(Pending& pending) {
+    if (pending.Parts.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    HandledMessage handled = std::move(pending.Handled);
+    if (!pending.StoreError.empty()) {
+        handled.Status = 500;
+        handled.Body.clear();
+        handled.Error = "the store failed: " + pending.StoreError;
+    }
     char took[32];
-    std::snprintf(took, sizeof took, "%.2f ms", (_time.MonotonicSeconds() - started) * 1000.0);
+    std::snprintf(took, sizeof took, "%.2f ms", (_time.MonotonicSeconds() - pending.Started) * 1000.0);
     if (handled.Status == 200)
-        _log.Info("message from " + peer + " " + summary + ": answered in " + took);
+        _log.Info("message from " + pending.Peer + " " + pending.Summary + ": answered in " + took);
     else
-        _log.Error("message from " + peer + " " + summary + ": refused with " +
+        _log.Error("message from " + pending.Peer + " " + pending.Summary + ": refused with " +
                    std::to_string(handled.Status) + " in " + took + ": " + handled.Error);
-    return handled;
+    // The reply may end the pending message's owner, so it goes last.
+    const Reply send = std::move(pending.Send);
+    send(std::move(handled));
 }
 
 HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std::string& peer,
-                                   std::string* summary) {
+                                   std::string* summary, const GroupCommitter::Done& durable,
+                                   bool* committing) {
     HandledMessage handled;
     const auto refuse = [&handled](int status, std::string error) {
         handled.Status = status;
@@ -191,12 +229,17 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
     RpcMessage answer;
     std::optional<std::int64_t> player;
     try {
-        _service.RunMessage(caller, writes, [&](LeaderboardService::Session& session) {
-            answer.RpcResponses = RunCalls(session, calls, _settings);
-            player = session.PlayerId();
-        });
+        *committing = true;
+        _service.RunMessage(
+            caller, writes,
+            [&](LeaderboardService::Session& session) {
+                answer.RpcResponses = RunCalls(session, calls, _settings);
+                player = session.PlayerId();
+            },
+            durable);
     } catch (const std::exception& fault) {
-        return refuse(500, std::string("the store failed: ") + fault.what());
+        *committing = false;
+        return refuse(500, std::string("the message failed: ") + fault.what());
     }
     *summary =
         (player ? "player " + std::to_string(*player) : std::string("unknown player")) + " " + *summary;

@@ -5,6 +5,7 @@
 // own; a store failure gets 500 and changes nothing. Each message logs one line.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,12 +47,21 @@ class MessageHandler {
                    FunctionSettings settings, ServerLog& log, Engine::TimeSource& time,
                    PlatformSignInVerifier* verifier = nullptr);
 
-    // peer: the sender's address, for the log line.
-    HandledMessage Handle(std::span<const std::uint8_t> body, const std::string& peer);
+    using Reply = std::function<void(HandledMessage)>;
+    // Handles the body and calls reply once with the answer: before Handle returns, or, for a message
+    // that writes, on the commit's thread once its changes are durable. peer: the sender's address, for
+    // the log line.
+    void Handle(std::span<const std::uint8_t> body, const std::string& peer, Reply reply);
     const MessageLimits& Limits() const { return _limits; }
+    // Whether handling a message may wait on the network: it does while platform sign-ins are checked.
+    bool MayWait() const { return _verifier != nullptr; }
 
   private:
-    HandledMessage Run(std::span<const std::uint8_t> body, const std::string& peer, std::string* summary);
+    struct Pending;
+    // The answer; committing: whether durable is (or was) called with the outcome of the commit.
+    HandledMessage Run(std::span<const std::uint8_t> body, const std::string& peer, std::string* summary,
+                       const GroupCommitter::Done& durable, bool* committing);
+    void Arrive(Pending& pending);
 
     LeaderboardService& _service;
     Ostrane::WireKeys _keys;

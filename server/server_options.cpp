@@ -10,7 +10,7 @@ namespace Maivor::Server {
 
 const char* const ServerUsage =
     "usage: maivor-server [--host H] [--port P] [--db FILE] [--data-dir DIR] [--threads N]\n"
-    "                     [--ad-interval N] [--sync full|normal] [--seed-players N]\n"
+    "                     [--ad-interval N] [--sync full|normal] [--checkpoint-ms N] [--seed-players N]\n"
     "                     [--max-score N] [--message-rate N] [--new-player-rate N]\n"
     "                     [--connections-per-address N] [--tls-cert FILE --tls-key FILE]\n"
     "                     [--store redis://HOST:PORT [--redis-wait N] [--redis-wait-ms N]]\n"
@@ -22,13 +22,16 @@ const char* const ServerUsage =
     "  --redis-wait N      each write also waits until N Redis replicas hold it (WAIT), for at most\n"
     "                      --redis-wait-ms (default 1000); a write they miss fails\n"
     "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
+    "  --checkpoint-ms N   commits go to a log beside the database first; they go into the database\n"
+    "                      within N ms (default 1000; 0: at once)\n"
     "  --seed-players N    adds N generated players with scores before serving (load tests)\n"
     "  --max-score N       the highest score taken (default 2147483647, the most a game can reach)\n"
     "  --message-rate N    messages per second a player may send, in bursts of 30 times N (default 2;\n"
     "                      0: no limit); more get 429\n"
     "  --new-player-rate N new players per hour one address may make, in bursts of 30 (default 360;\n"
     "                      0: no limit); more get 429\n"
-    "  --threads N         workers that run messages (default: 64, or 4 per processor when more)\n"
+    "  --threads N         workers that run messages which check platform sign-ins (default: 64, or\n"
+    "                      4 per processor when more)\n"
     "  --connections-per-address N  connections one address may hold at once (default 64)\n"
     "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this certificate and key (PEM)\n";
 
@@ -90,6 +93,9 @@ Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv
         } else if (name == "--sync") {
             if (value != "full" && value != "normal") return bad("full or normal");
             options.FullSync = value == "full";
+        } else if (name == "--checkpoint-ms") {
+            if (!Number(value, 0, 3'600'000, &number)) return bad("a number from 0 to 3600000");
+            options.CheckpointMillis = number;
         } else if (name == "--seed-players") {
             if (!Number(value, 0, 100'000'000, &number)) return bad("a number from 0 to 100000000");
             options.SeedPlayers = number;

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace Maivor::Server {
 
@@ -37,6 +39,11 @@ CREATE TABLE IF NOT EXISTS daily_scores (
     ticks INTEGER NOT NULL,
     PRIMARY KEY (day, player_id)
 ) WITHOUT ROWID;
+-- The last durability log record the tables hold.
+CREATE TABLE IF NOT EXISTS log_checkpoint (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    sequence INTEGER NOT NULL
+);
 )";
 
 }  // namespace
@@ -115,8 +122,9 @@ void Execute(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
-SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file, bool fullSync)
-    : _statements(std::make_unique<Cache>()) {
+SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file,
+                                               SqliteStoreSettings settings, ServerLog* log)
+    : _settings(settings), _log(log ? *log : _ownLog), _statements(std::make_unique<Cache>()) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
         const std::string text = _db ? sqlite3_errmsg(_db) : "out of memory";
@@ -126,8 +134,11 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     try {
         sqlite3_busy_timeout(_db, 5000);
         Execute(_db, "PRAGMA journal_mode=WAL");
-        Execute(_db, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        // A checkpoint's commit must be durable before the log lets go of its records.
+        Execute(_db, _settings.FullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Execute(_db, "PRAGMA foreign_keys=ON");
+        // Checkpoints touch rows all over the file: a large cache keeps each page written once a batch.
+        Execute(_db, "PRAGMA cache_size=-65536");
         Execute(_db, Schema);
         // Files made before platform ids could be proven: every link they hold is unproven.
         bool hasProven = false;
@@ -138,9 +149,28 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
                                              sqlite3_column_text(columns, 1))) == "proven";
         sqlite3_finalize(columns);
         if (!hasProven) Execute(_db, "ALTER TABLE identities ADD COLUMN proven INTEGER NOT NULL DEFAULT 0");
-        Execute(_db, "PRAGMA wal_autocheckpoint=0");
-        _checkpointer = std::thread([this, file] { Checkpoints(file); });
+
+        std::uint64_t applied = 0;
+        {
+            Statement::Use last(Prepare("SELECT sequence FROM log_checkpoint WHERE id = 1"));
+            if (last->Step()) applied = static_cast<std::uint64_t>(last->Integer(0));
+        }
+        _durable = std::make_unique<DurabilityLog>(file, _settings.FullSync, _settings.LogFileBytes, _log);
+        std::deque<LoggedGroup> newer;
+        std::uint64_t last = applied;
+        for (LoggedGroup& group : _durable->Recover()) {
+            last = std::max(last, group.Sequence);
+            if (group.Sequence > applied) newer.push_back(std::move(group));
+        }
+        if (!newer.empty()) {
+            ApplyToDatabase(newer);
+            _log.Info("durability log: applied " + std::to_string(newer.size()) +
+                      " logged commits the database did not hold yet");
+        }
+        _durable->Start(last + 1);
+        _checkpointer = std::thread([this] { Checkpoints(); });
     } catch (...) {
+        _durable.reset();
         _statements.reset();
         sqlite3_close(_db);
         throw;
@@ -149,35 +179,81 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
 
 SqliteLeaderboardStore::~SqliteLeaderboardStore() {
     {
-        const std::lock_guard lock(_checkpointMutex);
+        const std::lock_guard lock(_waitingMutex);
         _closing = true;
     }
-    _checkpointWake.notify_all();
-    if (_checkpointer.joinable()) _checkpointer.join();
+    _waitingChanged.notify_all();
+    _checkpointer.join();
+    if (_waiting.empty())
+        _durable->ReleaseAll();
+    else
+        _log.Error("durability log: " + std::to_string(_waitingChanges) +
+                   " logged changes could not go into the database; they stay in the log for the next start");
+    _durable.reset();
     _statements.reset();
     sqlite3_close(_db);
 }
 
-void SqliteLeaderboardStore::Checkpoints(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        db = nullptr;
-    }
-    std::unique_lock lock(_checkpointMutex);
-    while (!_closing) {
-        _checkpointWake.wait_for(lock, std::chrono::milliseconds(250));
-        if (db == nullptr) continue;
+void SqliteLeaderboardStore::Checkpoints() {
+    std::unique_lock lock(_waitingMutex);
+    for (;;) {
+        if (_waiting.empty()) {
+            if (_closing) return;
+            _waitingChanged.wait(lock);
+            continue;
+        }
+        if (!_closing && _drains == 0 && _waitingChanges < _settings.CheckpointChanges) {
+            const auto due = _oldestWaiting + _settings.CheckpointAfter;
+            if (std::chrono::steady_clock::now() < due) {
+                _waitingChanged.wait_until(lock, due);
+                continue;
+            }
+        }
+        std::deque<LoggedGroup> batch;
+        batch.swap(_waiting);
+        const std::size_t changes = std::exchange(_waitingChanges, 0);
+        _applying = true;
         lock.unlock();
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        std::string error;
+        try {
+            const std::lock_guard db(_dbMutex);
+            ApplyToDatabase(batch);
+        } catch (const std::exception& fault) {
+            error = fault.what();
+        }
+        if (error.empty()) _durable->Release(batch.back().Sequence);
         lock.lock();
+        _applying = false;
+        if (error.empty()) {
+            if (!_checkpointError.empty())
+                _log.Info("durability log: the database takes logged changes again");
+            _checkpointError.clear();
+            _waitingChanged.notify_all();
+            continue;
+        }
+        // The changes stay logged and waiting, in front of anything logged since.
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) _waiting.push_front(std::move(*it));
+        _waitingChanges += changes;
+        _oldestWaiting = std::chrono::steady_clock::now();
+        if (_checkpointError != error)
+            _log.Error("durability log: the database did not take " + std::to_string(changes) +
+                       " logged changes (" + error + "); they stay in the log and are tried again");
+        _checkpointError = error;
+        _waitingChanged.notify_all();
+        if (_closing) return;
+        _waitingChanged.wait_for(lock, std::chrono::seconds(1), [&] { return _closing; });
+        if (_closing) return;
     }
-    lock.unlock();
-    if (db) {
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+}
+
+void SqliteLeaderboardStore::Drain() {
+    std::unique_lock lock(_waitingMutex);
+    ++_drains;
+    _waitingChanged.notify_all();
+    _waitingChanged.wait(lock, [&] { return (_waiting.empty() && !_applying) || !_checkpointError.empty(); });
+    --_drains;
+    if (!_waiting.empty() || _applying)
+        throw StoreError("the database does not take the logged changes: " + _checkpointError);
 }
 
 SqliteLeaderboardStore::Statement& SqliteLeaderboardStore::Prepare(const char* sql) {
@@ -188,9 +264,34 @@ SqliteLeaderboardStore::Statement& SqliteLeaderboardStore::Prepare(const char* s
 
 void SqliteLeaderboardStore::Apply(std::span<const StoreChange> changes) {
     if (changes.empty()) return;
+    {
+        std::unique_lock lock(_waitingMutex);
+        _waitingChanged.wait(lock, [&] {
+            return _waitingChanges < _settings.MaxWaitingChanges || !_checkpointError.empty() || _closing;
+        });
+        if (_waitingChanges >= _settings.MaxWaitingChanges)
+            throw StoreError("the database falls behind the durability log: " + _checkpointError);
+    }
+    const std::uint64_t sequence = _durable->Append(changes);
+    const std::lock_guard lock(_waitingMutex);
+    const bool first = _waiting.empty();
+    if (first) _oldestWaiting = std::chrono::steady_clock::now();
+    _waiting.push_back({sequence, {changes.begin(), changes.end()}});
+    const std::size_t before = std::exchange(_waitingChanges, _waitingChanges + changes.size());
+    if (first || (before < _settings.CheckpointChanges && _waitingChanges >= _settings.CheckpointChanges))
+        _waitingChanged.notify_all();
+}
+
+void SqliteLeaderboardStore::ApplyToDatabase(const std::deque<LoggedGroup>& groups) {
+    if (groups.empty()) return;
     Execute(_db, "BEGIN IMMEDIATE");
     try {
-        for (const StoreChange& change : changes) Run(change);
+        for (const LoggedGroup& group : groups)
+            for (const StoreChange& change : group.Changes) Run(change);
+        Statement::Use mark(
+            Prepare("INSERT INTO log_checkpoint (id, sequence) VALUES (1, ?1) "
+                    "ON CONFLICT (id) DO UPDATE SET sequence = excluded.sequence"));
+        mark->Bind(1, static_cast<std::int64_t>(groups.back().Sequence)).Run();
         Execute(_db, "COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -259,6 +360,8 @@ void SqliteLeaderboardStore::LinkIdentity(int kind, const std::string& value, st
 }
 
 void SqliteLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {
+    Drain();
+    const std::lock_guard db(_dbMutex);
     Statement::Use all(Prepare("SELECT id, best_score, best_score_ticks, name FROM players"));
     while (all->Step()) {
         Player player;
@@ -271,6 +374,8 @@ void SqliteLeaderboardStore::ForEachPlayer(const std::function<void(const Player
 
 void SqliteLeaderboardStore::ForEachIdentity(
     const std::function<void(IdentityKind, const std::string&, std::int64_t, bool)>& visit) {
+    Drain();
+    const std::lock_guard db(_dbMutex);
     Statement::Use all(Prepare("SELECT kind, value, player_id, proven FROM identities"));
     while (all->Step())
         visit(static_cast<IdentityKind>(all->Integer(0)), all->Text(1), all->Integer(2),
@@ -279,12 +384,16 @@ void SqliteLeaderboardStore::ForEachIdentity(
 
 void SqliteLeaderboardStore::ForEachDailyScore(std::int32_t day,
                                                const std::function<void(const ScoreEntry&)>& visit) {
+    Drain();
+    const std::lock_guard db(_dbMutex);
     Statement::Use all(Prepare("SELECT player_id, score, ticks FROM daily_scores WHERE day = ?1"));
     all->Bind(1, day);
     while (all->Step()) visit({all->Integer(0), all->Integer(1), all->Integer(2)});
 }
 
 void SqliteLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks) {
+    Drain();
+    const std::lock_guard db(_dbMutex);
     Execute(_db, "BEGIN IMMEDIATE");
     try {
         std::uint64_t state = seed;

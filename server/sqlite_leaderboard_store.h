@@ -1,23 +1,47 @@
 #pragma once
-// The default store: one SQLite file in WAL mode. Statements are prepared once and take every outside
-// value as a bound parameter. Not thread-safe: the leaderboard service's committer is its one user.
+// The default store: one SQLite file in WAL mode, with a durability log beside it. A commit appends the
+// group's changes to the log and syncs it once; a checkpoint thread applies what the log holds to the
+// database in large transactions, which also record the last sequence applied, and then lets the log
+// drop those records. At start-up the log's whole records newer than that sequence are applied first,
+// so nothing acknowledged is lost however the process ended. Statements are prepared once and take
+// every outside value as a bound parameter.
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "server/durability_log.h"
 #include "server/leaderboard_store.h"
+#include "server/server_log.h"
 
 struct sqlite3;
 
 namespace Maivor::Server {
 
+struct SqliteStoreSettings {
+    // Every commit waits for the disk (survives power loss); without it a commit survives a crash of
+    // the process but not of the machine.
+    bool FullSync = true;
+    // Logged changes go into the database once this many wait, or once the oldest has waited this long.
+    std::size_t CheckpointChanges = 50'000;
+    std::chrono::milliseconds CheckpointAfter{1000};
+    // Commits wait while this many logged changes are not in the database yet, so the memory the log's
+    // backlog takes stays bounded when the disk falls behind.
+    std::size_t MaxWaitingChanges = 2'000'000;
+    std::size_t LogFileBytes = 64u << 20;  // a log file this large is closed and a new one begun
+};
+
 class SqliteLeaderboardStore final : public LeaderboardStore {
   public:
-    // Opens or creates the database. fullSync: every commit waits for the disk (survives power loss);
-    // without it a commit survives a crash of the process but not of the machine.
-    explicit SqliteLeaderboardStore(const std::filesystem::path& file, bool fullSync = true);
+    // Opens or creates the database and applies what its log holds. log: where damage found in the
+    // log and failed checkpoints are reported (not owned; none: the engine log).
+    explicit SqliteLeaderboardStore(const std::filesystem::path& file, SqliteStoreSettings settings = {},
+                                    ServerLog* log = nullptr);
+    // Applies everything logged, then closes; the log files go.
     ~SqliteLeaderboardStore() override;
 
     void Apply(std::span<const StoreChange> changes) override;
@@ -35,18 +59,32 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
     Statement& Prepare(const char* sql);
     void Run(const StoreChange& change);
     void LinkIdentity(int kind, const std::string& value, std::int64_t playerId);
+    // One transaction: the groups' changes, and the last sequence among them. Under _dbMutex.
+    void ApplyToDatabase(const std::deque<LoggedGroup>& groups);
+    void Checkpoints();
+    // Returns once every logged change is in the database.
+    void Drain();
 
-    void Checkpoints(const std::filesystem::path& file);
-
+    SqliteStoreSettings _settings;
+    ServerLog _ownLog;
+    ServerLog& _log;
+    std::mutex _dbMutex;  // the connection and its statements
     sqlite3* _db = nullptr;
-    // The write-ahead log is copied into the database on a thread of its own, so the syncs of a
-    // checkpoint never hold up a commit.
-    std::mutex _checkpointMutex;
-    std::condition_variable _checkpointWake;
-    bool _closing = false;
-    std::thread _checkpointer;
     struct Cache;
     std::unique_ptr<Cache> _statements;
+    std::unique_ptr<DurabilityLog> _durable;
+
+    // Logged groups the database does not hold yet, in sequence order.
+    std::mutex _waitingMutex;
+    std::condition_variable _waitingChanged;
+    std::deque<LoggedGroup> _waiting;
+    std::size_t _waitingChanges = 0;
+    bool _applying = false;  // the checkpoint thread is writing a batch it took from _waiting
+    int _drains = 0;         // readers waiting for everything logged to be in the database
+    std::chrono::steady_clock::time_point _oldestWaiting;
+    std::string _checkpointError;  // why the last checkpoint failed; empty when it did not
+    bool _closing = false;
+    std::thread _checkpointer;
 };
 
 }  // namespace Maivor::Server

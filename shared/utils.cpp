@@ -77,4 +77,8 @@ std::vector<std::uint8_t> Utils::DecompressGzip(std::span<const std::uint8_t> by
     return out;
 }
 
+std::uint32_t Utils::Crc32(std::span<const std::uint8_t> bytes) {
+    return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), static_cast<z_size_t>(bytes.size())));
+}
+
 }  // namespace Ostrane

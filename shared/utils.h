@@ -23,6 +23,8 @@ class Utils {
     // body that inflates without end is stopped early).
     static std::vector<std::uint8_t> DecompressGzip(
         std::span<const std::uint8_t> bytes, std::size_t maxOutput = std::numeric_limits<std::size_t>::max());
+    // The CRC-32 of bytes (the one gzip uses).
+    static std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace Ostrane

@@ -307,7 +307,8 @@ TEST(SeededStoresTest, BothStoresSeedTheSamePlayers) {
     constexpr std::int64_t Players = 2'500;  // more than one batch, the last one short
     Engine::ManualTimeSource time{Midnight};
     TestStore sqlite(StoreKind::Sqlite), redis(StoreKind::Redis);
-    Maivor::Server::SqliteLeaderboardStore(sqlite.Database(), false).SeedPlayers(Players, 7, time.UtcTicks());
+    Maivor::Server::SqliteLeaderboardStore(sqlite.Database(), {.FullSync = false})
+        .SeedPlayers(Players, 7, time.UtcTicks());
     std::string error;
     Maivor::Server::RedisLeaderboardStore(*Maivor::Server::ParseRedisUrl(redis.Setup().Store, error))
         .SeedPlayers(Players, 7, time.UtcTicks());

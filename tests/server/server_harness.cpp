@@ -21,7 +21,9 @@ Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, 
       }) {
     using namespace Maivor::Server;
     if (setup.Store.empty()) {
-        _store = std::make_unique<SqliteLeaderboardStore>(database, setup.FullSync);
+        Maivor::Server::SqliteStoreSettings settings = setup.Sqlite;
+        settings.FullSync = setup.FullSync;
+        _store = std::make_unique<SqliteLeaderboardStore>(database, settings, &_log);
     } else {
         std::string error;
         const auto address = ParseRedisUrl(setup.Store, error);

@@ -46,6 +46,7 @@ struct ServerSetup {
     Maivor::Server::PlatformSignInVerifier* Verifier = nullptr;  // not owned
     Maivor::Server::HttpSettings Http;
     std::string Store;  // redis://HOST:PORT: a Redis store instead of the SQLite file
+    Maivor::Server::SqliteStoreSettings Sqlite;  // FullSync is taken from above
 };
 
 // The stores a test can run on: the SQLite file, or a redis-server of the test's own.
