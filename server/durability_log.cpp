@@ -1,6 +1,7 @@
 #include "server/durability_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,7 +188,17 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 DurabilityLog::DurabilityLog(std::filesystem::path base, bool sync, std::size_t fileBytes, ServerLog& log)
-    : _base(std::move(base)), _sync(sync), _fileBytes(std::max<std::size_t>(fileBytes, 4096)), _log(log) {}
+    : _base(std::move(base)), _sync(sync), _fileBytes(std::max<std::size_t>(fileBytes, 4096)), _log(log) {
+    // Two servers appending to one log would each take the other's records for their own.
+    const std::filesystem::path lockFile = _base.string() + "-log.lock";
+    _lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (_lock < 0) throw StoreError(SystemError("cannot open", lockFile));
+    if (::flock(_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(_lock);
+        throw StoreError("the database " + _base.string() +
+                         " is in use by another server: stop that one first (or give this one its own --db)");
+    }
+}
 
 DurabilityLog::~DurabilityLog() {
     {
@@ -202,6 +213,7 @@ DurabilityLog::~DurabilityLog() {
         std::filesystem::remove(_spare.File, ignored);
     }
     CloseFile();
+    ::close(_lock);
 }
 
 std::filesystem::path DurabilityLog::FileOf(std::uint64_t generation) const {

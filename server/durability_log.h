@@ -10,7 +10,8 @@
 // file is closed and is deleted once the database holds every record in it. After the last record a
 // file holds zeros.
 //
-// Append is called by one thread, Release by another.
+// Append is called by one thread, Release by another. One server at a time may open a log: the second
+// is refused.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -95,6 +96,7 @@ class DurabilityLog {
     };
     std::vector<Closed> _closed;
     std::vector<std::filesystem::path> _recovered;
+    int _lock = -1;  // held while the log is open, so only one server uses it
     int _fd = -1;
     std::filesystem::path _file;
     std::uint64_t _generation = 0;

@@ -32,7 +32,7 @@ struct SqliteStoreSettings {
     // Commits wait while this many logged changes are not in the database yet, so the memory the log's
     // backlog takes stays bounded when the disk falls behind.
     std::size_t MaxWaitingChanges = 2'000'000;
-    std::size_t LogFileBytes = 64u << 20;  // a log file this large is closed and a new one begun
+    std::size_t LogFileBytes = 16u << 20;  // the size of each log file
 };
 
 class SqliteLeaderboardStore final : public LeaderboardStore {

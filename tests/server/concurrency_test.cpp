@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <regex>
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, ConcurrentClientsTest,
 // The real program as a child process on a free port.
 class ServerProcess {
   public:
-    ServerProcess(const std::filesystem::path& database) {
+    ServerProcess(const std::filesystem::path& database, const std::vector<std::string>& extra = {}) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
@@ -88,6 +89,7 @@ class ServerProcess {
                                          WireFixture::TestKeys.ScrambleKey,
                                          // one address makes every player here
                                          "--new-player-rate", "0"};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -141,13 +143,33 @@ class ServerProcess {
     std::thread _drain;
 };
 
-TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
+// Every answered score is on the board of a server started on these files.
+void ExpectAllAnswered(const std::filesystem::path& database,
+                       const std::map<std::int64_t, std::int64_t>& answered, std::int64_t absent = -1) {
+    Engine::SystemTimeSource time;
+    Server again(database, time);
+    Client reader(again.Port());
+    const auto board = WholeBoard(reader);
+    for (const auto& [id, score] : answered) {
+        const auto it = board.find(id);
+        ASSERT_NE(it, board.end()) << "player " << id << " lost";
+        EXPECT_EQ(it->second, score);
+    }
+    EXPECT_FALSE(board.contains(absent));
+    EXPECT_TRUE(again.Errors().empty());
+}
+
+// Killed while its commits are in the durability log only (checkpoints far apart), or while
+// checkpoints apply them to the database all the time (the kill lands in one or between two).
+class KilledServerTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KilledServerTest, LosesNoAnsweredScore) {
     TempFolder folder;
     const auto database = folder.Path() / "kill.sqlite";
     std::mutex mutex;
     std::map<std::int64_t, std::int64_t> answered;
     {
-        ServerProcess process(database);
+        ServerProcess process(database, {"--checkpoint-ms", GetParam()});
         ASSERT_GT(process.Port(), 0);
         std::atomic<bool> stop{false};
         std::atomic<int> count{0};
@@ -179,15 +201,37 @@ TEST(ConcurrencyTest, AKilledServerLosesNoAnsweredScore) {
         for (auto& stream : streams) stream.join();
     }
     ASSERT_GE(answered.size(), 200u);
-    Engine::SystemTimeSource time;
-    Server again(database, time);
-    Client reader(again.Port());
-    const auto board = WholeBoard(reader);
-    for (const auto& [id, score] : answered) {
-        const auto it = board.find(id);
-        ASSERT_NE(it, board.end()) << "player " << id << " lost";
-        EXPECT_EQ(it->second, score);
+
+    // A copy whose log ends in a record cut short, as a crash in the middle of an append leaves it.
+    TempFolder copy("kill-copy");
+    std::filesystem::path last;
+    for (const auto& item : std::filesystem::directory_iterator(folder.Path())) {
+        std::filesystem::copy_file(item.path(), copy.Path() / item.path().filename());
+        const std::string name = item.path().filename().string();
+        if (name.find("-log.") != std::string::npos && name.find(".lock") == std::string::npos &&
+            LogEndOfRecords(item.path()) > 8 && (last.empty() || name > last.filename().string()))
+            last = copy.Path() / name;
     }
+    ASSERT_FALSE(last.empty()) << "no log file holds a record";
+    constexpr std::int64_t Torn = 1'000'000'000;
+    std::vector<Maivor::Server::StoreChange> changes(2);
+    changes[0].What = Maivor::Server::StoreChange::Kind::AddPlayer;
+    changes[0].PlayerId = Torn;
+    changes[1].What = Maivor::Server::StoreChange::Kind::SetBest;
+    changes[1].Entry = {Torn, 5, 5};
+    const std::string record = Maivor::Server::DurabilityLog::Record(1'000'000, changes);
+    {
+        std::fstream out(last, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(LogEndOfRecords(last)));
+        out.write(record.data(), static_cast<std::streamsize>(record.size() / 2));
+    }
+    ExpectAllAnswered(copy.Path() / database.filename(), answered, Torn);
+    ExpectAllAnswered(database, answered);
 }
+
+INSTANTIATE_TEST_SUITE_P(Checkpoints, KilledServerTest, ::testing::Values("600000", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "0" ? "DuringCheckpoints" : "LogOnly";
+                         });
 
 }  // namespace

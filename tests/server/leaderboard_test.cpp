@@ -287,6 +287,8 @@ TEST_P(LeaderboardTest, BoardsSurviveARestart) {
     Score("b", 7);
     time.Advance(10);
     Score("a", 9);
+    client.reset();
+    server.reset();
     {
         const auto again = Start();
         Client other(again->Port());

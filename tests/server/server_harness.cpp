@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace ServerHarness {
@@ -90,6 +92,20 @@ std::vector<std::string> TestStore::RedisKeys(const std::string& prefix) const {
     redisFree(context);
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+std::size_t LogEndOfRecords(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        std::uint32_t length = 0;
+        for (int i = 0; i < 4; ++i)
+            length |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        if (length == 0) break;
+        at += 8 + length;
+    }
+    return at;
 }
 
 Client::Client(int port) : _http("127.0.0.1", port) {

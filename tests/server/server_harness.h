@@ -46,7 +46,12 @@ struct ServerSetup {
     Maivor::Server::PlatformSignInVerifier* Verifier = nullptr;  // not owned
     Maivor::Server::HttpSettings Http;
     std::string Store;  // redis://HOST:PORT: a Redis store instead of the SQLite file
-    Maivor::Server::SqliteStoreSettings Sqlite;  // FullSync is taken from above
+    Maivor::Server::SqliteStoreSettings Sqlite = SmallLog();  // FullSync is taken from above
+    static Maivor::Server::SqliteStoreSettings SmallLog() {
+        Maivor::Server::SqliteStoreSettings settings;
+        settings.LogFileBytes = 1 << 20;
+        return settings;
+    }
 };
 
 // The stores a test can run on: the SQLite file, or a redis-server of the test's own.
@@ -113,6 +118,10 @@ class Client {
   private:
     httplib::Client _http;
 };
+
+// Where the records of a durability log file end: its 8-byte header, then records of a 4-byte length,
+// a 4-byte CRC and that many bytes, then zeros.
+std::size_t LogEndOfRecords(const std::filesystem::path& file);
 
 // A message from one player with the given calls.
 RpcMessage From(const std::string& deviceId, std::vector<RpcCall> calls,
