@@ -10,6 +10,7 @@
 #include "ui/widgets/error_display.h"
 #include "ui/widgets/fill_timer.h"
 #include "ui/widgets/save_me_screen_rule.h"
+#include "ui/widgets/spread_column.h"
 #include "ui/widgets/text_timer.h"
 #include "ui/widgets/timer_base.h"
 
@@ -17,20 +18,31 @@ namespace Maivor::UI {
 
 namespace {
 
+// The title at the top and the button at the bottom; between them a column of three groups (the time,
+// the lives, the rules) spread over the height there is, the ring of the time growing on a tall display.
 constexpr float TitleTop = 120;
-constexpr float TimeCaptionTop = 250;
-constexpr float TimerTop = 310;
+constexpr float TitleHeight = 110;
+constexpr float CaptionHeight = 60;
 constexpr float TimerSize = 300;
-constexpr float LivesCaptionTop = 650;
-constexpr float LivesTop = 710;
+constexpr float TimerGrow = 160;
+constexpr float TimerTextSize = 140;
 constexpr float LivesHeight = 110;
 constexpr float BulbSize = 92;
 constexpr float BulbSpacing = 112;
-constexpr float RulesCaptionTop = 860;
-constexpr float RulesTop = 910;
-constexpr float RuleHeight = 150;
+constexpr float RuleHeight = 170;
 constexpr float RuleSpacing = 16;
 constexpr float CloseBottom = 150;
+
+// A caption with its content under it, the caption's width wider than the group if need be.
+Engine::Object& AddGroup(Engine::Object& column, const Theme& theme, float width, float contentHeight,
+                         std::string caption) {
+    auto& group = column.AddChild(
+        Engine::MakeRect("Group", {0, 0, width, CaptionHeight + theme.SmallGap + contentHeight}));
+    Place::Top(0, width, CaptionHeight + theme.SmallGap + contentHeight)
+        .ApplyTo(Engine::RectTransform::Of(group));
+    group.AddChild(Label(theme, TextStyle::Caption, Place::Top(0, 960, CaptionHeight), std::move(caption)));
+    return group;
+}
 
 }  // namespace
 
@@ -85,15 +97,17 @@ void SaveMeScreen::BuildRules() {
     }
     auto& column = Engine::RectTransform::Of(*_parts.RuleContainer);
     column.SizeDelta.Y = y;
-    // A long stage's list is shrunk from the top down to the room there is, rather than running under the
-    // button.
+    // A long stage's list is shrunk from the top down to the room the screen has for it, rather than
+    // running under the button.
     float scale = 1;
-    if (_parts.BottomReserve > 0 && _parts.RuleContainer->Parent() != nullptr) {
-        const float room = Engine::WorldPlacementOf(*_parts.RuleContainer->Parent()).Area.Height -
-                           column.AnchoredPosition.Y - _parts.BottomReserve;
+    if (_parts.Layout && _parts.RulesGroup) {
+        const float room = _parts.Layout->RoomFor(*_parts.RulesGroup) - column.AnchoredPosition.Y;
         if (room > 0 && y > room) scale = room / y;
     }
     column.Scale = {scale, scale};
+    if (_parts.RulesGroup)
+        Engine::RectTransform::Of(*_parts.RulesGroup).SizeDelta.Y = column.AnchoredPosition.Y + y * scale;
+    if (_parts.Layout) _parts.Layout->Arrange();
 }
 
 void SaveMeScreen::CloseClick() {
@@ -111,30 +125,42 @@ void SaveMeScreen::CloseClick() {
 std::unique_ptr<Engine::Object> BuildSaveMeScreen(const Theme& theme) {
     auto root = WindowRoot("Save Me");
     root->AddChild(Background(theme));
-    root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, 110), "save_me_title"));
-
-    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(TimeCaptionTop, 960, 60), "save_me_time"));
+    root->AddChild(
+        Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, TitleHeight), "save_me_title"));
+    auto& column = root->AddChild(MakeSpreadColumn(
+        Place::Fill(0, TitleTop + TitleHeight, 0, CloseBottom + theme.ButtonHeight + theme.Gap)));
+    auto& layout = *column.GetComponent<SpreadColumn>();
     SaveMeScreen::Parts parts;
-    const float timerX = (1080 - TimerSize) / 2;
-    auto& ring = root->AddChild(BuildFillTimer(theme, {timerX, TimerTop, TimerSize, TimerSize}));
-    auto& seconds = root->AddChild(BuildTextTimer(theme, Place::Top(TimerTop, TimerSize, TimerSize)));
-    parts.Timers = {ring.GetComponent<TimerBase>(), seconds.GetComponent<TimerBase>()};
+    parts.Layout = &layout;
 
-    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(LivesCaptionTop, 960, 60), "save_me_lives"));
-    auto& lives = root->AddChild(
-        BuildErrorDisplay(theme, Place::TopRow(LivesTop, LivesHeight, theme.Margin), BulbSize, BulbSpacing));
+    // The ring and its seconds fill the group under the caption, and grow with it.
+    auto& time = AddGroup(column, theme, TimerSize, TimerSize, "save_me_time");
+    const float ringTop = CaptionHeight + theme.SmallGap;
+    auto& ring = time.AddChild(BuildFillTimer(theme, {0, 0, TimerSize, TimerSize}));
+    Engine::RectTransform::Of(ring).Stretch(0, ringTop, 0, 0);
+    Engine::RectTransform::Of(ring.Child(0)).Stretch();
+    auto& seconds = time.AddChild(BuildTextTimer(theme, Place::Fill(0, ringTop, 0, 0)));
+    SetTextSize(seconds, TimerTextSize);
+    parts.Timers = {ring.GetComponent<TimerBase>(), seconds.GetComponent<TimerBase>()};
+    layout.Add(time, TimerGrow, true);
+
+    const float width = 1080 - 2 * theme.Margin;
+    auto& livesGroup = AddGroup(column, theme, width, LivesHeight, "save_me_lives");
+    auto& lives = livesGroup.AddChild(BuildErrorDisplay(
+        theme, Place::TopRow(CaptionHeight + theme.SmallGap, LivesHeight), BulbSize, BulbSpacing));
     parts.Tries = lives.GetComponent<ErrorDisplay>();
     parts.Tries->SetInsideSaveMe(true);
+    layout.Add(livesGroup);
 
-    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(RulesCaptionTop, 960, 60), "save_me_rules"));
-    auto& column = root->AddChild(Engine::MakeRect("Rules", {0, 0, 1080 - 2 * theme.Margin, RuleSpacing}));
-    Place::Top(RulesTop, 1080 - 2 * theme.Margin, RuleSpacing).ApplyTo(Engine::RectTransform::Of(column));
-    parts.RuleContainer = &column;
-    parts.BottomReserve = CloseBottom + theme.ButtonHeight + theme.Gap;
+    auto& rules = AddGroup(column, theme, width, RuleSpacing, "save_me_rules");
+    auto& list = rules.AddChild(Engine::MakeRect("Rules", {0, 0, width, RuleSpacing}));
+    Place::Top(CaptionHeight, width, RuleSpacing).ApplyTo(Engine::RectTransform::Of(list));
+    parts.RuleContainer = &list;
+    parts.RulesGroup = &rules;
     parts.RuleSpacing = RuleSpacing;
-    const float rowWidth = 1080 - 2 * theme.Margin;
-    parts.RuleTemplate = [&theme, rowWidth] {
-        auto row = BuildSaveMeScreenRule(theme, rowWidth, RuleHeight);
+    layout.Add(rules);
+    parts.RuleTemplate = [&theme, width] {
+        auto row = BuildSaveMeScreenRule(theme, width, RuleHeight);
         row->SetActive(false);
         return row;
     };

@@ -18,6 +18,7 @@ namespace Maivor::UI {
 
 class ErrorDisplay;
 class SaveMeScreenRule;
+class SpreadColumn;
 struct Theme;
 class TimerBase;
 
@@ -32,9 +33,10 @@ class SaveMeScreen : public ScreenBase {
         // Builds one row (inactive template instance); the screen places and fills it.
         std::function<std::unique_ptr<Engine::Object>()> RuleTemplate;
         Engine::Object* RuleContainer = nullptr;
-        // Room kept free below the column (the close button); a list taller than the room left is
-        // shrunk to fit. 0: never shrunk.
-        float BottomReserve = 0;
+        // The screen's column and the group in it that holds the list under its caption: the group takes
+        // the list's height, and a list taller than the room the column has for it is shrunk to fit.
+        SpreadColumn* Layout = nullptr;
+        Engine::Object* RulesGroup = nullptr;
     };
 
     explicit SaveMeScreen(Parts parts) : _parts(std::move(parts)) {}

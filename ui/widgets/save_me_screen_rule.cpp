@@ -18,9 +18,9 @@ namespace {
 constexpr float BadgeSize = 88;
 constexpr float BadgeInset = 22;
 constexpr float TextLeft = 140;
-// The three looks: earlier rules are quiet, the current one glows in the accent colour, later ones
-// (asked before it in the round) plain.
-constexpr std::uint8_t HighlightAlpha = 70;
+// The three looks: earlier rules are quiet, the current one stands out as a light card with its number
+// in the accent colour, later ones (asked before it in the round) plain.
+constexpr float CardInset = 6;
 
 }  // namespace
 
@@ -38,6 +38,8 @@ void SaveMeScreenRule::SetData(int number, const std::string& description, Type 
         _parts.Frame->SetSprite(look.FrameSprite);
         _parts.Frame->SetTint(look.FrameColor);
     }
+    if (_parts.NumberText) _parts.NumberText->SetTint(look.NumberColor);
+    if (_parts.DescriptionText) _parts.DescriptionText->SetTint(look.TextColor);
 }
 
 std::unique_ptr<Engine::Object> BuildSaveMeScreenRule(const Theme& theme, float width, float height) {
@@ -45,15 +47,19 @@ std::unique_ptr<Engine::Object> BuildSaveMeScreenRule(const Theme& theme, float 
     auto& rect = Engine::RectTransform::Of(*row);
     rect.AnchorMin = rect.AnchorMax = {0.5f, 0};
     rect.Pivot = {0.5f, 0.5f};
-    auto& highlight = RoundedBox::AddTo(*row, std::min(theme.CornerRadius, height / 2),
-                                        theme.Accent.WithAlpha(HighlightAlpha / 255.0f), false, "Highlight");
-    auto& card = row->AddChild(Panel(theme, Place::Fill(6, 6, 6, 6), theme.Glass));
-    auto& frame = *card.AddChild(Picture(Art::Circle(), Place::At(BadgeInset, (height - 12 - BadgeSize) / 2,
-                                                                  BadgeSize, BadgeSize)))
-                       .GetComponent<Engine::Image>();
-    auto& number = TextOf(card.AddChild(Label(
-        theme, TextStyle::Body, Place::At(BadgeInset, (height - 12 - BadgeSize) / 2, BadgeSize, BadgeSize))));
-    auto& description = TextOf(card.AddChild(Label(theme, TextStyle::Body, Place::Fill(TextLeft, 8, 28, 8))));
+    // The highlight lies under the translucent card: shown, the card reads as the light surface.
+    auto& highlight = RoundedBox::AddTo(*row, theme.CornerRadius, theme.Surface, false, "Highlight");
+    Engine::RectTransform::Of(highlight.GetObject()).Stretch(CardInset, CardInset, CardInset, CardInset);
+    auto& card =
+        row->AddChild(Panel(theme, Place::Fill(CardInset, CardInset, CardInset, CardInset), theme.Glass));
+    const float badgeTop = (height - 2 * CardInset - BadgeSize) / 2;
+    auto& frame =
+        *card.AddChild(Picture(Art::Circle(), Place::At(BadgeInset, badgeTop, BadgeSize, BadgeSize)))
+             .GetComponent<Engine::Image>();
+    auto& number = TextOf(
+        card.AddChild(Label(theme, TextStyle::Body, Place::At(BadgeInset, badgeTop, BadgeSize, BadgeSize))));
+    auto& description =
+        TextOf(card.AddChild(Label(theme, TextStyle::Body, Place::Fill(TextLeft, 14, 32, 14))));
     description.SetAlignment(Engine::TextAnchor::MiddleLeft);
     description.SetWrap(true);
 
@@ -63,10 +69,10 @@ std::unique_ptr<Engine::Object> BuildSaveMeScreenRule(const Theme& theme, float 
     parts.Highlight = &highlight;
     parts.Frame = &frame;
     const auto* circle = &Art::Circle();
-    const Engine::Color highlightColor = theme.Accent.WithAlpha(HighlightAlpha / 255.0f);
-    parts.PrevConfig = {false, highlightColor, circle, theme.Glass};
-    parts.CurConfig = {true, highlightColor, circle, theme.Accent};
-    parts.NextConfig = {false, highlightColor, circle, theme.TextMuted.WithAlpha(0.5f)};
+    const Engine::Color lit = theme.Surface;
+    parts.PrevConfig = {false, lit, circle, theme.Glass, theme.Text, theme.Text};
+    parts.CurConfig = {true, lit, circle, theme.Accent, theme.AccentText, theme.SurfaceText};
+    parts.NextConfig = {false, lit, circle, theme.TextMuted.WithAlpha(0.5f), theme.Text, theme.Text};
     row->AddComponent<SaveMeScreenRule>(std::move(parts));
     return row;
 }

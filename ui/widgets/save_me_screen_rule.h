@@ -29,6 +29,8 @@ class SaveMeScreenRule : public Engine::Component {
         Engine::Color HighlightColor = Engine::Color::White();
         const Engine::Sprite* FrameSprite = nullptr;
         Engine::Color FrameColor = Engine::Color::White();  // the frame picture's tint
+        Engine::Color NumberColor = Engine::Color::White();
+        Engine::Color TextColor = Engine::Color::White();
     };
 
     struct Parts {
