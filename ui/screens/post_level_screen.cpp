@@ -10,6 +10,7 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
+#include "engine/sdl/widgets.h"
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/localization/localization.h"
 #include "framework/utility/format.h"
@@ -18,23 +19,21 @@
 #include "ui/popups/ask_save_me_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/counting_numbers.h"
+#include "ui/widgets/spread_column.h"
 
 namespace Maivor::UI {
 
 namespace {
 
-// Layout: the round's figures at the top, the two totals below them, the buttons at the bottom.
+// Layout: the title at the top, the buttons at the bottom, and between them a column of three groups
+// (the round's figures, the score, the time for the next round) spread over the height there is.
 constexpr float TitleTop = 150;
-constexpr float RoundIndexTop = 300;
-constexpr float StatsTop = 410;
+constexpr float TitleHeight = 110;
+constexpr float RoundIndexHeight = 70;
 constexpr float StatsRowHeight = 110;
-constexpr float ScoreCaptionTop = 720;
-constexpr float ScoreTop = 780;
-constexpr float ScoreAddTop = 930;
-constexpr float TimeCaptionTop = 1080;
-constexpr float TimeTop = 1140;
-constexpr float TimeAddTop = 1290;
-constexpr float NumberHeight = 150;
+constexpr float CaptionHeight = 60;
+constexpr float NumberHeight = 170;
+constexpr float NumberSize = 140;
 constexpr float GainHeight = 90;
 constexpr float FirstButtonBottom = 150;
 constexpr float SecondButtonBottom = 330;
@@ -102,13 +101,40 @@ Engine::Text& AddStatsRow(const Theme& theme, Engine::Object& panel, int row, st
     return value;
 }
 
-CountingNumbers& AddTotal(const Theme& theme, Engine::Object& root, float top, std::string textAdd) {
-    auto& total = root.AddChild(Label(theme, TextStyle::Number, Place::Top(top, 960, NumberHeight)));
+CountingNumbers& AddTotal(Engine::Object& group, const Theme& theme, std::string textAdd) {
+    auto& total = group.AddChild(
+        Label(theme, TextStyle::Number, Place::Top(theme.SmallGap + CaptionHeight, 960, NumberHeight)));
+    SetTextSize(total, NumberSize);
     CountingNumbers::Settings settings;
     settings.Format = "0";
     settings.TextAdd = std::move(textAdd);
     settings.CountingTimeByDifference = CountingTime;
     return total.AddComponent<CountingNumbers>(std::move(settings));
+}
+
+// A group of the column: a full-width rect of that height.
+Engine::Object& AddGroup(Engine::Object& column, float height) {
+    auto& group = column.AddChild(Engine::MakeRect("Group", {0, 0, 1080, height}));
+    Place::TopRow(0, height).ApplyTo(Engine::RectTransform::Of(group));
+    column.GetComponent<SpreadColumn>()->Add(group);
+    return group;
+}
+
+// A total under its caption, with its gain below it: the gain pops up there and is carried into the total.
+Engine::Text& AddTotalGroup(Engine::Object& column, const Theme& theme, std::string caption,
+                            std::string textAdd, CountingNumbers*& total, Engine::Animator*& animator) {
+    auto& group = AddGroup(column, CaptionHeight + NumberHeight + GainHeight + 2 * theme.SmallGap);
+    group.AddChild(Panel(theme, Place::Fill(theme.Margin, 0, theme.Margin, 0), theme.Glass));
+    group.AddChild(
+        Label(theme, TextStyle::Caption, Place::Top(theme.SmallGap, 960, CaptionHeight), std::move(caption)));
+    total = &AddTotal(group, theme, std::move(textAdd));
+    auto& gain =
+        group.AddChild(Label(theme, TextStyle::Heading,
+                             Place::Top(theme.SmallGap + CaptionHeight + NumberHeight, 600, GainHeight)));
+    auto& text = TextOf(gain);
+    text.SetTint(theme.Accent);
+    animator = &AddGainAnimation(gain);
+    return text;
 }
 
 }  // namespace
@@ -137,7 +163,12 @@ void PostLevelScreen::OnEnable() {
     const std::string accuracy =
         game->ErrorBonus ? Localization::Get(game->ErrorBonus->NameKey) : std::string();
     for (auto* text : _parts.AccuracyText) text->SetText(accuracy);
-    if (_parts.TimeBonusText) _parts.TimeBonusText->SetText(Format(_timeIncrease, "+0;-0") + " " + seconds);
+    if (_parts.TimeBonusText) {
+        const std::string gain = Format(_timeIncrease, "+0;-0");
+        _parts.TimeBonusText->SetText(gain + " " + seconds);
+        // A round that earned no time pops up no "+0 s": the total simply stays.
+        _parts.TimeBonusText->GetObject().SetActive(gain != "+0" && gain != "-0");
+    }
 
     if (_parts.TotalScoreNumbers)
         _parts.TotalScoreNumbers->SetInstant(static_cast<float>(game->Score - _scoreIncrease));
@@ -149,6 +180,12 @@ void PostLevelScreen::OnEnable() {
     if (_parts.WatchAdButton) _parts.WatchAdButton->SetActive(_canWatchAd);
     if (_parts.SkipButton) _parts.SkipButton->SetActive(_canWatchAd);
     if (_parts.ContinueButton) _parts.ContinueButton->SetActive(!_canWatchAd);
+    if (_parts.Column) {
+        // The figures take the room down to the buttons shown (one, or two when a bonus is offered).
+        auto& area = Engine::RectTransform::Of(*_parts.Column);
+        area.SizeDelta.Y = -(area.AnchoredPosition.Y +
+                             (_canWatchAd ? _parts.ColumnBottomTwoButtons : _parts.ColumnBottomOneButton));
+    }
 
     _score = game->Score;
     _timeForNextStage = game->TimeForNextStage();
@@ -209,33 +246,30 @@ void PostLevelScreen::WatchAdClick() {
 std::unique_ptr<Engine::Object> BuildPostLevelScreen(const Theme& theme) {
     auto root = WindowRoot("Post Level");
     root->AddChild(Background(theme));
-    root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, 110), "post_level_title"));
+    root->AddChild(
+        Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, TitleHeight), "post_level_title"));
     PostLevelScreen::Parts parts;
-    parts.RoundIndexText =
-        &TextOf(root->AddChild(Label(theme, TextStyle::Body, Place::Top(RoundIndexTop, 960, 70))));
-    parts.RoundIndexText->SetTint(theme.TextMuted);
+    const float columnTop = TitleTop + TitleHeight;
+    parts.ColumnBottomOneButton = FirstButtonBottom + theme.ButtonHeight + theme.Gap;
+    parts.ColumnBottomTwoButtons = SecondButtonBottom + theme.ButtonHeight + theme.Gap;
+    auto& column =
+        root->AddChild(MakeSpreadColumn(Place::Fill(0, columnTop, 0, parts.ColumnBottomTwoButtons)));
+    parts.Column = &column;
 
-    auto& stats = root->AddChild(Panel(
-        theme, Place::TopRow(StatsTop, 2 * StatsRowHeight + 2 * theme.SmallGap, theme.Margin), theme.Glass));
+    const float statsHeight = 2 * StatsRowHeight + 2 * theme.SmallGap;
+    auto& round = AddGroup(column, RoundIndexHeight + theme.SmallGap + statsHeight);
+    parts.RoundIndexText =
+        &TextOf(round.AddChild(Label(theme, TextStyle::Body, Place::Top(0, 960, RoundIndexHeight))));
+    parts.RoundIndexText->SetTint(theme.TextMuted);
+    auto& stats = round.AddChild(Panel(
+        theme, Place::TopRow(RoundIndexHeight + theme.SmallGap, statsHeight, theme.Margin), theme.Glass));
     parts.TimeElapsedText.push_back(&AddStatsRow(theme, stats, 0, "post_level_time_used"));
     parts.AccuracyText.push_back(&AddStatsRow(theme, stats, 1, "post_level_accuracy"));
 
-    root->AddChild(
-        Label(theme, TextStyle::Caption, Place::Top(ScoreCaptionTop, 960, 60), "post_level_score"));
-    parts.TotalScoreNumbers = &AddTotal(theme, *root, ScoreTop, {});
-    auto& scoreAdd =
-        root->AddChild(Label(theme, TextStyle::Heading, Place::Top(ScoreAddTop, 600, GainHeight)));
-    parts.ScoreAddText = &TextOf(scoreAdd);
-    parts.ScoreAddText->SetTint(theme.Accent);
-    parts.ScoreIncreaseAnimator = &AddGainAnimation(scoreAdd);
-
-    root->AddChild(
-        Label(theme, TextStyle::Caption, Place::Top(TimeCaptionTop, 960, 60), "post_level_time_next"));
-    parts.TimeLeftNumbers = &AddTotal(theme, *root, TimeTop, " {seconds_short}");
-    auto& timeAdd = root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TimeAddTop, 600, GainHeight)));
-    parts.TimeBonusText = &TextOf(timeAdd);
-    parts.TimeBonusText->SetTint(theme.Accent);
-    parts.TimeIncreaseAnimator = &AddGainAnimation(timeAdd);
+    parts.ScoreAddText = &AddTotalGroup(column, theme, "post_level_score", {}, parts.TotalScoreNumbers,
+                                        parts.ScoreIncreaseAnimator);
+    parts.TimeBonusText = &AddTotalGroup(column, theme, "post_level_time_next", " {seconds_short}",
+                                         parts.TimeLeftNumbers, parts.TimeIncreaseAnimator);
 
     auto& continueButton =
         root->AddChild(Button(theme, ButtonStyle::Primary, "post_level_next",

@@ -53,6 +53,11 @@ class PostLevelScreen : public ScreenBase {
         Engine::Object* SkipButton = nullptr;
         Engine::Animator* ScoreIncreaseAnimator = nullptr;
         Engine::Animator* TimeIncreaseAnimator = nullptr;
+        // The column of figures (a SpreadColumn placed by Place::Fill) and how far its bottom stays above
+        // the display's bottom, clear of the one or two buttons shown.
+        Engine::Object* Column = nullptr;
+        float ColumnBottomOneButton = 0;
+        float ColumnBottomTwoButtons = 0;
     };
 
     explicit PostLevelScreen(Parts parts) : _parts(std::move(parts)) {}

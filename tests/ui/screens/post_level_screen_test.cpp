@@ -43,7 +43,10 @@ TEST_F(LevelFlowTest, ThePostLevelScreenMovesTheGameOnAndCountsTheGainsIntoTheTo
     EXPECT_FLOAT_EQ(scoreTotal.Current(), static_cast<float>(score - gain));
     EXPECT_FLOAT_EQ(timeTotal.Current(), roundTime);
     EXPECT_TRUE(Shows(window, std::string("+").append(std::to_string(gain))));
-    EXPECT_TRUE(Shows(window, Format(timeGain, "+0;-0") + " s"));
+    // The time gain pops up only when the round earned some.
+    const std::string timeGainText = Format(timeGain, "+0;-0");
+    EXPECT_EQ(Shows(window, timeGainText + " s"), timeGainText != "+0") << timeGainText;
+    EXPECT_FALSE(Shows(window, "+0 s"));
     EXPECT_TRUE(Shows(window, timeUsed));
     EXPECT_TRUE(Shows(window, "Rule 1"));
 
