@@ -15,7 +15,8 @@ struct HttpTransfer {
     CURL* Easy = nullptr;
     HttpOptions Options;
     std::vector<std::uint8_t> RequestBody;
-    HttpResponse Response;
+    HttpResponse Received;  // filled while the answer comes in
+    Base::Result<HttpResponse> Response = Base::Fail("Not finished");
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     bool Done = false;
     bool TooLarge = false;
@@ -58,33 +59,39 @@ Multi& TheMulti() {
 std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     const std::size_t bytes = size * count;
-    if (transfer.Response.Body.size() + bytes > transfer.Options.MaxResponseBytes) {
+    std::vector<std::uint8_t>& body = transfer.Received.Body;
+    if (body.size() + bytes > transfer.Options.MaxResponseBytes) {
         transfer.TooLarge = true;
         return 0;  // ends the transfer with a write error
     }
-    transfer.Response.Body.insert(transfer.Response.Body.end(), data, data + bytes);
+    body.insert(body.end(), data, data + bytes);
     return bytes;
 }
 
-void Finish(HttpTransfer& transfer, std::string error) {
+void Finish(HttpTransfer& transfer, Base::Failure failure) {
     transfer.Done = true;
-    transfer.Response.Error = std::move(error);
+    transfer.Response = std::move(failure);
+}
+
+void Succeed(HttpTransfer& transfer) {
+    transfer.Done = true;
+    transfer.Response = std::move(transfer.Received);
 }
 
 void Complete(HttpTransfer& transfer, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &status);
-    transfer.Response.Status = status;
+    transfer.Received.Status = status;
     if (transfer.TooLarge) {
-        Finish(transfer,
-               "Response larger than " + std::to_string(transfer.Options.MaxResponseBytes) + " bytes");
+        Finish(transfer, Base::Fail("Response larger than " +
+                                    std::to_string(transfer.Options.MaxResponseBytes) + " bytes"));
     } else if (code != CURLE_OK) {
-        Finish(transfer,
-               transfer.ErrorBuffer[0] ? std::string(transfer.ErrorBuffer) : curl_easy_strerror(code));
+        Finish(transfer, Base::Fail(transfer.ErrorBuffer[0] ? std::string(transfer.ErrorBuffer)
+                                                            : curl_easy_strerror(code)));
     } else if (status < 200 || status > 299) {
-        Finish(transfer, "HTTP " + std::to_string(status));
+        Finish(transfer, Base::Fail("HTTP " + std::to_string(status)));
     } else {
-        Finish(transfer, {});
+        Succeed(transfer);
     }
 }
 
@@ -94,7 +101,7 @@ void Detach(Multi& multi, HttpTransfer& transfer) {
 }
 
 HttpRequest Failed(std::shared_ptr<HttpTransfer> transfer, std::string error) {
-    Finish(*transfer, std::move(error));
+    Finish(*transfer, Base::Fail(std::move(error)));
     return HttpRequest::FromTransfer(std::move(transfer));
 }
 
@@ -127,27 +134,28 @@ bool HttpRequest::IsDone() const {
     return _transfer->Done;
 }
 
-const HttpResponse& HttpRequest::Response() const {
-    static const HttpResponse none{0, {}, "No request"};
+const Base::Result<HttpResponse>& HttpRequest::Response() const {
+    static const Base::Result<HttpResponse> none = Base::Fail("No request");
     return _transfer ? _transfer->Response : none;
+}
+
+long HttpRequest::Status() const {
+    return _transfer ? _transfer->Received.Status : 0;
 }
 
 void HttpRequest::Abort() {
     if (!_transfer || _transfer->Done) return;
     Detach(TheMulti(), *_transfer);
-    Finish(*_transfer, "Aborted");
+    Finish(*_transfer, Base::Fail("Aborted"));
 }
 
 namespace {
 
-std::shared_ptr<HttpTransfer> Prepare(std::string_view url, const HttpOptions& options, std::string& error) {
+Base::Result<std::shared_ptr<HttpTransfer>> Prepare(std::string_view url, const HttpOptions& options) {
     auto transfer = std::make_shared<HttpTransfer>();
     transfer->Options = options;
     transfer->Easy = curl_easy_init();
-    if (!transfer->Easy) {
-        error = "Could not create an HTTP transfer";
-        return transfer;
-    }
+    if (!transfer->Easy) return Base::Fail("Could not create an HTTP transfer");
     CURL* easy = transfer->Easy;
     const std::string address(url);
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
@@ -187,9 +195,9 @@ bool IsHttpAddress(std::string_view url) {
 
 HttpRequest HttpClient::Post(std::string_view url, std::span<const std::uint8_t> body,
                              const HttpOptions& options) {
-    std::string error;
-    auto transfer = Prepare(url, options, error);
-    if (!error.empty()) return Failed(std::move(transfer), error);
+    Base::Result<std::shared_ptr<HttpTransfer>> prepared = Prepare(url, options);
+    if (!prepared) return Failed(std::make_shared<HttpTransfer>(), prepared.Error());
+    std::shared_ptr<HttpTransfer> transfer = std::move(*prepared);
     if (!IsHttpAddress(url)) return Failed(std::move(transfer), "Not an http or https address");
     transfer->RequestBody.assign(body.begin(), body.end());
     CURL* easy = transfer->Easy;
@@ -204,9 +212,9 @@ HttpRequest HttpClient::Post(std::string_view url, std::span<const std::uint8_t>
 }
 
 HttpRequest HttpClient::Get(std::string_view url, const HttpOptions& options) {
-    std::string error;
-    auto transfer = Prepare(url, options, error);
-    if (!error.empty()) return Failed(std::move(transfer), error);
+    Base::Result<std::shared_ptr<HttpTransfer>> prepared = Prepare(url, options);
+    if (!prepared) return Failed(std::make_shared<HttpTransfer>(), prepared.Error());
+    std::shared_ptr<HttpTransfer> transfer = std::move(*prepared);
     if (!IsHttpAddress(url)) return Failed(std::move(transfer), "Not an http or https address");
     CURL* easy = transfer->Easy;
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);

@@ -6,8 +6,8 @@
 //     `co_await Until([&] { return request.IsDone(); })` makes progress even without a poller.
 // No thread is started; name resolution uses libcurl's own resolver inside the transfers.
 //
-// Errors are texts: empty on success (a 2xx answer), else curl's reason ("Couldn't connect to server",
-// "Timeout was reached", ...) or "HTTP <status>" for an answer outside 2xx. Only http and https
+// A request ends in a response (a 2xx answer) or a failure whose text is curl's reason ("Couldn't connect to
+// server", "Timeout was reached", ...) or "HTTP <status>" for an answer outside 2xx. Only http and https
 // addresses are accepted. Dropping an HttpRequest before it finished aborts the transfer.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/runtime/component.h"
 
 namespace Engine {
@@ -30,10 +31,10 @@ struct HttpOptions {
     long MaxRedirects = 3;
 };
 
+// A 2xx answer.
 struct HttpResponse {
-    long Status = 0;  // 0 when no answer came
+    long Status = 0;
     std::vector<std::uint8_t> Body;
-    std::string Error;  // empty: success
 };
 
 namespace Detail {
@@ -51,8 +52,10 @@ class HttpRequest {
     bool IsValid() const { return _transfer != nullptr; }
     // True once the answer (or the failure) is in; polls the transfers at most once per frame.
     bool IsDone() const;
-    // Only meaningful once IsDone().
-    const HttpResponse& Response() const;
+    // The answer, or why there is none; only meaningful once IsDone().
+    const Base::Result<HttpResponse>& Response() const;
+    // The HTTP status of the answer whether or not it was 2xx; 0 when no answer came.
+    long Status() const;
     // Ends the transfer now; Response() then reports "Aborted".
     void Abort();
 

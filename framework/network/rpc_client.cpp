@@ -186,11 +186,11 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, OutcomeAction 
         const std::vector<std::uint8_t> body = RpcMessageUtility::Serialize(message);
         Engine::HttpRequest request = Engine::HttpClient::Post(_serverUrl, body);
         co_await Engine::Until([&request] { return request.IsDone(); });
-        const Engine::HttpResponse& response = request.Response();
-        if (response.Error.empty() && !response.Body.empty()) {
+        const Base::Result<Engine::HttpResponse>& response = request.Response();
+        if (response && !response->Body.empty()) {
             try {
                 RpcDecodeResult decoded = RpcMessageUtility::Deserialize(
-                    response.Body, RpcMessageUtility::Keys(), MaxInflatedAnswer);
+                    response->Body, RpcMessageUtility::Keys(), MaxInflatedAnswer);
                 if (decoded.Failed())
                     Engine::Log::Error("ServerController.SendMessageCoroutine(): " + decoded.Error + " " +
                                        decoded.InnerError);
@@ -203,8 +203,8 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, OutcomeAction 
                                    " ");
             }
         } else {
-            Engine::Log::Info("ServerController.SendMessageCoroutine(): " + response.Error);
-            outcome.Refused = response.Status >= 400 && response.Status < 500;
+            Engine::Log::Info("ServerController.SendMessageCoroutine(): " + response.Error());
+            outcome.Refused = request.Status() >= 400 && request.Status() < 500;
         }
     }
     guard.Done = true;

@@ -27,8 +27,8 @@ Engine::Routine PlayerIconCache::Download(std::string url, Callback callback) {
     }
     Engine::HttpRequest request = Engine::HttpClient::Get(url);
     co_await Engine::Until([&request] { return request.IsDone(); });
-    if (!request.Response().Error.empty()) co_return;
-    auto picture = std::make_shared<PlayerPicture>(PlayerPicture{url, request.Response().Body});
+    if (!request.Response()) co_return;
+    auto picture = std::make_shared<PlayerPicture>(PlayerPicture{url, request.Response()->Body});
     std::erase_if(_avatarCache, [](const auto& entry) { return entry.second.expired(); });
     _avatarCache[url] = picture;
     if (callback) callback(std::move(picture));

@@ -71,11 +71,11 @@ TEST_F(HttpClientTest, PostSendsTheBytesAndGetFetchesThemThroughARedirect) {
     EXPECT_FALSE(post.IsDone());  // starting never waits for the answer
     Wait(post);
     Wait(get);
-    EXPECT_EQ(post.Response().Error, "");
-    EXPECT_EQ(post.Response().Status, 200);
-    EXPECT_EQ(post.Response().Body, body);
-    EXPECT_EQ(get.Response().Error, "");
-    EXPECT_EQ(get.Response().Body, (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 1}));
+    ASSERT_TRUE(post.Response()) << post.Response().Error();
+    EXPECT_EQ(post.Response()->Status, 200);
+    EXPECT_EQ(post.Response()->Body, body);
+    ASSERT_TRUE(get.Response()) << get.Response().Error();
+    EXPECT_EQ(get.Response()->Body, (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 1}));
     EXPECT_EQ(HttpClient::ActiveCount(), 0u);
 }
 
@@ -97,11 +97,12 @@ TEST_F(HttpClientTest, FailuresArriveAsErrorTexts) {
     cases.push_back({"not http", HttpClient::Get("file:///etc/passwd"), "Not an http or https address"});
     for (auto& c : cases) {
         Wait(c.Request);
-        EXPECT_FALSE(c.Request.Response().Error.empty()) << c.What;
+        EXPECT_FALSE(c.Request.Response().Ok()) << c.What;
         if (!c.Error.empty()) {
-            EXPECT_EQ(c.Request.Response().Error, c.Error) << c.What;
+            EXPECT_EQ(c.Request.Response().Error(), c.Error) << c.What;
         }
     }
+    EXPECT_EQ(cases[0].Request.Status(), 404) << "the status of an answer outside 2xx stays readable";
 }
 
 TEST_F(HttpClientTest, TimeOutAndDroppedRequestsEndTheirTransfers) {
@@ -109,7 +110,7 @@ TEST_F(HttpClientTest, TimeOutAndDroppedRequestsEndTheirTransfers) {
     quick.TotalTimeoutMs = 200;
     const HttpRequest timed = HttpClient::Get(Url("/slow"), quick);
     Wait(timed);
-    EXPECT_NE(timed.Response().Error.find("timed out"), std::string::npos) << timed.Response().Error;
+    EXPECT_NE(timed.Response().Error().find("timed out"), std::string::npos) << timed.Response().Error();
 
     {
         HttpRequest dropped = HttpClient::Get(Url("/slow"));
