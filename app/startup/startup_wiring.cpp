@@ -33,9 +33,8 @@ std::string OpenStorage(const std::filesystem::path& dataDir,
     const Denovra::Utility::StorageSettingsResult settings =
         Denovra::Utility::ResolveStorageSettings(settingsFile);
     if (!settings.Ok()) return "No storage settings: " + settings.Error;
-    const Engine::PrefsStatus opened = EncryptedPlayerPrefs::Open(dataDir, settings.Settings);
-    if (!opened.Ok())
-        return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error;
+    const Base::Result<void> opened = EncryptedPlayerPrefs::Open(dataDir, settings.Settings);
+    if (!opened) return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error();
     return {};
 }
 
@@ -65,8 +64,8 @@ void WireLocalization(std::filesystem::path tableFolder, std::function<std::stri
         [](std::string_view key) { return EncryptedPlayerPrefs::GetObject<std::string>(key).Value; },
         [](std::string_view key, std::string_view value) {
             if (const auto stored = EncryptedPlayerPrefs::SetObject<std::string>(key, std::string(value));
-                !stored.Ok())
-                Engine::Log::Error("Cannot store the language: " + stored.Error);
+                !stored)
+                Engine::Log::Error("Cannot store the language: " + stored.Error());
         });
     Localization::SetSystemLanguageSource([source = std::move(deviceLocale)] {
         return source ? Denovra::Localization::LanguageNameFromLocale(source()) : std::string();

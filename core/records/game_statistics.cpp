@@ -48,9 +48,9 @@ const RoundInfo* BestRoundOf(const GameInfo& game) {
 }
 
 void Store(const std::vector<GameInfo>& games) {
-    if (Engine::PrefsStatus stored = EncryptedPlayerPrefs::SetObject(GameStatistics::GameInfosKey, games);
-        !stored.Ok())
-        Engine::Log::Error("GameStatistics: the finished games could not be stored: " + stored.Error);
+    if (Base::Result<void> stored = EncryptedPlayerPrefs::SetObject(GameStatistics::GameInfosKey, games);
+        !stored)
+        Engine::Log::Error("GameStatistics: the finished games could not be stored: " + stored.Error());
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ TimeSpan GameStatistics::TotalGameTime() {
 }
 
 void GameStatistics::SetTotalGameTime(TimeSpan value) {
-    if (Engine::PrefsStatus stored = EncryptedPlayerPrefs::SetObject(GameTimeKey, value); !stored.Ok())
-        Engine::Log::Error("GameStatistics: the total game time could not be stored: " + stored.Error);
+    if (Base::Result<void> stored = EncryptedPlayerPrefs::SetObject(GameTimeKey, value); !stored)
+        Engine::Log::Error("GameStatistics: the total game time could not be stored: " + stored.Error());
 }
 
 void GameStatistics::TryInit() {
@@ -190,8 +190,8 @@ const RoundInfo* GameStatistics::GetBestRound() {
 }
 
 void GameStatistics::Reset() {
-    if (Engine::PrefsStatus deleted = EncryptedPlayerPrefs::DeleteKey(GameInfosKey); !deleted.Ok())
-        Engine::Log::Error("GameStatistics: the finished games could not be deleted: " + deleted.Error);
+    if (Base::Result<void> deleted = EncryptedPlayerPrefs::DeleteKey(GameInfosKey); !deleted)
+        Engine::Log::Error("GameStatistics: the finished games could not be deleted: " + deleted.Error());
     Statistics().GameInfos.reset();
 }
 

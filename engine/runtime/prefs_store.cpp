@@ -225,7 +225,7 @@ std::filesystem::path BrokenName(const std::filesystem::path& file) {
 
 // Moves the database and its companion files to `target`; the write-ahead log moves first, so a failure
 // never leaves a new database beside an old log.
-std::string MoveAside(const std::filesystem::path& file, const std::filesystem::path& target) {
+Base::Result<void> MoveAside(const std::filesystem::path& file, const std::filesystem::path& target) {
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
     for (const char* suffix : {"-wal", "-shm", ""}) {
         std::filesystem::path from = file;
@@ -240,11 +240,12 @@ std::string MoveAside(const std::filesystem::path& file, const std::filesystem::
                 std::error_code ignored;
                 std::filesystem::rename(it->second, it->first, ignored);
             }
-            return "cannot move " + Quoted(Utf8(from)) + " to " + Quoted(Utf8(to)) + ": " + error.message();
+            return Base::Fail("cannot move " + Quoted(Utf8(from)) + " to " + Quoted(Utf8(to)) + ": " +
+                              error.message());
         }
         moved.emplace_back(from, to);
     }
-    return {};
+    return Base::Success();
 }
 
 // Copies every entry that can still be read from the broken file into the new store, in one transaction,
@@ -298,26 +299,21 @@ PrefsStore::~PrefsStore() {
     sqlite3_close_v2(_db);
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder, std::string& error) {
-    error.clear();
+Base::Result<std::unique_ptr<PrefsStore>> PrefsStore::Open(const std::filesystem::path& folder) {
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
-    if (folderError || !std::filesystem::is_directory(folder, folderError)) {
-        error = "Cannot create the data folder " + Quoted(Utf8(folder)) + ": " +
-                (folderError ? folderError.message() : "it is not a folder");
-        return nullptr;
-    }
+    if (folderError || !std::filesystem::is_directory(folder, folderError))
+        return Base::Fail("Cannot create the data folder " + Quoted(Utf8(folder)) + ": " +
+                          (folderError ? folderError.message() : "it is not a folder"));
     const std::filesystem::path file = folder / FileName;
     Attempt attempt = TryOpen(Utf8(file));
     if (attempt.Outcome == OpenOutcome::Damaged) {
         const std::string damage = attempt.Reason;
         attempt = {};  // closes the broken file before it moves
         const std::filesystem::path broken = BrokenName(file);
-        if (std::string moveError = MoveAside(file, broken); !moveError.empty()) {
-            error =
-                "Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage + ") and " + moveError;
-            return nullptr;
-        }
+        if (Base::Result<void> moved = MoveAside(file, broken); !moved)
+            return Base::Fail("Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage + ") and " +
+                              moved.Error());
         attempt = TryOpen(Utf8(file));
         if (attempt.Outcome == OpenOutcome::Opened) {
             const int kept = Salvage(broken, attempt.Db.get(), attempt.Statements->Set);
@@ -326,10 +322,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& folder
                        " readable entries");
         }
     }
-    if (attempt.Outcome != OpenOutcome::Opened) {
-        error = "Cannot open the preferences file " + Quoted(Utf8(file)) + ": " + attempt.Reason;
-        return nullptr;
-    }
+    if (attempt.Outcome != OpenOutcome::Opened)
+        return Base::Fail("Cannot open the preferences file " + Quoted(Utf8(file)) + ": " + attempt.Reason);
     return std::unique_ptr<PrefsStore>(
         new PrefsStore(attempt.Db.release(), file, std::move(attempt.Statements)));
 }
@@ -351,66 +345,65 @@ std::string PrefsStore::Where() const {
     return _path.empty() ? std::string("the preferences in memory") : Quoted(Utf8(_path));
 }
 
-PrefsResult<std::optional<std::string>> PrefsStore::GetString(std::string_view key) {
+Base::Result<std::optional<std::string>> PrefsStore::GetString(std::string_view key) {
     StatementUse use(_statements->Get);
-    if (use.BindText(1, key) != SQLITE_OK) return {{}, Failure("read preference", key)};
+    if (use.BindText(1, key) != SQLITE_OK) return Base::Fail(Failure("read preference", key));
     switch (use.Step()) {
         case SQLITE_ROW: {
             std::string value = use.ColumnText(0);
             if (use.ColumnInt64(1) != Checksum(key, value))
-                return {{},
-                        "Cannot read preference " + Quoted(key) + " in " + Where() +
-                            ": the stored value is damaged"};
-            return {std::move(value), {}};
+                return Base::Fail("Cannot read preference " + Quoted(key) + " in " + Where() +
+                                  ": the stored value is damaged");
+            return std::optional<std::string>(std::move(value));
         }
         case SQLITE_DONE:
-            return {std::nullopt, {}};
+            return std::optional<std::string>();
         default:
-            return {{}, Failure("read preference", key)};
+            return Base::Fail(Failure("read preference", key));
     }
 }
 
-PrefsStatus PrefsStore::SetString(std::string_view key, std::string_view value) {
+Base::Result<void> PrefsStore::SetString(std::string_view key, std::string_view value) {
     StatementUse use(_statements->Set);
     if (use.BindText(1, key) != SQLITE_OK || use.BindText(2, value) != SQLITE_OK ||
         use.BindInt64(3, Checksum(key, value)) != SQLITE_OK || use.Step() != SQLITE_DONE)
-        return {Failure("write preference", key)};
-    return {};
+        return Base::Fail(Failure("write preference", key));
+    return Base::Success();
 }
 
-PrefsResult<bool> PrefsStore::HasKey(std::string_view key) {
+Base::Result<bool> PrefsStore::HasKey(std::string_view key) {
     StatementUse use(_statements->Has);
-    if (use.BindText(1, key) != SQLITE_OK) return {false, Failure("look up preference", key)};
+    if (use.BindText(1, key) != SQLITE_OK) return Base::Fail(Failure("look up preference", key));
     switch (use.Step()) {
         case SQLITE_ROW:
-            return {true, {}};
+            return true;
         case SQLITE_DONE:
-            return {false, {}};
+            return false;
         default:
-            return {false, Failure("look up preference", key)};
+            return Base::Fail(Failure("look up preference", key));
     }
 }
 
-PrefsStatus PrefsStore::DeleteKey(std::string_view key) {
+Base::Result<void> PrefsStore::DeleteKey(std::string_view key) {
     StatementUse use(_statements->Delete);
     if (use.BindText(1, key) != SQLITE_OK || use.Step() != SQLITE_DONE)
-        return {Failure("delete preference", key)};
-    return {};
+        return Base::Fail(Failure("delete preference", key));
+    return Base::Success();
 }
 
-PrefsStatus PrefsStore::DeleteAll() {
+Base::Result<void> PrefsStore::DeleteAll() {
     StatementUse use(_statements->DeleteAll);
-    if (use.Step() != SQLITE_DONE) return {Failure("delete all preferences", std::nullopt)};
-    return {};
+    if (use.Step() != SQLITE_DONE) return Base::Fail(Failure("delete all preferences", std::nullopt));
+    return Base::Success();
 }
 
-PrefsResult<std::vector<std::string>> PrefsStore::Keys() {
+Base::Result<std::vector<std::string>> PrefsStore::Keys() {
     StatementUse use(_statements->Keys);
     std::vector<std::string> keys;
     for (;;) {
         const int code = use.Step();
-        if (code == SQLITE_DONE) return {std::move(keys), {}};
-        if (code != SQLITE_ROW) return {{}, Failure("list the preferences", std::nullopt)};
+        if (code == SQLITE_DONE) return keys;
+        if (code != SQLITE_ROW) return Base::Fail(Failure("list the preferences", std::nullopt));
         keys.push_back(use.ColumnText(0));
     }
 }

@@ -12,7 +12,7 @@
 // be saved and the game starts; nothing is deleted. Open fails only when no file can be used at all (the
 // folder cannot be created, the disk refuses to write, ...); the caller may then run on OpenInMemory().
 //
-// Main thread only. Errors are texts in the results; values never appear in them.
+// Main thread only. Errors are the texts of failed results; values never appear in them.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,31 +20,20 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 struct sqlite3;
 
 namespace Engine {
 
 struct PrefsStatements;  // the prepared statements of one open store
 
-struct [[nodiscard]] PrefsStatus {
-    std::string Error;  // empty: the operation succeeded
-    bool Ok() const { return Error.empty(); }
-};
-
-template <typename T>
-struct [[nodiscard]] PrefsResult {
-    T Value{};
-    std::string Error;  // non-empty: the operation failed and Value is the empty value
-    bool Ok() const { return Error.empty(); }
-};
-
 class PrefsStore {
   public:
     static constexpr const char* FileName = "preferences.db";
 
-    // Opens (creating the folder and the file) the store in `folder`. On failure returns no store and
-    // puts the reason into `error`.
-    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& folder, std::string& error);
+    // Opens (creating the folder and the file) the store in `folder`, or says why no file can be used.
+    static Base::Result<std::unique_ptr<PrefsStore>> Open(const std::filesystem::path& folder);
     // A store kept in memory only; nothing survives the process.
     static std::unique_ptr<PrefsStore> OpenInMemory();
 
@@ -53,14 +42,14 @@ class PrefsStore {
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // The value under `key`; no value when the key has no entry. A value damaged on the disk is an error.
-    PrefsResult<std::optional<std::string>> GetString(std::string_view key);
-    PrefsStatus SetString(std::string_view key, std::string_view value);
-    PrefsResult<bool> HasKey(std::string_view key);
+    Base::Result<std::optional<std::string>> GetString(std::string_view key);
+    Base::Result<void> SetString(std::string_view key, std::string_view value);
+    Base::Result<bool> HasKey(std::string_view key);
     // Deleting a key that has no entry succeeds.
-    PrefsStatus DeleteKey(std::string_view key);
-    PrefsStatus DeleteAll();
+    Base::Result<void> DeleteKey(std::string_view key);
+    Base::Result<void> DeleteAll();
     // Every key, in byte order.
-    PrefsResult<std::vector<std::string>> Keys();
+    Base::Result<std::vector<std::string>> Keys();
 
     // The database file; empty for a store in memory.
     const std::filesystem::path& Path() const { return _path; }

@@ -21,17 +21,16 @@ std::string Quoted(std::string_view key) {
 }
 }  // namespace
 
-Engine::PrefsStatus EncryptedPlayerPrefs::Open(const std::filesystem::path& folder,
-                                               const StorageSettings& settings) {
+Base::Result<void> EncryptedPlayerPrefs::Open(const std::filesystem::path& folder,
+                                              const StorageSettings& settings) {
     Close();
     if (std::string problem = PassPhraseProblem(settings.PassPhrase); !problem.empty())
-        return {"EncryptedPlayerPrefs cannot open: " + problem};
-    std::string error;
-    std::unique_ptr<Engine::PrefsStore> store = Engine::PrefsStore::Open(folder, error);
-    if (!store) return {"EncryptedPlayerPrefs cannot open: " + error};
-    Current().Store = std::move(store);
+        return Base::Fail("EncryptedPlayerPrefs cannot open: " + problem);
+    Base::Result<std::unique_ptr<Engine::PrefsStore>> store = Engine::PrefsStore::Open(folder);
+    if (!store) return Base::Fail("EncryptedPlayerPrefs cannot open: " + store.Error());
+    Current().Store = std::move(*store);
     Current().Obfuscation = std::make_unique<PrefsObfuscation>(settings.PassPhrase);
-    return {};
+    return Base::Success();
 }
 
 void EncryptedPlayerPrefs::Close() {
@@ -52,28 +51,20 @@ std::string EncryptedPlayerPrefs::NotOpened() {
     return std::string(NotOpenError);
 }
 
-std::optional<std::string> EncryptedPlayerPrefs::ReadText(std::string_view key, std::string& failure) {
-    if (!IsOpen()) {
-        failure = NotOpened();
-        return std::nullopt;
-    }
-    Engine::PrefsResult<std::optional<std::string>> stored = Current().Store->GetString(key);
-    std::string reason;
-    std::optional<std::string> text;
-    if (!stored.Ok())
-        reason = stored.Error;
-    else if (!stored.Value)
-        return std::nullopt;
-    else
-        text = Current().Obfuscation->Reveal(key, *stored.Value, reason);
-    if (text) return text;
+Base::Result<std::optional<std::string>> EncryptedPlayerPrefs::ReadText(std::string_view key) {
+    if (!IsOpen()) return Base::Fail(NotOpened());
+    Base::Result<std::optional<std::string>> stored = Current().Store->GetString(key);
+    if (stored && !*stored) return std::optional<std::string>();
+    Base::Result<std::string> text =
+        stored ? Current().Obfuscation->Reveal(key, **stored) : Base::Fail(stored.Error());
+    if (text) return std::optional<std::string>(std::move(*text));
 
     Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
-                       " could not be loaded and was deleted: " + reason);
-    if (Engine::PrefsStatus deleted = Current().Store->DeleteKey(key); !deleted.Ok())
+                       " could not be loaded and was deleted: " + text.Error());
+    if (Base::Result<void> deleted = Current().Store->DeleteKey(key); !deleted)
         Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
-                           " could not be deleted: " + deleted.Error);
-    return std::nullopt;
+                           " could not be deleted: " + deleted.Error());
+    return std::optional<std::string>();
 }
 
 bool EncryptedPlayerPrefs::HasKey(std::string_view key) {
@@ -81,41 +72,40 @@ bool EncryptedPlayerPrefs::HasKey(std::string_view key) {
         NotOpened();
         return false;
     }
-    Engine::PrefsResult<bool> has = Current().Store->HasKey(key);
-    if (!has.Ok()) {
-        Engine::Log::Error("EncryptedPlayerPrefs: " + has.Error);
+    Base::Result<bool> has = Current().Store->HasKey(key);
+    if (!has) {
+        Engine::Log::Error("EncryptedPlayerPrefs: " + has.Error());
         return false;
     }
-    return has.Value;
+    return *has;
 }
 
-Engine::PrefsStatus EncryptedPlayerPrefs::DeleteKey(std::string_view key) {
-    if (!IsOpen()) return {NotOpened()};
+Base::Result<void> EncryptedPlayerPrefs::DeleteKey(std::string_view key) {
+    if (!IsOpen()) return Base::Fail(NotOpened());
     return Current().Store->DeleteKey(key);
 }
 
-Engine::PrefsStatus EncryptedPlayerPrefs::DeleteAll() {
-    if (!IsOpen()) return {NotOpened()};
+Base::Result<void> EncryptedPlayerPrefs::DeleteAll() {
+    if (!IsOpen()) return Base::Fail(NotOpened());
     return Current().Store->DeleteAll();
 }
 
-Engine::PrefsResult<std::optional<std::string>> EncryptedPlayerPrefs::LoadText(std::string_view key) {
-    if (!IsOpen()) return {{}, NotOpened()};
-    Engine::PrefsResult<std::optional<std::string>> stored = Current().Store->GetString(key);
-    if (!stored.Ok() || !stored.Value) return stored;
-    std::string reason;
-    std::optional<std::string> text = Current().Obfuscation->Reveal(key, *stored.Value, reason);
-    if (!text) return {{}, "the entry " + Quoted(key) + " cannot be loaded: " + reason};
-    return {std::move(text), {}};
+Base::Result<std::optional<std::string>> EncryptedPlayerPrefs::LoadText(std::string_view key) {
+    if (!IsOpen()) return Base::Fail(NotOpened());
+    Base::Result<std::optional<std::string>> stored = Current().Store->GetString(key);
+    if (!stored || !*stored) return stored;
+    Base::Result<std::string> text = Current().Obfuscation->Reveal(key, **stored);
+    if (!text) return Base::Fail("the entry " + Quoted(key) + " cannot be loaded: " + text.Error());
+    return std::optional<std::string>(std::move(*text));
 }
 
-Engine::PrefsStatus EncryptedPlayerPrefs::SaveText(std::string_view key, std::string_view json) {
-    if (!IsOpen()) return {NotOpened()};
+Base::Result<void> EncryptedPlayerPrefs::SaveText(std::string_view key, std::string_view json) {
+    if (!IsOpen()) return Base::Fail(NotOpened());
     return Current().Store->SetString(key, Current().Obfuscation->Obfuscate(key, json));
 }
 
-Engine::PrefsResult<std::vector<std::string>> EncryptedPlayerPrefs::Keys() {
-    if (!IsOpen()) return {{}, NotOpened()};
+Base::Result<std::vector<std::string>> EncryptedPlayerPrefs::Keys() {
+    if (!IsOpen()) return Base::Fail(NotOpened());
     return Current().Store->Keys();
 }
 

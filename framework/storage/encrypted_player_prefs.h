@@ -47,24 +47,23 @@ class EncryptedPlayerPrefs {
         "EncryptedPlayerPrefs is not open (call EncryptedPlayerPrefs::Open first)";
 
     // Opens the store in `folder` (created when missing); a store already open is closed first.
-    static Engine::PrefsStatus Open(const std::filesystem::path& folder, const StorageSettings& settings);
+    static Base::Result<void> Open(const std::filesystem::path& folder, const StorageSettings& settings);
     static void Close();
     static bool IsOpen();
     // The database file of the open store; empty when none is open.
     static std::filesystem::path Path();
 
     template <class T>
-    static Engine::PrefsStatus SetObject(std::string_view key, const T& value) {
+    static Base::Result<void> SetObject(std::string_view key, const T& value) {
         return SaveText(key, JsonSerializer::Instance().SerializeText(value));
     }
 
     template <class T>
     static PrefsRead<T> GetObject(std::string_view key) {
-        std::string failure;
-        const std::optional<std::string> text = ReadText(key, failure);
-        if (!failure.empty()) return {EmptyValue<T>(), std::move(failure)};
-        if (!text || text->empty()) return {EmptyValue<T>(), {}};
-        JsonResult<T> read = JsonSerializer::Instance().DeserializeText<T>(*text);
+        const Base::Result<std::optional<std::string>> text = ReadText(key);
+        if (!text) return {EmptyValue<T>(), text.Error()};
+        if (!*text || (*text)->empty()) return {EmptyValue<T>(), {}};
+        JsonResult<T> read = JsonSerializer::Instance().DeserializeText<T>(**text);
         if (read.Failed()) return {EmptyValue<T>(), std::move(read.Error)};
         if constexpr (JsonIsValueType<T>())
             return {read.Value ? std::move(*read.Value) : T{}, {}};
@@ -91,17 +90,17 @@ class EncryptedPlayerPrefs {
 
     // False also when the store cannot answer (the fault is logged).
     static bool HasKey(std::string_view key);
-    static Engine::PrefsStatus DeleteKey(std::string_view key);
+    static Base::Result<void> DeleteKey(std::string_view key);
     // Removes every entry of every owner.
-    static Engine::PrefsStatus DeleteAll();
+    static Base::Result<void> DeleteAll();
 
     // For support tools. The JSON text under `key` as stored, or none when there is no entry; an entry
     // that cannot be loaded is an error here and is left in place.
-    static Engine::PrefsResult<std::optional<std::string>> LoadText(std::string_view key);
+    static Base::Result<std::optional<std::string>> LoadText(std::string_view key);
     // Stores JSON text as given; the caller makes sure it is JSON.
-    static Engine::PrefsStatus SaveText(std::string_view key, std::string_view json);
+    static Base::Result<void> SaveText(std::string_view key, std::string_view json);
     // Every key, in byte order.
-    static Engine::PrefsResult<std::vector<std::string>> Keys();
+    static Base::Result<std::vector<std::string>> Keys();
 
   private:
     template <class T>
@@ -109,8 +108,8 @@ class EncryptedPlayerPrefs {
         return PrefsValue<T>{};
     }
     // Steps 1 and 2 of reading: the text under `key`, none when there is no entry or it could not be
-    // loaded (then it is deleted). `failure` is set only when the facade is not open.
-    static std::optional<std::string> ReadText(std::string_view key, std::string& failure);
+    // loaded (then it is deleted). Fails only when the facade is not open.
+    static Base::Result<std::optional<std::string>> ReadText(std::string_view key);
     static std::string NotOpened();
 };
 

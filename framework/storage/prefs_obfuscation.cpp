@@ -64,25 +64,21 @@ std::string PrefsObfuscation::Obfuscate(std::string_view key, std::string_view p
     return std::string(Prefix) + EncodeBase64(data);
 }
 
-std::optional<std::string> PrefsObfuscation::Reveal(std::string_view key, std::string_view stored,
-                                                    std::string& error) const {
+Base::Result<std::string> PrefsObfuscation::Reveal(std::string_view key, std::string_view stored) const {
     if (stored.substr(0, Prefix.size()) != Prefix) {
-        error = "it is not an obfuscated entry";
-        return std::nullopt;
+        return Base::Fail("it is not an obfuscated entry");
     }
     const std::optional<std::vector<std::uint8_t>> data = DecodeBase64(stored.substr(Prefix.size()));
     if (!data || data->size() < SIV_DIGEST_SIZE) {
-        error = "its text is damaged";
-        return std::nullopt;
+        return Base::Fail("its text is damaged");
     }
     std::string plain(data->size() - SIV_DIGEST_SIZE, '\0');
     if (!siv_cmac_aes128_decrypt_message(&_cipher->Context, sizeof Nonce, Nonce, key.size(), Bytes(key),
                                          plain.size(), reinterpret_cast<std::uint8_t*>(plain.data()),
                                          data->data())) {
-        error =
+        return Base::Fail(
             "its check does not match (altered, stored under another key, or written with another pass "
-            "phrase)";
-        return std::nullopt;
+            "phrase)");
     }
     return plain;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace Denovra::Utility {
 
 struct PrefsCipher;  // nettle's context
@@ -29,9 +31,8 @@ class PrefsObfuscation {
     PrefsObfuscation& operator=(const PrefsObfuscation&) = delete;
 
     std::string Obfuscate(std::string_view key, std::string_view plain) const;
-    // The plain text, or none with the reason in `error` (the reason never holds any of the value).
-    std::optional<std::string> Reveal(std::string_view key, std::string_view stored,
-                                      std::string& error) const;
+    // The plain text, or why it cannot be revealed (the reason never holds any of the value).
+    Base::Result<std::string> Reveal(std::string_view key, std::string_view stored) const;
 
   private:
     std::unique_ptr<PrefsCipher> _cipher;

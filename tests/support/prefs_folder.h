@@ -30,8 +30,8 @@ class PrefsFolder {
     PrefsFolder& operator=(const PrefsFolder&) = delete;
 
     void Open(const Denovra::Utility::StorageSettings& settings = TestSettings) {
-        const Engine::PrefsStatus opened = Denovra::Utility::EncryptedPlayerPrefs::Open(_folder, settings);
-        if (!opened.Ok()) throw std::runtime_error(opened.Error);
+        const Base::Result<void> opened = Denovra::Utility::EncryptedPlayerPrefs::Open(_folder, settings);
+        if (!opened) throw std::runtime_error(opened.Error());
     }
     const std::filesystem::path& Folder() const { return _folder; }
 

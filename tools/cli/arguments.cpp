@@ -77,7 +77,7 @@ void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::fil
     const auto settings = Denovra::Utility::ResolveStorageSettings(settingsFile);
     if (!settings.Ok()) throw UsageError(settings.Error);
     if (auto opened = Denovra::Utility::EncryptedPlayerPrefs::Open(folder, settings.Settings); !opened.Ok())
-        throw RunError(opened.Error);
+        throw RunError(opened.Error());
 }
 
 }  // namespace Maivor::Cli

@@ -56,14 +56,14 @@ void Open(const PrefsArguments& arguments, bool create) {
     OpenPrefs(arguments.Folder, arguments.SettingsFile, !create);
 }
 
-void Check(const Engine::PrefsStatus& status) {
-    if (!status.Ok()) throw RunError(status.Error);
+void Check(const Base::Result<void>& status) {
+    if (!status) throw RunError(status.Error());
 }
 
 bool Exists(const std::string& key) {
-    Engine::PrefsResult<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
-    if (!keys.Ok()) throw RunError(keys.Error);
-    return std::find(keys.Value.begin(), keys.Value.end(), key) != keys.Value.end();
+    Base::Result<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
+    if (!keys) throw RunError(keys.Error());
+    return std::find(keys->begin(), keys->end(), key) != keys->end();
 }
 
 int Run(const PrefsArguments& arguments) {
@@ -71,20 +71,21 @@ int Run(const PrefsArguments& arguments) {
     if (action == "list") {
         Expect(arguments, 0);
         Open(arguments, false);
-        Engine::PrefsResult<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
-        if (!keys.Ok()) throw RunError(keys.Error);
-        for (const std::string& key : keys.Value) std::printf("%s\n", key.c_str());
+        Base::Result<std::vector<std::string>> keys = EncryptedPlayerPrefs::Keys();
+        if (!keys) throw RunError(keys.Error());
+        for (const std::string& key : *keys) std::printf("%s\n", key.c_str());
         return 0;
     }
     if (action == "get") {
         Expect(arguments, 1);
         Open(arguments, false);
         const std::string& key = arguments.Rest[1];
-        Engine::PrefsResult<std::optional<std::string>> text = EncryptedPlayerPrefs::LoadText(key);
-        if (!text.Ok()) throw RunError(text.Error);
-        if (!text.Value) throw UsageError("there is no entry \"" + key + "\"");
-        std::fwrite(text.Value->data(), 1, text.Value->size(), stdout);
-        if (text.Value->empty() || text.Value->back() != '\n') std::fputc('\n', stdout);
+        Base::Result<std::optional<std::string>> text = EncryptedPlayerPrefs::LoadText(key);
+        if (!text) throw RunError(text.Error());
+        if (!*text) throw UsageError("there is no entry \"" + key + "\"");
+        const std::string& json = **text;
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        if (json.empty() || json.back() != '\n') std::fputc('\n', stdout);
         return 0;
     }
     if (action == "set") {

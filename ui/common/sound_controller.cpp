@@ -27,7 +27,7 @@ bool ReadSwitch(std::string_view key) {
 void StoreSwitch(std::string_view key, bool on) {
     if (!EncryptedPlayerPrefs::IsOpen()) return;
     if (const auto stored = EncryptedPlayerPrefs::SetObject(key, on ? 1 : 0); !stored.Ok())
-        Engine::Log::Warning("Sound: the switch " + std::string(key) + " was not stored: " + stored.Error);
+        Engine::Log::Warning("Sound: the switch " + std::string(key) + " was not stored: " + stored.Error());
 }
 
 SoundConfig ReadConfigOrDefault(const nlohmann::json* asset) {

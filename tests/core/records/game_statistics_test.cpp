@@ -61,7 +61,7 @@ TEST_F(GameStatisticsTest, TheRecordsWriteTheirTypeNamesAndFieldsInOrder) {
     GameStatistics::RoundComplete(90, 0.0625f, true, false, 7, 2, "rule_TapRed_a");
     GameStatistics::EndGame("lose_time");
 
-    const std::string text = *EncryptedPlayerPrefs::LoadText(GameStatistics::GameInfosKey).Value;
+    const std::string text = *EncryptedPlayerPrefs::LoadText(GameStatistics::GameInfosKey).Value();
     const auto list = nlohmann::ordered_json::parse(text);
     auto keys = [](const nlohmann::ordered_json& object) {
         std::vector<std::string> names;
@@ -155,12 +155,12 @@ TEST_F(GameStatisticsTest, AtMostTheBestGameTheGameOfTheBestRoundAndTheLastGameA
 
 TEST_F(GameStatisticsTest, EndGameWithoutRoundsLogsAndStoresNothing) {
     PlayGame({10}, 10, "kept");
-    const std::string before = *EncryptedPlayerPrefs::LoadText(GameStatistics::GameInfosKey).Value;
+    const std::string before = *EncryptedPlayerPrefs::LoadText(GameStatistics::GameInfosKey).Value();
     GameStatistics::StartGame();
     Engine::LogCapture log;
     GameStatistics::EndGame("empty");
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"_currentGameRoundInfos.Count == 0"});
-    EXPECT_EQ(*EncryptedPlayerPrefs::LoadText(GameStatistics::GameInfosKey).Value, before);
+    EXPECT_EQ(*EncryptedPlayerPrefs::LoadText(GameStatistics::GameInfosKey).Value(), before);
     EXPECT_EQ(GameStatistics::GetLastGame()->LooseReasonKey, "kept");
 }
 

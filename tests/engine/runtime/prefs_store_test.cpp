@@ -45,11 +45,9 @@ class PrefsStoreTest : public ::testing::Test {
     }
 
     std::unique_ptr<PrefsStore> OpenStore() {
-        std::string error;
-        auto store = PrefsStore::Open(_folder, error);
-        EXPECT_NE(store, nullptr) << error;
-        EXPECT_EQ(error, "");
-        return store;
+        auto store = PrefsStore::Open(_folder);
+        EXPECT_TRUE(store) << store.Error();
+        return store ? std::move(*store) : nullptr;
     }
 
     fs::path _root;
@@ -74,33 +72,33 @@ TEST_F(PrefsStoreTest, StoresReadsOverwritesAndDeletes) {
     for (const auto& [key, value] : entries) ASSERT_TRUE(store->SetString(key, value).Ok()) << key;
     for (const auto& [key, value] : entries) {
         const auto read = store->GetString(key);
-        ASSERT_TRUE(read.Ok()) << read.Error;
-        EXPECT_EQ(read.Value, value) << key;
-        EXPECT_TRUE(store->HasKey(key).Value) << key;
+        ASSERT_TRUE(read.Ok()) << read.Error();
+        EXPECT_EQ(*read, value) << key;
+        EXPECT_TRUE(store->HasKey(key).ValueOr({})) << key;
     }
 
     const auto missing = store->GetString("missing");
     EXPECT_TRUE(missing.Ok());
-    EXPECT_FALSE(missing.Value.has_value());
-    EXPECT_FALSE(store->HasKey("missing").Value);
+    EXPECT_FALSE(missing.ValueOr({}).has_value());
+    EXPECT_FALSE(store->HasKey("missing").ValueOr({}));
 
     ASSERT_TRUE(store->SetString("Language", "\"fr\"").Ok());
-    EXPECT_EQ(store->GetString("Language").Value, "\"fr\"");
+    EXPECT_EQ(store->GetString("Language").ValueOr({}), "\"fr\"");
 
     ASSERT_TRUE(store->DeleteKey("large").Ok());
     ASSERT_TRUE(store->DeleteKey("missing").Ok());
-    EXPECT_FALSE(store->GetString("large").Value.has_value());
+    EXPECT_FALSE(store->GetString("large").ValueOr({}).has_value());
 
     const auto keys = store->Keys();
     ASSERT_TRUE(keys.Ok());
     const std::vector<std::string> expected = {"Language", "empty", std::string("nul\0key", 7), "unicode-é中",
                                                "x'); DROP TABLE prefs; --"};
-    EXPECT_EQ(keys.Value, expected);
+    EXPECT_EQ(keys.ValueOr({}), expected);
 
     ASSERT_TRUE(store->DeleteAll().Ok());
-    EXPECT_TRUE(store->Keys().Value.empty());
+    EXPECT_TRUE(store->Keys().ValueOr({}).empty());
     ASSERT_TRUE(store->SetString("after", "1").Ok());
-    EXPECT_EQ(store->Keys().Value, std::vector<std::string>{"after"});
+    EXPECT_EQ(store->Keys().ValueOr({}), std::vector<std::string>{"after"});
 }
 
 TEST_F(PrefsStoreTest, CommittedValuesAreSeenByANewOpenAndByAnotherConnection) {
@@ -114,11 +112,11 @@ TEST_F(PrefsStoreTest, CommittedValuesAreSeenByANewOpenAndByAnotherConnection) {
     auto game = OpenStore();
     auto support = OpenStore();  // maivor-cli on the same folder while the game runs
     ASSERT_TRUE(game && support);
-    EXPECT_EQ(game->GetString("EnableSound").Value, "1");
-    EXPECT_FALSE(game->HasKey("gone").Value);
+    EXPECT_EQ(game->GetString("EnableSound").ValueOr({}), "1");
+    EXPECT_FALSE(game->HasKey("gone").ValueOr({}));
 
     ASSERT_TRUE(support->SetString("EnableMusic", "0").Ok());
-    EXPECT_EQ(game->GetString("EnableMusic").Value, "0");
+    EXPECT_EQ(game->GetString("EnableMusic").ValueOr({}), "0");
 
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2((_folder / "preferences.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
@@ -146,24 +144,26 @@ TEST_F(PrefsStoreTest, ValueAlteredOnTheDiskIsReportedNotReturned) {
 
     auto store = OpenStore();
     const auto damaged = store->GetString("Game.Actions");
-    EXPECT_FALSE(damaged.Value.has_value());
-    EXPECT_EQ(damaged.Error, "Cannot read preference \"Game.Actions\" in \"" +
-                                 (_folder / "preferences.db").string() + "\": the stored value is damaged");
-    EXPECT_EQ(store->GetString("Language").Value, "\"en\"");
+    EXPECT_FALSE(damaged.ValueOr({}).has_value());
+    EXPECT_EQ(damaged.Error(), "Cannot read preference \"Game.Actions\" in \"" +
+                                   (_folder / "preferences.db").string() + "\": the stored value is damaged");
+    EXPECT_EQ(store->GetString("Language").ValueOr({}), "\"en\"");
     ASSERT_TRUE(store->DeleteKey("Game.Actions").Ok());
-    EXPECT_FALSE(store->HasKey("Game.Actions").Value);
+    EXPECT_FALSE(store->HasKey("Game.Actions").ValueOr({}));
 }
 
 TEST_F(PrefsStoreTest, FolderThatCannotBeCreatedIsAClearError) {
     fs::create_directories(_root);
     WriteFile(_root / "data", "a file where the folder should be");
-    std::string error;
-    EXPECT_EQ(PrefsStore::Open(_folder, error), nullptr);
-    EXPECT_TRUE(error.starts_with("Cannot create the data folder \"" + _folder.string() + "\": ")) << error;
+    const auto noFolder = PrefsStore::Open(_folder);
+    EXPECT_FALSE(noFolder);
+    EXPECT_TRUE(noFolder.Error().starts_with("Cannot create the data folder \"" + _folder.string() + "\": "))
+        << noFolder.Error();
 
     fs::create_directories(_root / "other" / "preferences.db");  // a folder where the file should be
-    EXPECT_EQ(PrefsStore::Open(_root / "other", error), nullptr);
-    EXPECT_TRUE(error.starts_with("Cannot open the preferences file \"")) << error;
+    const auto noFile = PrefsStore::Open(_root / "other");
+    EXPECT_FALSE(noFile);
+    EXPECT_TRUE(noFile.Error().starts_with("Cannot open the preferences file \"")) << noFile.Error();
 }
 
 TEST_F(PrefsStoreTest, InMemoryStoreWorksAndHasNoFile) {
@@ -171,7 +171,7 @@ TEST_F(PrefsStoreTest, InMemoryStoreWorksAndHasNoFile) {
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->Path().empty());
     ASSERT_TRUE(store->SetString("k", "v").Ok());
-    EXPECT_EQ(store->GetString("k").Value, "v");
+    EXPECT_EQ(store->GetString("k").ValueOr({}), "v");
 }
 
 // A broken file is moved aside byte for byte, its readable entries are kept, and the store starts.
@@ -243,12 +243,12 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndReadableEntriesAreKept) {
 
         const auto keys = store->Keys();
         ASSERT_TRUE(keys.Ok());
-        EXPECT_EQ(!keys.Value.empty(), c.keepsSome);
-        for (const std::string& key : keys.Value) {
+        EXPECT_EQ(!keys.ValueOr({}).empty(), c.keepsSome);
+        for (const std::string& key : keys.ValueOr({})) {
             const auto expected =
                 std::find_if(written.begin(), written.end(), [&](auto& e) { return e.first == key; });
             ASSERT_NE(expected, written.end()) << key;
-            EXPECT_EQ(store->GetString(key).Value, expected->second) << key;
+            EXPECT_EQ(store->GetString(key).ValueOr({}), expected->second) << key;
         }
         ASSERT_TRUE(store->SetString("new", "1").Ok());
         store.reset();
@@ -283,9 +283,9 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeEnds[0]);
-            std::string error;
-            auto store = PrefsStore::Open(_folder, error);
-            if (!store) _exit(3);
+            auto opened = PrefsStore::Open(_folder);
+            if (!opened) _exit(3);
+            std::unique_ptr<PrefsStore>& store = *opened;
             for (int i = 0;; ++i) {
                 if (!store
                          ->SetString(std::string("r")
@@ -316,13 +316,13 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
         ASSERT_TRUE(store);
         EXPECT_TRUE(log.Errors().empty());
         const auto keys = store->Keys();
-        ASSERT_TRUE(keys.Ok()) << keys.Error;
-        const std::set<std::string> present(keys.Value.begin(), keys.Value.end());
+        ASSERT_TRUE(keys.Ok()) << keys.Error();
+        const std::set<std::string> present(keys->begin(), keys->end());
         for (const auto& [r, i] : reported) {
             const std::string key =
                 std::string("r").append(std::to_string(r)).append(".k").append(std::to_string(i));
             ASSERT_TRUE(present.contains(key)) << key;
-            ASSERT_EQ(store->GetString(key).Value, ValueFor(r, i)) << key;
+            ASSERT_EQ(store->GetString(key).ValueOr({}), ValueFor(r, i)) << key;
         }
     }
 }

@@ -47,23 +47,22 @@ const Entry Second{"second \"quoted\" ünï", -7, DateTime(2021, 6, 30, 23, 59, 
 // The raw text the engine's store holds under `key`, read with the facade closed.
 std::optional<std::string> RawEntry(PrefsFolder& folder, const std::string& key) {
     EncryptedPlayerPrefs::Close();
-    std::string error;
-    auto store = Engine::PrefsStore::Open(folder.Folder(), error);
-    EXPECT_NE(store, nullptr) << error;
-    auto value = store->GetString(key);
-    EXPECT_TRUE(value.Ok()) << value.Error;
-    store.reset();
+    auto store = Engine::PrefsStore::Open(folder.Folder());
+    EXPECT_TRUE(store) << store.Error();
+    if (!store) return std::nullopt;
+    auto value = (*store)->GetString(key);
+    EXPECT_TRUE(value.Ok()) << value.Error();
+    store = Base::Fail("closed");
     folder.Open();
-    return value.Value;
+    return value.ValueOr({});
 }
 
 void WriteRawEntry(PrefsFolder& folder, const std::string& key, const std::string& text) {
     EncryptedPlayerPrefs::Close();
-    std::string error;
-    auto store = Engine::PrefsStore::Open(folder.Folder(), error);
-    ASSERT_NE(store, nullptr) << error;
-    ASSERT_TRUE(store->SetString(key, text).Ok());
-    store.reset();
+    auto store = Engine::PrefsStore::Open(folder.Folder());
+    ASSERT_TRUE(store) << store.Error();
+    ASSERT_TRUE((*store)->SetString(key, text).Ok());
+    store = Base::Fail("closed");
     folder.Open();
 }
 
@@ -240,7 +239,7 @@ TEST_F(EncryptedPlayerPrefsTest, TheStoredTextIsObfuscatedAndHoldsNoneOfTheJson)
         EXPECT_EQ(record.find(plain), std::string::npos) << plain;
         EXPECT_EQ(language.find(plain), std::string::npos) << plain;
     }
-    EXPECT_EQ(EncryptedPlayerPrefs::LoadText("record").Value, json);
+    EXPECT_EQ(EncryptedPlayerPrefs::LoadText("record").ValueOr({}), json);
 }
 
 TEST_F(EncryptedPlayerPrefsTest, DeleteKeyAndDeleteAllRemoveEntriesForGood) {
@@ -252,12 +251,12 @@ TEST_F(EncryptedPlayerPrefsTest, DeleteKeyAndDeleteAllRemoveEntriesForGood) {
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey("EnableMusic").Ok());  // already gone: no error
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("EnableMusic"));
     EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("EnableMusic", 1).Value, 1);
-    EXPECT_EQ(EncryptedPlayerPrefs::Keys().Value, (std::vector<std::string>{"EnableSound", "list"}));
+    EXPECT_EQ(EncryptedPlayerPrefs::Keys().ValueOr({}), (std::vector<std::string>{"EnableSound", "list"}));
 
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteAll().Ok());
     EncryptedPlayerPrefs::Close();
     _folder.Open();
-    EXPECT_TRUE(EncryptedPlayerPrefs::Keys().Value.empty());
+    EXPECT_TRUE(EncryptedPlayerPrefs::Keys().ValueOr({}).empty());
     EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("EnableSound", 7).Value, 7);
     EXPECT_TRUE(EncryptedPlayerPrefs::GetOrCreateList<Entry>("list").empty());
 }
@@ -266,16 +265,16 @@ TEST(EncryptedPlayerPrefsClosed, EveryOperationFailsClearlyWithoutAStore) {
     EncryptedPlayerPrefs::Close();
     Engine::LogCapture log;
     const std::string error(EncryptedPlayerPrefs::NotOpenError);
-    EXPECT_EQ(EncryptedPlayerPrefs::SetObject<std::int32_t>("k", 1).Error, error);
+    EXPECT_EQ(EncryptedPlayerPrefs::SetObject<std::int32_t>("k", 1).Error(), error);
     const auto number = EncryptedPlayerPrefs::GetObject<std::int32_t>("k", 3);
     EXPECT_EQ(number.Error, error);
     EXPECT_EQ(number.Value, 0);
     EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("k").Error, error);
     EXPECT_TRUE(EncryptedPlayerPrefs::GetOrCreateList<Entry>("k").empty());
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("k"));
-    EXPECT_EQ(EncryptedPlayerPrefs::DeleteKey("k").Error, error);
-    EXPECT_EQ(EncryptedPlayerPrefs::DeleteAll().Error, error);
-    EXPECT_EQ(EncryptedPlayerPrefs::Keys().Error, error);
+    EXPECT_EQ(EncryptedPlayerPrefs::DeleteKey("k").Error(), error);
+    EXPECT_EQ(EncryptedPlayerPrefs::DeleteAll().Error(), error);
+    EXPECT_EQ(EncryptedPlayerPrefs::Keys().Error(), error);
     EXPECT_EQ(log.Errors(), std::vector<std::string>(8, error));
 }
 

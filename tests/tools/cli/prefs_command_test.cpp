@@ -78,7 +78,7 @@ TEST_F(CliPrefs, SetGetListAndDeleteWorkOnTheStoreTheGameReads) {
     Maivor::Core::GameStatistics::EndGame("lose_key");
     Maivor::Core::GameStatistics::Unload();
     const std::string stored =
-        *EncryptedPlayerPrefs::LoadText(Maivor::Core::GameStatistics::GameInfosKey).Value;
+        *EncryptedPlayerPrefs::LoadText(Maivor::Core::GameStatistics::GameInfosKey).Value();
     EncryptedPlayerPrefs::Close();
     const auto games = Prefs({"get", Maivor::Core::GameStatistics::GameInfosKey});
     ASSERT_EQ(games.Status, 0) << games.Err;
@@ -182,9 +182,9 @@ TEST_F(CliPrefs, AWriterKilledInTheMiddleOfALoopLeavesAStoreThatOpensAndHoldsWha
         OpenInProcess();
         for (const std::string& key : keys) {
             const auto text = EncryptedPlayerPrefs::LoadText(key);
-            ASSERT_TRUE(text.Ok()) << key << ": " << text.Error;
-            ASSERT_TRUE(text.Value.has_value()) << key;
-            EXPECT_EQ(*text.Value, "\"value " + key.substr(3) + " " + padding + "\"") << key;
+            ASSERT_TRUE(text.Ok()) << key << ": " << text.Error();
+            ASSERT_TRUE(text->has_value()) << key;
+            EXPECT_EQ(**text, "\"value " + key.substr(3) + " " + padding + "\"") << key;
         }
         EncryptedPlayerPrefs::Close();
     }
