@@ -362,12 +362,22 @@ Rows LeaderboardService::Session::Slice(LeaderboardType type, std::span<const st
 LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
                                                           std::span<const std::string> friendIds,
                                                           std::int64_t bestLocalScore) {
-    const auto stored = Stored(type);
+    std::optional<ScoreEntry> stored;
     std::size_t count = 0;
     std::optional<std::size_t> storedAhead;
     std::size_t localAhead = 0;
     const RankKey local = RankKey::Hypothetical(bestLocalScore);
-    if (type == LeaderboardType::FriendAllTime) {
+    std::optional<std::string> name;
+    if (_service._shared && type != LeaderboardType::FriendAllTime) {
+        // A shared store answers the whole row at once: one round trip rather than five.
+        SharedBoards::CallerRank rank = _service._shared->RankOf(SharedBoard(type), _player, local);
+        stored = rank.Stored;
+        count = rank.Count;
+        if (stored) storedAhead = rank.StoredAhead;
+        localAhead = rank.LocalAhead;
+        if (_player) name = rank.Name.value_or(std::to_string(*_player));
+    } else if (type == LeaderboardType::FriendAllTime) {
+        stored = Stored(type);
         const std::vector<ScoreEntry> board = FriendBoard(friendIds);
         count = board.size();
         for (std::size_t i = 0; i < board.size(); ++i) {
@@ -377,6 +387,7 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
                 ++localAhead;
         }
     } else {
+        stored = Stored(type);
         count = BoardSize(type);
         if (stored) storedAhead = BoardCountAhead(type, stored->Key());
         // The caller's own stored entry stands behind a higher local score, so it is never counted here.
@@ -384,7 +395,7 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
     }
     LeaderboardPlayerData row;
     row.Id = _player.value_or(0);
-    row.Name = _player ? NameOf(*_player) : "";
+    row.Name = !_player ? "" : name ? *name : NameOf(*_player);
     row.PictureURL = "";
     if (stored && stored->Score >= bestLocalScore) {
         row.Score = stored->Score;

@@ -107,6 +107,19 @@ class SharedBoards {
     virtual std::vector<RankKey> Slice(std::optional<std::int32_t> day, std::size_t start,
                                        std::size_t count) = 0;
     virtual std::optional<std::string> Name(std::int64_t playerId) = 0;
+
+    // All that the caller's own row needs, read at once: the player's entry and name (none without a
+    // player), the board's size, the entries before the stored entry and before `local` (a
+    // RankKey::Hypothetical one).
+    struct CallerRank {
+        std::optional<ScoreEntry> Stored;
+        std::optional<std::string> Name;
+        std::size_t Count = 0;
+        std::size_t StoredAhead = 0;  // when Stored
+        std::size_t LocalAhead = 0;
+    };
+    virtual CallerRank RankOf(std::optional<std::int32_t> day, std::optional<std::int64_t> playerId,
+                              const RankKey& local) = 0;
 };
 
 }  // namespace Maivor::Server

@@ -104,6 +104,26 @@ redis.call('HSET', 'maivor:google-proven', ARGV[1], '1')
 return 1
 )lua";
 
+// ARGV: board key, player id or "", "daily" or "all", the local board score. Gives the player's member
+// and board score (or false), the board's size, the member's rank (or false), the entries up to the
+// local score, and the player's name (or false): one round trip for the caller's row.
+constexpr const char* RankScript = R"lua(
+local board = ARGV[1]
+local member = false
+if ARGV[2] ~= '' then
+  if ARGV[3] == 'daily' then
+    member = redis.call('HGET', board .. ':members', ARGV[2])
+  else
+    member = redis.call('HGET', 'maivor:player:' .. ARGV[2], 'best_member')
+  end
+end
+local score = member and redis.call('ZSCORE', board, member)
+local rank = score and redis.call('ZRANK', board, member)
+local name = ARGV[2] ~= '' and redis.call('HGET', 'maivor:player:' .. ARGV[2], 'name')
+return {member or false, score or false, redis.call('ZCARD', board), rank or false,
+        redis.call('ZCOUNT', board, '-inf', ARGV[4]), name or false}
+)lua";
+
 // Scores must stay exact as Redis scores (doubles).
 constexpr std::int64_t MaxExactScore = std::int64_t{1} << 53;
 
@@ -451,6 +471,26 @@ std::optional<std::string> RedisLeaderboardStore::Name(std::int64_t playerId) {
         Connection(*this).Command({"HGET", "maivor:player:" + std::to_string(playerId), "name"});
     if (!IsText(&*name)) return std::nullopt;
     return Text(&*name);
+}
+
+SharedBoards::CallerRank RedisLeaderboardStore::RankOf(std::optional<std::int32_t> day,
+                                                       std::optional<std::int64_t> playerId,
+                                                       const RankKey& local) {
+    const Reply reply = Connection(*this).Command({"EVAL", RankScript, "0", BoardKey(day),
+                                                   playerId ? std::to_string(*playerId) : std::string(),
+                                                   day ? "daily" : "all", std::to_string(-local.Score)});
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 6) throw StoreError("Redis gave no rank");
+    const auto at = [&reply](std::size_t i) { return reply->element[i]; };
+    CallerRank rank;
+    if (IsText(at(0)) && IsText(at(1))) {
+        const RankKey key = BoardEntry(Text(at(0)), Text(at(1)));
+        rank.Stored = ScoreEntry{key.PlayerId, key.Score, key.Ticks};
+        if (at(3)->type == REDIS_REPLY_INTEGER) rank.StoredAhead = static_cast<std::size_t>(at(3)->integer);
+    }
+    if (IsText(at(5))) rank.Name = Text(at(5));
+    rank.Count = static_cast<std::size_t>(at(2)->integer);
+    rank.LocalAhead = static_cast<std::size_t>(at(4)->integer);
+    return rank;
 }
 
 void RedisLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {

@@ -70,6 +70,8 @@ class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards
     std::vector<RankKey> Slice(std::optional<std::int32_t> day, std::size_t start,
                                std::size_t count) override;
     std::optional<std::string> Name(std::int64_t playerId) override;
+    CallerRank RankOf(std::optional<std::int32_t> day, std::optional<std::int64_t> playerId,
+                      const RankKey& local) override;
 
     // Adds `count` generated players with best scores (load tests), pipelined in batches: the same
     // scores and times as SqliteLeaderboardStore::SeedPlayers, device ids "seed-<n>", fresh player ids.
