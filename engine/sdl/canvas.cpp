@@ -9,6 +9,7 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/display.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/render_cache.h"
 #include "engine/sdl/selectable.h"
 
 namespace Engine {
@@ -162,12 +163,13 @@ void FitTo(RectTransform& rect, const Placement& parent, const Rect& area) {
 }  // namespace
 
 void Canvas::CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
-                           bool raycastable, bool interactable, const Rect& safeArea) {
+                           bool raycastable, bool interactable, const Rect& safeArea, RenderCache* cachedBy) {
     if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
     Placement place = parent;
     Rect ownClip;
     // One pass over the components for what shapes this subtree.
     RectTransform* rect = nullptr;
+    RenderCache* cache = nullptr;
     bool fitsSafeArea = false, hasSelectable = false;
     for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         Component& component = object.ComponentAt(i);
@@ -182,6 +184,9 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
             fitsSafeArea = fitsSafeArea || component.Enabled();
         } else if (dynamic_cast<Selectable*>(&component)) {
             hasSelectable = true;
+        } else if (auto* found = dynamic_cast<RenderCache*>(&component); found && found->Enabled()) {
+            found->_nested = cachedBy != nullptr;
+            if (!cachedBy) cache = found;
         }
     }
     if (fitsSafeArea) {
@@ -206,26 +211,82 @@ void Canvas::CollectObject(Object& object, const Placement& parent, float alpha,
     }
     for (std::size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         if (auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i)); graphic && graphic->Enabled())
-            _entries.push_back({graphic, place, alpha, clip ? *clip : Rect{}, clip != nullptr, raycastable});
+            _entries.push_back(
+                {graphic, place, alpha, clip ? *clip : Rect{}, clip != nullptr, raycastable, cachedBy});
+    }
+    if (cache) {
+        // The subtree is collected only for a new picture, drawn whole into it: no fading, no clipping.
+        const float left = std::round(_collectOffset.X + place.Area.X * _collectScale),
+                    top = std::round(_collectOffset.Y + place.Area.Y * _collectScale);
+        const int width = static_cast<int>(std::round(_collectOffset.X + place.Area.Right() * _collectScale) -
+                                           left),
+                  height = static_cast<int>(
+                      std::round(_collectOffset.Y + place.Area.Bottom() * _collectScale) - top);
+        if (width <= 0 || height <= 0 || !cache->NeedsRender(width, height)) return;
+        _cacheRenders.push_back({cache, static_cast<int>(left), static_cast<int>(top), width, height});
+        alpha = 1;
+        clip = nullptr;
+        raycastable = false;
+        cachedBy = cache;
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        CollectObject(object.Child(i), place, alpha, clip, raycastable, interactable, safeArea);
+        CollectObject(object.Child(i), place, alpha, clip, raycastable, interactable, safeArea, cachedBy);
 }
 
 void Canvas::Collect(int width, int height) {
     _entries.clear();
+    _cacheRenders.clear();
+    _collectScale = ScaleFor(width, height);
+    _collectOffset = OffsetFor(width, height);
     const Vector2 size = SizeFor(width, height);
     const Placement root{{0, 0, size.X, size.Y}, {1, 1}};
     const Rect safeArea = SafeAreaFor(width, height);
     Object& self = GetObject();
     for (std::size_t i = 0; i < self.ChildCount(); ++i)
-        CollectObject(self.Child(i), root, 1, nullptr, true, true, safeArea);
+        CollectObject(self.Child(i), root, 1, nullptr, true, true, safeArea, nullptr);
     const bool layered =
         std::any_of(_entries.begin(), _entries.end(), [](const Entry& e) { return e.Target->Layer() != 0; });
     if (layered)
         std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
             return a.Target->Layer() < b.Target->Layer();
         });
+}
+
+void Canvas::DrawEntry(const Entry& entry, DrawContext& context, bool& clipping) const {
+    SDL_Renderer* renderer = context.Renderer;
+    if (entry.Clipped) {
+        const Rect clip = context.ToPixels(entry.Clip);
+        const SDL_Rect pixels{static_cast<int>(std::floor(clip.X)), static_cast<int>(std::floor(clip.Y)),
+                              static_cast<int>(std::ceil(clip.Width)),
+                              static_cast<int>(std::ceil(clip.Height))};
+        if (pixels.w <= 0 || pixels.h <= 0) return;
+        SDL_RenderSetClipRect(renderer, &pixels);
+        clipping = true;
+    } else if (clipping) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clipping = false;
+    }
+    context.Area = entry.Place.Area;
+    context.Scale = entry.Place.Scale;
+    context.Alpha = entry.Alpha;
+    entry.Target->Draw(context);
+}
+
+void Canvas::RenderCaches(SDL_Renderer* renderer, const DrawContext& frame) {
+    if (_cacheRenders.empty()) return;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    for (const CacheRender& render : _cacheRenders) {
+        if (!render.Cache->BeginRender(renderer, render.Width, render.Height)) continue;
+        // The picture's top left is the cache's top left pixel.
+        DrawContext context = frame;
+        context.Offset = {frame.Offset.X - static_cast<float>(render.Left),
+                          frame.Offset.Y - static_cast<float>(render.Top)};
+        bool clipping = false;
+        for (const Entry& entry : _entries)
+            if (entry.CachedBy == render.Cache) DrawEntry(entry, context, clipping);
+    }
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
@@ -236,25 +297,10 @@ void Canvas::Render(SDL_Renderer* renderer, int width, int height) {
     context.Renderer = renderer;
     context.PixelsPerUnit = ScaleFor(width, height);
     context.Offset = OffsetFor(width, height);
+    RenderCaches(renderer, context);
     bool clipping = false;
-    for (const Entry& entry : _entries) {
-        if (entry.Clipped) {
-            const Rect clip = context.ToPixels(entry.Clip);
-            const SDL_Rect pixels{static_cast<int>(std::floor(clip.X)), static_cast<int>(std::floor(clip.Y)),
-                                  static_cast<int>(std::ceil(clip.Width)),
-                                  static_cast<int>(std::ceil(clip.Height))};
-            if (pixels.w <= 0 || pixels.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer, &pixels);
-            clipping = true;
-        } else if (clipping) {
-            SDL_RenderSetClipRect(renderer, nullptr);
-            clipping = false;
-        }
-        context.Area = entry.Place.Area;
-        context.Scale = entry.Place.Scale;
-        context.Alpha = entry.Alpha;
-        entry.Target->Draw(context);
-    }
+    for (const Entry& entry : _entries)
+        if (!entry.CachedBy) DrawEntry(entry, context, clipping);
     if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
@@ -267,7 +313,7 @@ Graphic* Canvas::Raycast(Vector2 point) {
 
 Graphic* Canvas::RaycastCollected(Vector2 point) const {
     for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
-        if (!it->Raycastable || !it->Target->RaycastTarget()) continue;
+        if (!it->Raycastable || it->CachedBy || !it->Target->RaycastTarget()) continue;
         if (!it->Target->HitWhenTransparent() && it->Target->EffectiveColor(it->Alpha).A == 0) continue;
         if (!it->Place.Area.Contains(point) || (it->Clipped && !it->Clip.Contains(point))) continue;
         return it->Target;

@@ -21,6 +21,9 @@
 // keeps an element on it, so full-screen windows can put their backgrounds on the whole canvas and their
 // controls inside the safe area.
 //
+// Render caches (render_cache.h) hold a picture of their subtree: the canvas collects and lays out the
+// subtree only when the picture must be rendered again, and renders it before the frame's drawing.
+//
 // Layout happens when the canvas draws or hit-tests. ForceLayout() does it now (layout groups, safe-area
 // fitters), so code that just changed the tree can read WorldRect()s that match the next drawing.
 #include <unordered_set>
@@ -38,6 +41,8 @@ struct SDL_Renderer;
 namespace Engine {
 
 enum class CanvasScaleMode { Expand, Match, Letterbox };
+
+class RenderCache;
 
 class Canvas : public Component {
   public:
@@ -88,17 +93,28 @@ class Canvas : public Component {
         Rect Clip;
         bool Clipped;
         bool Raycastable;
+        RenderCache* CachedBy;  // the cache whose picture this is drawn into, else null
+    };
+    // A cache whose picture is rendered in this frame, and its place in pixels.
+    struct CacheRender {
+        RenderCache* Cache;
+        int Left, Top, Width, Height;
     };
     void Collect(int width, int height);
     Graphic* RaycastCollected(Vector2 point) const;
     void CollectObject(Object& object, const Placement& parent, float alpha, const Rect* clip,
-                       bool raycastable, bool interactable, const Rect& safeArea);
+                       bool raycastable, bool interactable, const Rect& safeArea, RenderCache* cachedBy);
+    void DrawEntry(const Entry& entry, DrawContext& context, bool& clipping) const;
+    void RenderCaches(SDL_Renderer* renderer, const DrawContext& frame);
     Rect SafeAreaFor(int width, int height) const;
     void OutputSize(int& width, int& height) const;
     PointerHandler* HandlerFor(Graphic* hit, bool drags) const;
 
     int _sortOrder = 0;
     std::vector<Entry> _entries;
+    std::vector<CacheRender> _cacheRenders;
+    float _collectScale = 1;  // pixels per unit and offset of the output being collected for
+    Vector2 _collectOffset;
     PointerHandler* _pressed = nullptr;
     PointerHandler* _dragTarget = nullptr;
     bool _dragging = false;

@@ -1,0 +1,51 @@
+#include "engine/sdl/render_cache.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace Engine {
+
+void RenderCache::OnDisable() {
+    _texture.reset();
+    _valid = false;
+}
+
+bool RenderCache::BeginRender(SDL_Renderer* renderer, int width, int height) {
+    if (!_texture || _texture->Width() != width || _texture->Height() != height) {
+        _texture = Texture::CreateTarget(renderer, width, height);
+        _copying = false;
+        if (!*_texture) {
+            _texture.reset();
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer, _texture->Handle()) != 0) return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    _width = width;
+    _height = height;
+    _valid = true;
+    ++_renders;
+    return true;
+}
+
+void RenderCache::Draw(const DrawContext& context) {
+    if (_nested || !_texture) return;
+    const Color color = EffectiveColor(context.Alpha);
+    if (color.A == 0) return;
+    const Rect area = context.ToPixels(context.Area);
+    const SDL_FRect destination{std::round(area.X), std::round(area.Y), static_cast<float>(_width),
+                                static_cast<float>(_height)};
+    // Switched only when it changes: the software renderer chooses its blitter again after each switch.
+    const bool copy = color == Color::White();
+    if (copy != _copying) {
+        SDL_SetTextureBlendMode(_texture->Handle(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        _copying = copy;
+    }
+    SDL_SetTextureColorMod(_texture->Handle(), color.R, color.G, color.B);
+    SDL_SetTextureAlphaMod(_texture->Handle(), color.A);
+    SDL_RenderCopyF(context.Renderer, _texture->Handle(), nullptr, &destination);
+}
+
+}  // namespace Engine

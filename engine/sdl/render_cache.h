@@ -1,0 +1,54 @@
+#pragma once
+// RenderCache: draws its object's subtree from a picture of it, rendered into a texture of the drawn size
+// when that size changes or after Invalidate(); the subtree's own graphics are not drawn each frame, nor
+// laid out. For parts that stay still and cost much to draw (a screen's gradient background: the software
+// renderer fills vertex-coloured triangles slowly). A child that changes needs Invalidate() to show it, so
+// animated parts do not belong below a cache.
+// The subtree must cover the cache's whole rectangle with opaque pixels (a background): the picture is
+// then copied, not blended, the fastest drawing there is. (Translucent pixels over nothing would be kept
+// with their colour already weighted by their alpha, and so drawn darker than they are.) The cache's
+// tint and the canvas groups' alpha apply to the picture as a whole.
+// The cached subtree takes no presses; the cache itself does while it is a raycast target. A cache below
+// another one is drawn as part of the outer one's picture. The texture is released while disabled.
+#include <memory>
+
+#include "engine/sdl/graphic.h"
+#include "engine/sdl/texture.h"
+
+namespace Engine {
+
+class RenderCache : public Graphic {
+  public:
+    // Renders the picture again before the next drawing.
+    void Invalidate() { _valid = false; }
+    // The picture held, in pixels (0 × 0 before the first drawing and while disabled).
+    int PictureWidth() const { return _texture ? _width : 0; }
+    int PictureHeight() const { return _texture ? _height : 0; }
+    // How many times the picture was rendered.
+    int RenderCount() const { return _renders; }
+
+    void Draw(const DrawContext& context) override;
+
+  protected:
+    void OnDisable() override;
+
+  private:
+    friend class Canvas;
+    // Whether a picture of width × height pixels must be rendered.
+    bool NeedsRender(int width, int height) const {
+        return !_valid || !_texture || width != _width || height != _height;
+    }
+    // Makes the texture ready for a picture of width × height pixels and sets it as the render target;
+    // false when it cannot be made.
+    bool BeginRender(SDL_Renderer* renderer, int width, int height);
+
+    std::unique_ptr<Texture> _texture;
+    int _width = 0;
+    int _height = 0;
+    int _renders = 0;
+    bool _valid = false;
+    bool _copying = false;  // the texture's blend mode is "none"
+    bool _nested = false;   // inside another cache: part of its picture, draws nothing itself
+};
+
+}  // namespace Engine
