@@ -1,6 +1,6 @@
 #pragma once
 // Gradient: fills its object's rectangle with a vertical blend from one colour at the top to another at
-// the bottom (two triangles with vertex colours, refitted to the laid-out size every frame).
+// the bottom (a grid of triangles with vertex colours, refitted when the laid-out size changes).
 #include "engine/runtime/component.h"
 #include "engine/sdl/geometry.h"
 
@@ -22,6 +22,9 @@ class Gradient : public Engine::Component {
     void LateUpdate() override { Refresh(); }
 
   private:
+    // Cells of at most 135 × 120 units on a 1080 × 1920 canvas.
+    static constexpr int Columns = 8;
+    static constexpr int Rows = 16;
     Engine::Triangles& _mesh;
     Engine::Color _top;
     Engine::Color _bottom;

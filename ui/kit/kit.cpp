@@ -6,6 +6,7 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
+#include "engine/sdl/render_cache.h"
 #include "engine/sdl/triangles.h"
 #include "framework/localization_ui/localize_text.h"
 #include "ui/common/button_analytics.h"
@@ -64,12 +65,15 @@ std::unique_ptr<Engine::Object> SafeArea() {
 }
 
 std::unique_ptr<Engine::Object> Background(const Theme& theme) {
+    // Drawn from a picture made once per screen size: the gradient and the lights never move, and the
+    // software renderer would take longer to fill them than to draw the rest of a screen.
     auto root = Placed("Background", Place::Fill());
-    auto& mesh = root->AddComponent<Engine::Triangles>();
-    mesh.SetRaycastTarget(true);
-    root->AddComponent<Gradient>(mesh, theme.BackgroundTop, theme.BackgroundBottom);
+    auto& cache = root->AddComponent<Engine::RenderCache>();
+    cache.SetRaycastTarget(true);
+    auto& gradient = root->AddChild(Placed("Gradient", Place::Fill()));
+    auto& mesh = gradient.AddComponent<Engine::Triangles>();
+    gradient.AddComponent<Gradient>(mesh, theme.BackgroundTop, theme.BackgroundBottom);
     // The lights reach past the edges; only the screen's part of them is drawn.
-    root->AddComponent<Engine::RectMask>();
     for (const Light& light : Lights) {
         Engine::Object& object = root->AddChild("Light");
         auto& rect = Engine::RectTransform::Of(object);

@@ -60,7 +60,6 @@ constexpr float GridBottomAlone = SideMargin;  // no buttons: the grid sits midw
 constexpr float ButtonWidth = 470;
 constexpr float ButtonBottom = 70;
 constexpr float ButtonIcon = 72;
-constexpr int BackdropBands = 32;
 constexpr float FlashLength = 0.35f;
 constexpr float FlashAlpha = 0.28f;
 // The flash after a correct act; a wrong one flashes in the theme's danger colour.
@@ -271,13 +270,6 @@ Engine::Object& AddActionButton(Engine::Object& parent, const Theme& theme, std:
     return button;
 }
 
-Engine::Color Mix(Engine::Color a, Engine::Color b, float t) {
-    auto channel = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(Engine::Lerp(x, y, t) + 0.5f);
-    };
-    return {channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), channel(a.A, b.A)};
-}
-
 Engine::Animator& AddFlash(Engine::Object& root, const Theme& theme) {
     auto& flash = root.AddChild(Engine::MakeImage("Flash", {0, 0, 1080, 1920}, Engine::Color::Clear()));
     Engine::RectTransform::Of(flash).Stretch();
@@ -302,22 +294,7 @@ Engine::Animator& AddFlash(Engine::Object& root, const Theme& theme) {
 
 std::unique_ptr<Engine::Object> BuildGameScreen(const Theme& theme) {
     auto root = WindowRoot("Game");
-    // The theme's gradient as bands of plain colour: the software renderer fills them at once, where a
-    // blended gradient over the whole screen would cost more than the 48 cards on it. The bands take
-    // presses, so nothing under the screen can be tapped.
-    auto& backdrop = root->AddChild(Engine::MakeRect("Backdrop", {0, 0, 1080, 1920}));
-    Engine::RectTransform::Of(backdrop).Stretch();
-    for (int band = 0; band < BackdropBands; ++band) {
-        const float from = static_cast<float>(band) / BackdropBands,
-                    to = static_cast<float>(band + 1) / BackdropBands;
-        auto& stripe = backdrop.AddChild(Engine::MakeImage(
-            "Band", {0, 0, 1080, 100}, Mix(theme.BackgroundTop, theme.BackgroundBottom, (from + to) / 2)));
-        auto& place = Engine::RectTransform::Of(stripe);
-        place.AnchorMin = {0, from};
-        place.AnchorMax = {1, to};
-        place.SizeDelta = {0, 1};  // a unit of overlap, so no seam shows between bands
-        place.Pivot = {0, 0};
-    }
+    root->AddChild(Background(theme));
     GameScreen::Parts parts;
 
     // The top bar: pause at the left, the time in the middle, the lives at the right; the time bar below.
