@@ -1,9 +1,9 @@
 #pragma once
 // CrashAnimation: the end of a lost game. It captures the screen as it was drawn last and breaks the
-// picture into shards that fly apart, spin and fall, while the next screen appears behind them. It
+// picture into Columns × Rows pieces (particles of an emitter, each showing its part of the picture) that
+// burst apart from the middle, spin, fall and fade, while the next screen appears behind them. It
 // removes itself Lifetime seconds after the picture was captured.
 #include <memory>
-#include <vector>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
@@ -13,7 +13,7 @@
 #include "engine/sdl/texture.h"
 
 namespace Engine {
-class Triangles;
+class ParticleEmitter;
 }  // namespace Engine
 
 namespace Maivor::UI {
@@ -26,35 +26,30 @@ class CrashAnimation : public Engine::Component {
     static constexpr int Columns = 6;
     static constexpr int Rows = 10;
 
-    CrashAnimation(Engine::Object* container, Engine::Triangles* renderer, float lifetime = DefaultLifetime)
-        : _container(container), _renderer(renderer), _lifetime(lifetime) {}
+    CrashAnimation(Engine::Object* container, Engine::ParticleEmitter* pieces,
+                   float lifetime = DefaultLifetime)
+        : _container(container), _pieces(pieces), _lifetime(lifetime) {}
 
     // Resolved once the captured picture is in place (the shards show the old screen).
     Engine::Promise<> Play();
     bool IsPlaying() const { return _playing; }
     const Engine::Texture* Picture() const { return _picture.get(); }
+    const Engine::ParticleEmitter* Pieces() const { return _pieces; }
 
   protected:
     void Awake() override;
-    void Update() override;
+    // While the pieces fly they stay over every window, the next screen and its page turn included.
+    void LateUpdate() override;
 
   private:
-    struct Shard {
-        Engine::Vector2 Centre;
-        Engine::Vector2 Corners[3];  // relative to the centre
-        Engine::Vector2 Velocity;
-        float Spin;  // radians per second
-    };
     Engine::Routine Run(Engine::Promise<> captured);
+    // Cuts the picture of the container's area (size units) into the pieces and sets them flying.
     void BreakUp(Engine::Vector2 size);
-    void Place(float time);
 
     Engine::Object* _container;
-    Engine::Triangles* _renderer;
+    Engine::ParticleEmitter* _pieces;
     float _lifetime;
     std::unique_ptr<Engine::Texture> _picture;
-    std::vector<Shard> _shards;
-    float _time = 0;
     bool _playing = false;
 };
 
