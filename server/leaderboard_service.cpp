@@ -73,6 +73,9 @@ void LeaderboardService::Load() {
             else
                 _googleIds[value] = {player, proven};
         });
+    // Room to grow: a rehash of a million entries would hold every message up while it runs.
+    _players.reserve(2 * _players.size());
+    _devices.reserve(2 * _devices.size());
     _dailyDay = UtcDay(_time.UtcTicks());
     _store.ForEachDailyScore(_dailyDay, [this](const ScoreEntry& entry) {
         _today[entry.PlayerId] = entry;

@@ -23,7 +23,7 @@ const char* const ServerUsage =
     "                      --redis-wait-ms (default 1000); a write they miss fails\n"
     "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
     "  --checkpoint-ms N   commits go to a log beside the database first; they go into the database\n"
-    "                      within N ms (default 1000; 0: at once)\n"
+    "                      within N ms (default 10000; 0: at once)\n"
     "  --seed-players N    adds N generated players with scores before serving (load tests)\n"
     "  --max-score N       the highest score taken (default 2147483647, the most a game can reach)\n"
     "  --message-rate N    messages per second a player may send, in bursts of 30 times N (default 2;\n"

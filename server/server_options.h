@@ -17,9 +17,10 @@ struct ServerOptions {
     std::filesystem::path Database;  // --db; default: maivor-server.sqlite in the data folder
     std::size_t Threads = 0;         // workers for messages that check sign-ins; 0: 64, or 4 per processor
     std::int32_t AdInterval = 3;
-    bool FullSync = true;                  // --sync full|normal
-    std::int64_t CheckpointMillis = 1000;  // --checkpoint-ms N: logged commits reach the database within N ms
-    std::int64_t SeedPlayers = 0;          // --seed-players N: add N generated players at start (load tests)
+    bool FullSync = true;  // --sync full|normal
+    std::int64_t CheckpointMillis =
+        10000;                     // --checkpoint-ms N: logged commits reach the database within N ms
+    std::int64_t SeedPlayers = 0;  // --seed-players N: add N generated players at start (load tests)
     std::int64_t MaxScore = 2'147'483'647;  // --max-score N: the highest score taken
     double MessagesPerSecond = 2;           // --message-rate N: per player, with bursts of 30 times N
     double NewPlayersPerHour = 360;         // --new-player-rate N: per address, with bursts of 30

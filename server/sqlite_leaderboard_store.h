@@ -27,8 +27,8 @@ struct SqliteStoreSettings {
     // the process but not of the machine.
     bool FullSync = true;
     // Logged changes go into the database once this many wait, or once the oldest has waited this long.
-    std::size_t CheckpointChanges = 50'000;
-    std::chrono::milliseconds CheckpointAfter{1000};
+    std::size_t CheckpointChanges = 500'000;
+    std::chrono::milliseconds CheckpointAfter{10000};
     // Commits wait while this many logged changes are not in the database yet, so the memory the log's
     // backlog takes stays bounded when the disk falls behind.
     std::size_t MaxWaitingChanges = 2'000'000;
