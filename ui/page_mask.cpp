@@ -16,12 +16,10 @@ namespace {
 using Engine::Vector2;
 
 constexpr float DegreesToRadians = 3.14159265f / 180;
-// The page is cut into this many columns of square cells.
-constexpr int PageColumns = 6;
 // The back of the page is shaded from this share of its colour at the fold to full colour at its edge.
 constexpr float FoldShade = 0.72f;
 
-// A convex polygon of at most 8 corners: the page cut by one line has at most 5.
+// A convex polygon of at most 8 corners: the page's rectangle cut by one line has at most 5.
 struct Polygon {
     std::array<Vector2, 8> Points{};
     int Count = 0;
@@ -107,50 +105,24 @@ void PageMask::Refresh() {
                 std::clamp(pixels.Y, 0.5f, height - 0.5f) / height};
     };
 
-    // The page is cut into cells, each clipped to its side of the fold: the software renderer's triangle
-    // fill overflows on triangles the size of a whole display, and small cells keep it well inside.
-    const int columns = PageColumns;
-    const int rows = std::max(1, static_cast<int>(std::ceil(page.Height / (page.Width / columns))));
-    const float cellWidth = page.Width / static_cast<float>(columns),
-                cellHeight = page.Height / static_cast<float>(rows);
-    const float overlap =
-        canvas && display
-            ? 1 / std::max(0.01f, canvas->ScaleFor(display->PixelWidth(), display->PixelHeight()))
-            : 1;
-    const auto forEachCell = [&](auto&& visit) {
-        for (int column = 0; column < columns; ++column)
-            for (int row = 0; row < rows; ++row) {
-                const float x0 = cellWidth * static_cast<float>(column),
-                            y0 = cellHeight * static_cast<float>(row);
-                // Inner cells reach a pixel into their right and lower neighbours: the fill rules of the
-                // renderer leave hairline gaps between triangles that only touch.
-                const float x1 = column + 1 < columns ? x0 + cellWidth + overlap : page.Width;
-                const float y1 = row + 1 < rows ? y0 + cellHeight + overlap : page.Height;
-                Polygon cell;
-                cell.Add({x0, y0});
-                cell.Add({x1, y0});
-                cell.Add({x1, y1});
-                cell.Add({x0, y1});
-                visit(cell);
-            }
-    };
+    Polygon whole;
+    for (const Vector2 corner :
+         {Vector2{0, 0}, Vector2{page.Width, 0}, Vector2{page.Width, page.Height}, Vector2{0, page.Height}})
+        whole.Add(corner);
     // The page turns towards its spine on the left: what lies to the right of the fold is lifted, whether
     // or not the fold has passed the spine already.
     const Vector2 right = unit.Y <= 0 ? Vector2{-unit.Y, unit.X} : Vector2{unit.Y, -unit.X};
     const float spineSide = Side(_first, unit, {_first.X + right.X, _first.Y + right.Y}) >= 0 ? -1.f : 1.f;
-    forEachCell([&](const Polygon& cell) {
-        const Polygon flat = Clip(cell, _first, unit, spineSide);
-        for (int i = 1; i + 1 < flat.Count; ++i) {
-            const Vector2 a = flat.Points[0], b = flat.Points[i], c = flat.Points[i + 1];
-            _front.AddTriangle({a, uvOf(a)}, {b, uvOf(b)}, {c, uvOf(c)});
-        }
-    });
+    const Polygon flat = Clip(whole, _first, unit, spineSide);
+    for (int i = 1; i + 1 < flat.Count; ++i) {
+        const Vector2 a = flat.Points[0], b = flat.Points[i], c = flat.Points[i + 1];
+        _front.AddTriangle({a, uvOf(a)}, {b, uvOf(b)}, {c, uvOf(c)});
+    }
 
     // How far the lifted part reaches from the fold, for the shading: the farthest page corner on its side.
     float farthest = 0;
-    for (const Vector2 corner :
-         {Vector2{0, 0}, Vector2{page.Width, 0}, Vector2{page.Width, page.Height}, Vector2{0, page.Height}})
-        if (Side(_first, unit, corner) * spineSide < 0)
+    for (int i = 0; i < whole.Count; ++i)
+        if (const Vector2 corner = whole.Points[i]; Side(_first, unit, corner) * spineSide < 0)
             farthest = std::max(farthest, std::fabs(Side(_first, unit, corner)));
     if (farthest <= 0) return;
     const auto backVertex = [&](Vector2 p) {
@@ -164,12 +136,10 @@ void PageMask::Refresh() {
             {0, 0},
             {channel(_backColor.R), channel(_backColor.G), channel(_backColor.B), _backColor.A}};
     };
-    forEachCell([&](const Polygon& cell) {
-        const Polygon lifted = Clip(cell, _first, unit, -spineSide);
-        for (int i = 1; i + 1 < lifted.Count; ++i)
-            _back.AddTriangle(backVertex(lifted.Points[0]), backVertex(lifted.Points[i]),
-                              backVertex(lifted.Points[i + 1]));
-    });
+    const Polygon lifted = Clip(whole, _first, unit, -spineSide);
+    for (int i = 1; i + 1 < lifted.Count; ++i)
+        _back.AddTriangle(backVertex(lifted.Points[0]), backVertex(lifted.Points[i]),
+                          backVertex(lifted.Points[i + 1]));
 }
 
 }  // namespace Maivor::UI
