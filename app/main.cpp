@@ -1,5 +1,5 @@
 // maivor: the game. Start-up, in order:
-//   1. the command line (run options, then the game's own: app_options.h); the framework hooks
+//   1. the command line, read once through one table of every layer's options; the framework hooks
 //   2. the data folder (--data-dir, else the platform's), the app profile (--profile, --dev), the server
 //      link's profile and the wire keys from it
 //   3. the stored preferences in the data folder
@@ -25,6 +25,7 @@
 #include "framework/engine_utility/framework_hooks.h"
 #include "framework/social/client_profile.h"
 #include "framework/storage/encrypted_player_prefs.h"
+#include "framework/storage/storage_options.h"
 #include "shared/rpc_message_utility.h"
 #include "shared/wire_keys.h"
 #include "ui/common/presentation_random.h"
@@ -50,8 +51,33 @@ int ShowCharacterSheet(const Engine::RunOptions& options, const std::filesystem:
         options, [&assets](Engine::Scene& scene) { scene.Add(Maivor::App::BuildCharacterSheet(*assets)); });
 }
 
+// Where the command line goes: one target per layer.
+struct CommandLine {
+    Engine::RunOptions Run;
+    std::optional<std::filesystem::path> DataDir;
+    Maivor::App::AppOptions App;
+    Maivor::App::DevelopmentOptions Development;
+    std::optional<std::string> ServerUrl;
+    std::optional<std::filesystem::path> PrefsSettingsFile;
+    Ostrane::WireKeyOptions Keys;
+};
+
+Base::OptionTable OptionTable(CommandLine& line) {
+    Base::OptionTable table(
+        "usage: maivor [options]\n"
+        "  the game\n");
+    table.Add(Maivor::App::AppOptionGroup(line.App));
+    table.Add(Maivor::App::DevelopmentOptionGroup(line.Development));
+    table.Add(Engine::RunOptionGroup(line.Run));
+    table.Add(Engine::DataDirOptionGroup(line.DataDir));
+    table.Add(Denovra::Utility::StorageOptionGroup(line.PrefsSettingsFile));
+    table.Add(Denovra::Utility::ClientProfileOptionGroup(line.ServerUrl));
+    table.Add(Ostrane::WireKeyOptionGroup(line.Keys));
+    return table;
+}
+
 // The automatic player's settings, the script and the window to open; what is wrong with them, or empty.
-std::string SetPlayAids(const Maivor::App::AppOptions& app, Maivor::App::GameSceneSetup& setup) {
+std::string SetPlayAids(const Maivor::App::DevelopmentOptions& app, Maivor::App::GameSceneSetup& setup) {
     if ((app.BotSpeed || app.BotMisclickChance || app.BotTimeoutChance) && !setup.Development)
         std::cerr
             << "maivor: the automatic player plays only in development runs (--dev); --bot-* is ignored\n";
@@ -81,10 +107,16 @@ std::string SetPlayAids(const Maivor::App::AppOptions& app, Maivor::App::GameSce
 
 int main(int argc, char** argv) {
     using namespace Maivor::App;
-    const Engine::RunOptions options = Engine::ParseRunOptions(argc, argv);
-    if (!options.Ok()) return Fail(options.Error + "\n" + Engine::RunOptionsUsage(), 2);
-    AppOptions app = ParseAppOptions(options.Rest);
-    if (!app.Ok()) return Fail(app.Error, 2);
+    CommandLine line;
+    const Base::OptionTable table = OptionTable(line);
+    const Base::Result<Base::CommandLine> parsed = table.Parse(argc, argv);
+    if (!parsed) return Fail(parsed.Error(), 2);
+    if (parsed->HelpAsked) {
+        std::cout << table.Help();
+        return 0;
+    }
+    const Engine::RunOptions& options = line.Run;
+    const AppOptions& app = line.App;
     Denovra::Utility::InstallFrameworkHooks();
     const std::filesystem::path assetFolder = app.AssetFolder.value_or(BundledAssetFolder());
 
@@ -92,23 +124,22 @@ int main(int argc, char** argv) {
         return Engine::RunApplication(options, [](Engine::Scene& scene) { scene.Add(BuildWidgetGallery()); });
     if (app.CharacterSheet) return ShowCharacterSheet(options, assetFolder);
 
-    const Base::Result<std::filesystem::path> dataDir = Engine::ResolveDataDir(argc, argv);
-    if (!dataDir.Ok()) return Fail(dataDir.Error(), 2);
+    const Base::Result<std::filesystem::path> dataDir = Engine::ResolveDataDir(line.DataDir);
+    if (!dataDir) return Fail(dataDir.Error(), 2);
 
-    const std::filesystem::path profileFile =
-        app.ProfileFile.value_or(app.Development ? DevelopmentProfileFile() : ReleaseProfileFile());
+    const std::filesystem::path profileFile = app.ProfileFile.value_or(
+        line.Development.Development ? DevelopmentProfileFile() : ReleaseProfileFile());
     Denovra::Utility::AppVersionProfileResult profile = Denovra::Utility::ReadAppVersionProfile(profileFile);
     if (!profile.Profile) return Fail(profile.Error, 2);
     Denovra::Utility::ClientProfileResult client =
-        Denovra::Utility::ResolveClientProfile(profileFile, app.Rest);
+        Denovra::Utility::ResolveClientProfile(profileFile, line.ServerUrl);
     if (!client.Ok()) return Fail(client.Error, 2);
     Denovra::Utility::ClientProfile::Install(client.Profile);
-    const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(app.Rest);
-    if (!keys.Ok()) return Fail(keys.Error, 2);
-    Denovra::Utility::RpcMessageUtility::SetKeys(keys.Keys);
-    if (!app.Rest.empty()) return Fail("unknown option " + app.Rest.front(), 2);
+    const Base::Result<Ostrane::WireKeys> keys = Ostrane::ResolveWireKeys(line.Keys);
+    if (!keys) return Fail(keys.Error(), 2);
+    Denovra::Utility::RpcMessageUtility::SetKeys(*keys);
 
-    if (const std::string fault = OpenStorage(*dataDir, app.PrefsSettingsFile); !fault.empty())
+    if (const std::string fault = OpenStorage(*dataDir, line.PrefsSettingsFile); !fault.empty())
         return Fail(fault, 1);
 
     if (!options.Seed) Engine::Random::InitState(VaryingSeed());
@@ -129,9 +160,9 @@ int main(int argc, char** argv) {
     setup.DataDir = *dataDir;
     setup.Profile = *profile.Profile;
     setup.ProfileFile = profileFile;
-    setup.Development = IsDevelopmentRun(app.Development, *profile.Profile);
+    setup.Development = IsDevelopmentRun(line.Development.Development, *profile.Profile);
     Engine::Application::SetIsEditor(setup.Development);
-    if (const std::string fault = SetPlayAids(app, setup); !fault.empty()) return Fail(fault, 2);
+    if (const std::string fault = SetPlayAids(line.Development, setup); !fault.empty()) return Fail(fault, 2);
     setup.DeviceLocale = DeviceLocale;
     setup.OpenAudioDevice = !options.Headless;
     RegisterGameScene(std::move(setup), resources);

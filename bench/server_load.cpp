@@ -120,8 +120,23 @@ redisContext* ConnectRedis(int port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(args);
+    Ostrane::WireKeyOptions keyOptions;
+    Base::OptionTable table(
+        "usage: maivor-server-load maivor|redis PORT CONNECTIONS SECONDS PLAYERS mixed|writes\n"
+        "       maivor-server-load redis-seed PORT PLAYERS\n");
+    table.AcceptOperands(true);
+    table.Add(Ostrane::WireKeyOptionGroup(keyOptions));
+    const Base::Result<Base::CommandLine> line = table.Parse(argc, argv);
+    if (!line) {
+        std::fprintf(stderr, "error: %s\n", line.Error().c_str());
+        return 2;
+    }
+    if (line->HelpAsked) {
+        std::fputs(table.Help().c_str(), stdout);
+        return 0;
+    }
+    const std::vector<std::string>& args = line->Operands;
+    const Base::Result<Ostrane::WireKeys> keys = Ostrane::ResolveWireKeys(keyOptions);
     if (args.size() == 3 && args[0] == "redis-seed") {
         redisContext* redis = ConnectRedis(std::stoi(args[1]));
         const std::int64_t players = std::stoll(args[2]);
@@ -148,11 +163,11 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    if (!keys.Ok()) {
-        std::fprintf(stderr, "error: %s\n", keys.Error.c_str());
+    if (!keys) {
+        std::fprintf(stderr, "error: %s\n", keys.Error().c_str());
         return 2;
     }
-    Denovra::Utility::RpcMessageUtility::SetKeys(keys.Keys);
+    Denovra::Utility::RpcMessageUtility::SetKeys(*keys);
     const int port = std::stoi(args[1]);
     const int connections = std::stoi(args[2]);
     const double seconds = std::stod(args[3]);

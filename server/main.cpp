@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed->Help) {
-        std::fputs(ServerUsage, stdout);
+        std::fputs(ServerHelp().c_str(), stdout);
         return 0;
     }
     const ServerOptions& options = *parsed;

@@ -1,134 +1,162 @@
 #include "server/server_options.h"
 
-#include <charconv>
 #include <limits>
 
+#include "base/parse_number.h"
 #include "engine/runtime/data_dir.h"
 #include "server/redis_leaderboard_store.h"
 
 namespace Maivor::Server {
 
-const char* const ServerUsage =
-    "usage: maivor-server [--host H] [--port P] [--db FILE] [--data-dir DIR] [--threads N]\n"
-    "                     [--ad-interval N] [--sync full|normal] [--checkpoint-ms N] [--seed-players N]\n"
-    "                     [--max-score N] [--message-rate N] [--new-player-rate N]\n"
-    "                     [--connections-per-address N] [--tls-cert FILE --tls-key FILE]\n"
-    "                     [--store redis://HOST:PORT [--redis-wait N] [--redis-wait-ms N]]\n"
-    "                     [--settings FILE] [--pass-phrase P] [--scramble-key K]\n"
-    "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580; --port 0 takes a free "
-    "port)\n"
-    "  --db FILE           the SQLite database (default: maivor-server.sqlite in the data folder)\n"
-    "  --store redis://HOST:PORT  keep the boards in Redis instead, shared by every server that uses it\n"
-    "  --redis-wait N      each write also waits until N Redis replicas hold it (WAIT), for at most\n"
-    "                      --redis-wait-ms (default 1000); a write they miss fails\n"
-    "  --sync normal       commits survive a crash of the server but not of the machine (faster)\n"
-    "  --checkpoint-ms N   commits go to a log beside the database first; they go into the database\n"
-    "                      within N ms (default 10000; 0: at once)\n"
-    "  --seed-players N    adds N generated players with scores before serving (load tests)\n"
-    "  --max-score N       the highest score taken (default 2147483647, the most a game can reach)\n"
-    "  --message-rate N    messages per second a player may send, in bursts of 30 times N (default 2;\n"
-    "                      0: no limit); more get 429\n"
-    "  --new-player-rate N new players per hour one address may make, in bursts of 30 (default 360;\n"
-    "                      0: no limit); more get 429\n"
-    "  --threads N         workers that run messages which check platform sign-ins (default: 64, or\n"
-    "                      4 per processor when more)\n"
-    "  --connections-per-address N  connections one address may hold at once (default 64)\n"
-    "  --tls-cert FILE, --tls-key FILE  serve HTTPS with this certificate and key (PEM)\n";
-
 namespace {
-bool Number(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t* out) {
-    std::int64_t value = 0;
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (fault != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
-    *out = value;
-    return true;
+
+constexpr const char* Usage =
+    "usage: maivor-server [options]\n"
+    "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580); a player or an address\n"
+    "  over its rate gets 429\n";
+
+// A whole number from min to max, handed to store.
+template <typename Store>
+Base::Option Number(std::string name, std::string help, std::int64_t min, std::int64_t max, Store store) {
+    return Base::Value(std::move(name), "N", std::move(help),
+                       [min, max, store](const std::string& value) -> Base::Result<void> {
+                           const auto number = Base::ParseNumber<std::int64_t>(value);
+                           if (!number || *number < min || *number > max) {
+                               const std::string range =
+                                   max == std::numeric_limits<std::int64_t>::max() ||
+                                           max == std::numeric_limits<std::int32_t>::max()
+                                       ? "a number of " + std::to_string(min) + " or more"
+                                       : "a number from " + std::to_string(min) + " to " +
+                                             std::to_string(max);
+                               return Base::Fail("must be " + range + ", not '" + value + "'");
+                           }
+                           store(*number);
+                           return Base::Success();
+                       });
 }
+
+Base::Option File(std::string name, std::string help, std::filesystem::path& target) {
+    return Base::Value(std::move(name), "FILE", std::move(help),
+                       [&target](const std::string& value) -> Base::Result<void> {
+                           if (value.empty()) return Base::Fail("must be a file, not ''");
+                           target = value;
+                           return Base::Success();
+                       })
+        .Needing("a file");
+}
+
+// Where the parsed options go before they are resolved.
+struct CommandLineTargets {
+    ServerOptions Options;
+    std::optional<std::filesystem::path> DataDir;
+    Ostrane::WireKeyOptions Keys;
+};
+
+Base::OptionTable Table(CommandLineTargets& targets) {
+    Base::OptionTable table(Usage);
+    table.Add(ServerOptionGroup(targets.Options));
+    table.Add(Engine::DataDirOptionGroup(targets.DataDir));
+    table.Add(Ostrane::WireKeyOptionGroup(targets.Keys));
+    return table;
+}
+
 }  // namespace
 
+Base::OptionGroup ServerOptionGroup(ServerOptions& options) {
+    Base::OptionGroup group{"server (maivor-server)", {}};
+    group.Options = {
+        Base::Value("--host", "H", "the address to listen on (default 127.0.0.1)",
+                    [&options](const std::string& value) -> Base::Result<void> {
+                        if (value.empty()) return Base::Fail("must be an address, not ''");
+                        options.Host = value;
+                        return Base::Success();
+                    }),
+        Number("--port", "the port to listen on (default 7580; 0 takes a free port)", 0, 65535,
+               [&options](std::int64_t n) { options.Port = static_cast<int>(n); }),
+        File("--db", "the SQLite database (default: maivor-server.sqlite in the data folder)",
+             options.Database),
+        Base::Value("--store", "redis://HOST:PORT",
+                    "keep the boards in Redis instead, shared by every server that uses it",
+                    [&options](const std::string& value) -> Base::Result<void> {
+                        std::string why;
+                        if (!ParseRedisUrl(value, why)) return Base::Fail(why);
+                        options.Store = value;
+                        return Base::Success();
+                    }),
+        Number("--redis-wait",
+               "each write also waits until N Redis replicas hold it (WAIT); one they miss fails", 0, 1000,
+               [&options](std::int64_t n) { options.RedisWait = static_cast<std::int32_t>(n); }),
+        Number("--redis-wait-ms", "how long a write waits for those replicas (default 1000)", 1, 600'000,
+               [&options](std::int64_t n) { options.RedisWaitMillis = static_cast<std::int32_t>(n); }),
+        Base::Value("--sync", "full|normal",
+                    "normal: commits survive a crash of the server but not of the machine (faster)",
+                    [&options](const std::string& value) -> Base::Result<void> {
+                        if (value != "full" && value != "normal")
+                            return Base::Fail("must be full or normal, not '" + value + "'");
+                        options.FullSync = value == "full";
+                        return Base::Success();
+                    }),
+        Number("--threads",
+               "workers that run messages which check platform sign-ins (default: 64, or 4 per "
+               "processor when more)",
+               1, 1024, [&options](std::int64_t n) { options.Threads = static_cast<std::size_t>(n); }),
+        Number("--checkpoint-ms",
+               "commits go to a log beside the database first, and into it within N ms (default " +
+                   std::to_string(ServerOptions{}.CheckpointMillis) + "; 0: at once)",
+               0, 3'600'000, [&options](std::int64_t n) { options.CheckpointMillis = n; }),
+        Number("--ad-interval", "rounds between advertisements (default 3)", 0,
+               std::numeric_limits<std::int32_t>::max(),
+               [&options](std::int64_t n) { options.AdInterval = static_cast<std::int32_t>(n); }),
+        Number("--seed-players", "adds N generated players with scores before serving (load tests)", 0,
+               100'000'000, [&options](std::int64_t n) { options.SeedPlayers = n; }),
+        Number("--max-score", "the highest score taken (default 2147483647, the most a game can reach)", 0,
+               std::numeric_limits<std::int64_t>::max(),
+               [&options](std::int64_t n) { options.MaxScore = n; }),
+        Number("--message-rate",
+               "messages a player may send per second, bursts of 30 x N (default 2; 0: no limit)", 0,
+               1'000'000, [&options](std::int64_t n) { options.MessagesPerSecond = static_cast<double>(n); }),
+        Number("--new-player-rate",
+               "new players an address may make per hour, bursts of 30 (default 360; 0: no limit)", 0,
+               1'000'000'000,
+               [&options](std::int64_t n) { options.NewPlayersPerHour = static_cast<double>(n); }),
+        Number("--connections-per-address", "connections one address may hold at once (default 64)", 1,
+               1'000'000,
+               [&options](std::int64_t n) { options.ConnectionsPerAddress = static_cast<unsigned>(n); }),
+        File("--tls-cert", "serve HTTPS with this certificate (PEM; with --tls-key)", options.TlsCertificate),
+        File("--tls-key", "the certificate's key (PEM; with --tls-cert)", options.TlsKey),
+    };
+    group.Check = [&options]() -> Base::Result<void> {
+        if (options.TlsCertificate.empty() != options.TlsKey.empty())
+            return Base::Fail("--tls-cert and --tls-key go together");
+        return Base::Success();
+    };
+    return group;
+}
+
 Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv) {
-    ServerOptions options;
-    const Engine::DataDirArguments dataDir = Engine::ParseDataDirArguments(argc, argv);
-    if (!dataDir.Error.empty()) return Base::Fail(dataDir.Error);
-    std::vector<std::string> args = dataDir.Rest;
-    const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(args);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
-            options.Help = true;
-            return options;
-        }
-        if (i + 1 >= args.size())
-            return Base::Fail(name.rfind("--", 0) == 0 ? name + " needs a value"
-                                                       : "unexpected argument '" + name + "'");
-        const std::string& value = args[++i];
-        std::int64_t number = 0;
-        const auto bad = [&](const std::string& what) {
-            return Base::Fail(name + " must be " + what + ", not '" + value + "'");
-        };
-        if (name == "--host") {
-            options.Host = value;
-        } else if (name == "--port") {
-            if (!Number(value, 0, 65535, &number)) return bad("a port from 0 to 65535");
-            options.Port = static_cast<int>(number);
-        } else if (name == "--db") {
-            if (value.empty()) return bad("a file");
-            options.Database = value;
-        } else if (name == "--store") {
-            std::string why;
-            if (!ParseRedisUrl(value, why)) return Base::Fail("--store: " + why);
-            options.Store = value;
-        } else if (name == "--redis-wait") {
-            if (!Number(value, 0, 1000, &number)) return bad("a number from 0 to 1000");
-            options.RedisWait = static_cast<std::int32_t>(number);
-        } else if (name == "--redis-wait-ms") {
-            if (!Number(value, 1, 600'000, &number)) return bad("a number from 1 to 600000");
-            options.RedisWaitMillis = static_cast<std::int32_t>(number);
-        } else if (name == "--threads") {
-            if (!Number(value, 1, 1024, &number)) return bad("a number from 1 to 1024");
-            options.Threads = static_cast<std::size_t>(number);
-        } else if (name == "--ad-interval") {
-            if (!Number(value, 0, std::numeric_limits<std::int32_t>::max(), &number))
-                return bad("a number of 0 or more");
-            options.AdInterval = static_cast<std::int32_t>(number);
-        } else if (name == "--sync") {
-            if (value != "full" && value != "normal") return bad("full or normal");
-            options.FullSync = value == "full";
-        } else if (name == "--checkpoint-ms") {
-            if (!Number(value, 0, 3'600'000, &number)) return bad("a number from 0 to 3600000");
-            options.CheckpointMillis = number;
-        } else if (name == "--seed-players") {
-            if (!Number(value, 0, 100'000'000, &number)) return bad("a number from 0 to 100000000");
-            options.SeedPlayers = number;
-        } else if (name == "--connections-per-address") {
-            if (!Number(value, 1, 1'000'000, &number)) return bad("a number from 1 to 1000000");
-            options.ConnectionsPerAddress = static_cast<unsigned>(number);
-        } else if (name == "--tls-cert" || name == "--tls-key") {
-            if (value.empty()) return bad("a file");
-            (name == "--tls-cert" ? options.TlsCertificate : options.TlsKey) = value;
-        } else if (name == "--max-score") {
-            if (!Number(value, 0, std::numeric_limits<std::int64_t>::max(), &number))
-                return bad("a number of 0 or more");
-            options.MaxScore = number;
-        } else if (name == "--message-rate") {
-            if (!Number(value, 0, 1'000'000, &number)) return bad("a number from 0 to 1000000");
-            options.MessagesPerSecond = static_cast<double>(number);
-        } else if (name == "--new-player-rate") {
-            if (!Number(value, 0, 1'000'000'000, &number)) return bad("a number from 0 to 1000000000");
-            options.NewPlayersPerHour = static_cast<double>(number);
-        } else {
-            return Base::Fail("unknown option '" + name + "'");
-        }
+    CommandLineTargets targets;
+    const Base::OptionTable table = Table(targets);
+    const Base::Result<Base::CommandLine> line = table.Parse(argc, argv);
+    if (!line) return Base::Fail(line.Error());
+    ServerOptions& options = targets.Options;
+    if (line->HelpAsked) {
+        options.Help = true;
+        return options;
     }
-    if (options.TlsCertificate.empty() != options.TlsKey.empty())
-        return Base::Fail("--tls-cert and --tls-key go together");
-    if (!keys.Ok()) return Base::Fail(keys.Error);
-    options.Keys = keys.Keys;
+    const Base::Result<Ostrane::WireKeys> keys = Ostrane::ResolveWireKeys(targets.Keys);
+    if (!keys) return Base::Fail(keys.Error());
+    options.Keys = *keys;
     if (options.Database.empty()) {
-        const Base::Result<std::filesystem::path> folder = Engine::ResolveDataDir(dataDir);
-        if (!folder.Ok()) return Base::Fail(folder.Error());
+        const Base::Result<std::filesystem::path> folder = Engine::ResolveDataDir(targets.DataDir);
+        if (!folder) return Base::Fail(folder.Error());
         options.Database = *folder / "maivor-server.sqlite";
     }
     return options;
+}
+
+std::string ServerHelp() {
+    CommandLineTargets unused;
+    return Table(unused).Help();
 }
 
 }  // namespace Maivor::Server

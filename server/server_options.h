@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/option_table.h"
 #include "base/result.h"
 #include "shared/wire_keys.h"
 
@@ -34,9 +35,14 @@ struct ServerOptions {
     bool Help = false;
 };
 
-// The options, or the fault in the arguments (what is wrong and with which option).
+// The server's own options, read into options (which must outlive the table).
+Base::OptionGroup ServerOptionGroup(ServerOptions& options);
+
+// The whole command line: the server's options, the data folder and the wire keys, with the keys and the
+// database resolved; or the fault in the arguments (what is wrong and with which option).
 Base::Result<ServerOptions> ParseServerOptions(int argc, const char* const* argv);
 
-extern const char* const ServerUsage;
+// The text of --help: every option of the program, by layer.
+std::string ServerHelp();
 
 }  // namespace Maivor::Server

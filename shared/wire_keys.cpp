@@ -34,76 +34,62 @@ std::filesystem::path DefaultSettingsFile() {
 
 namespace {
 
-std::string Checked(WireKeysResult& result) {
-    if (const auto fault = PassPhraseFormError(result.Keys.PassPhrase)) return *fault;
-    if (const auto fault = ScrambleKeyFormError(result.Keys.ScrambleKey)) return *fault;
-    return {};
-}
-
-std::optional<std::string> TakeValue(std::vector<std::string>& args, std::string_view name,
-                                     std::string* error) {
-    std::optional<std::string> value;
-    for (auto it = args.begin(); it != args.end();) {
-        if (*it == "--") break;
-        if (*it != name) {
-            ++it;
-            continue;
-        }
-        if (it + 1 == args.end()) {
-            *error = std::string(name) + " needs a value";
-            args.erase(it);
-            return std::nullopt;
-        }
-        value = *(it + 1);
-        it = args.erase(it, it + 2);
-    }
-    return value;
+std::optional<std::string> Checked(const WireKeys& keys) {
+    if (auto fault = PassPhraseFormError(keys.PassPhrase)) return fault;
+    return ScrambleKeyFormError(keys.ScrambleKey);
 }
 
 }  // namespace
 
-WireKeysResult ReadWireKeys(const std::filesystem::path& settingsFile) {
-    WireKeysResult result;
+Base::Result<WireKeys> ReadWireKeys(const std::filesystem::path& settingsFile) {
     std::ifstream in(settingsFile, std::ios::binary);
-    if (!in) {
-        result.Error = "cannot read the settings file " + settingsFile.string();
-        return result;
-    }
+    if (!in) return Base::Fail("cannot read the settings file " + settingsFile.string());
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        result.Error = "the settings file " + settingsFile.string() + " is not a JSON object";
-        return result;
-    }
-    for (const auto& [member, target] : {std::pair{"MessagePassPhrase", &result.Keys.PassPhrase},
-                                         std::pair{"ScrambleKey", &result.Keys.ScrambleKey}}) {
+    if (json.is_discarded() || !json.is_object())
+        return Base::Fail("the settings file " + settingsFile.string() + " is not a JSON object");
+    WireKeys keys;
+    for (const auto& [member, target] :
+         {std::pair{"MessagePassPhrase", &keys.PassPhrase}, std::pair{"ScrambleKey", &keys.ScrambleKey}}) {
         const auto it = json.find(member);
-        if (it == json.end() || !it->is_string()) {
-            result.Error = "the settings file " + settingsFile.string() + " has no text \"" + member + "\"";
-            return result;
-        }
+        if (it == json.end() || !it->is_string())
+            return Base::Fail("the settings file " + settingsFile.string() + " has no text \"" + member +
+                              "\"");
         *target = it->get<std::string>();
     }
-    if (std::string fault = Checked(result); !fault.empty())
-        result.Error = "in the settings file " + settingsFile.string() + ": " + fault;
-    return result;
+    if (const auto fault = Checked(keys))
+        return Base::Fail("in the settings file " + settingsFile.string() + ": " + *fault);
+    return keys;
 }
 
-WireKeysResult ResolveWireKeys(std::vector<std::string>& args) {
-    WireKeysResult result;
-    const auto settings = TakeValue(args, "--settings", &result.Error);
-    const auto passPhrase = TakeValue(args, "--pass-phrase", &result.Error);
-    const auto scrambleKey = TakeValue(args, "--scramble-key", &result.Error);
-    if (!result.Error.empty()) return result;
-    if (settings || !passPhrase || !scrambleKey) {
+Base::OptionGroup WireKeyOptionGroup(WireKeyOptions& options) {
+    return {
+        "wire keys (shared)",
+        {Base::Value("--settings", "FILE", "the settings file with both keys (default: settings/dev.json)",
+                     [&options](const std::string& value) -> Base::Result<void> {
+                         if (value.empty()) return Base::Fail("needs a file, not an empty text");
+                         options.SettingsFile = value;
+                         return Base::Success();
+                     })
+             .Needing("a file"),
+         Base::Text("--pass-phrase", "P", "the message pass phrase, over the settings file's",
+                    options.PassPhrase),
+         Base::Text("--scramble-key", "K", "the scrambling key, over the settings file's",
+                    options.ScrambleKey)}};
+}
+
+Base::Result<WireKeys> ResolveWireKeys(const WireKeyOptions& options) {
+    WireKeys keys;
+    if (options.SettingsFile || !options.PassPhrase || !options.ScrambleKey) {
         // A broken file is an error even when the command line replaces one of its keys.
-        result = ReadWireKeys(settings ? std::filesystem::path(*settings) : DefaultSettingsFile());
-        if (!result.Ok()) return result;
+        Base::Result<WireKeys> read = ReadWireKeys(options.SettingsFile.value_or(DefaultSettingsFile()));
+        if (!read) return read;
+        keys = std::move(*read);
     }
-    if (passPhrase) result.Keys.PassPhrase = *passPhrase;
-    if (scrambleKey) result.Keys.ScrambleKey = *scrambleKey;
-    result.Error = Checked(result);
-    return result;
+    if (options.PassPhrase) keys.PassPhrase = *options.PassPhrase;
+    if (options.ScrambleKey) keys.ScrambleKey = *options.ScrambleKey;
+    if (const auto fault = Checked(keys)) return Base::Fail(*fault);
+    return keys;
 }
 
 }  // namespace Ostrane

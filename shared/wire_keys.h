@@ -2,13 +2,15 @@
 // The key material of the wire codec: the message pass phrase and the scrambling key. Both are
 // settings that client and server must share. They live in the profile's settings file (by default
 // settings/dev.json, members "MessagePassPhrase" and "ScrambleKey"); every program takes
-// `--settings FILE`, and `--pass-phrase P` / `--scramble-key K` override the file's values. The values
-// are never written to a log or an error text.
+// `--settings FILE`, and `--pass-phrase P` / `--scramble-key K` override the file's values
+// (WireKeyOptionGroup). The values are never written to a log or an error text.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "base/option_table.h"
+#include "base/result.h"
 
 namespace Ostrane {
 
@@ -23,21 +25,25 @@ struct WireKeys {
 std::optional<std::string> PassPhraseFormError(std::string_view passPhrase);
 std::optional<std::string> ScrambleKeyFormError(std::string_view scrambleKey);
 
-struct WireKeysResult {
-    WireKeys Keys;
-    std::string Error;  // non-empty: the keys could not be chosen, and why
-    bool Ok() const { return Error.empty(); }
-};
-
 // The settings file of this build (settings/dev.json in the source tree).
 std::filesystem::path DefaultSettingsFile();
 
 // Reads both keys from a settings file (a JSON object; other members are left to their owners).
-WireKeysResult ReadWireKeys(const std::filesystem::path& settingsFile);
+Base::Result<WireKeys> ReadWireKeys(const std::filesystem::path& settingsFile);
+
+// What the command line says about the keys.
+struct WireKeyOptions {
+    std::optional<std::filesystem::path> SettingsFile;  // --settings FILE
+    std::optional<std::string> PassPhrase;              // --pass-phrase P
+    std::optional<std::string> ScrambleKey;             // --scramble-key K
+};
+
+// `--settings FILE`, `--pass-phrase P`, `--scramble-key K`, read into options (which must outlive the table).
+Base::OptionGroup WireKeyOptionGroup(WireKeyOptions& options);
 
 // The rule every program follows: the file of `--settings FILE` (else the default one), then
-// `--pass-phrase P` and `--scramble-key K` over it. The options are taken out of args. When both keys
-// are given on the command line, no file is needed.
-WireKeysResult ResolveWireKeys(std::vector<std::string>& args);
+// `--pass-phrase P` and `--scramble-key K` over it. When both keys are given on the command line, no file
+// is needed.
+Base::Result<WireKeys> ResolveWireKeys(const WireKeyOptions& options);
 
 }  // namespace Ostrane

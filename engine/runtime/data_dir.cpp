@@ -1,7 +1,6 @@
 #include "engine/runtime/data_dir.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <system_error>
 
 namespace Engine {
@@ -28,42 +27,15 @@ Base::Result<std::filesystem::path> Missing(const char* what) {
 
 }  // namespace
 
-DataDirArguments ParseDataDirArguments(int argc, const char* const* argv) {
-    DataDirArguments result;
-    const std::string_view option = DataDirOptionName;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded) {
-            result.Rest.emplace_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            result.Rest.emplace_back(argument);
-            continue;
-        }
-        std::string_view value;
-        if (argument == option) {
-            if (i + 1 >= argc) {
-                result.Error = std::string(option) + " needs a folder";
-                continue;
-            }
-            value = argv[++i];
-        } else if (argument.size() > option.size() && argument.starts_with(option) &&
-                   argument[option.size()] == '=') {
-            value = argument.substr(option.size() + 1);
-        } else {
-            result.Rest.emplace_back(argument);
-            continue;
-        }
-        if (value.empty()) {
-            result.Error = std::string(option) + " needs a folder, not an empty text";
-            continue;
-        }
-        result.Folder = Absolute(std::filesystem::path(value));
-    }
-    return result;
+Base::OptionGroup DataDirOptionGroup(std::optional<std::filesystem::path>& folder) {
+    return {"data folder (engine)",
+            {Base::Value(DataDirOptionName, "DIR", "the user's data folder (default: the platform's)",
+                         [&folder](const std::string& value) -> Base::Result<void> {
+                             if (value.empty()) return Base::Fail("needs a folder, not an empty text");
+                             folder = Absolute(std::filesystem::path(value));
+                             return Base::Success();
+                         })
+                 .Needing("a folder")}};
 }
 
 Base::Result<std::filesystem::path> PlatformDataDir() {
@@ -104,14 +76,9 @@ void SetPlatformDataDir(const std::filesystem::path& folder) {
     g_platformOverride = folder;
 }
 
-Base::Result<std::filesystem::path> ResolveDataDir(const DataDirArguments& arguments) {
-    if (!arguments.Error.empty()) return Base::Fail(arguments.Error);
-    if (arguments.Folder) return *arguments.Folder;
+Base::Result<std::filesystem::path> ResolveDataDir(const std::optional<std::filesystem::path>& given) {
+    if (given) return *given;
     return PlatformDataDir();
-}
-
-Base::Result<std::filesystem::path> ResolveDataDir(int argc, const char* const* argv) {
-    return ResolveDataDir(ParseDataDirArguments(argc, argv));
 }
 
 }  // namespace Engine

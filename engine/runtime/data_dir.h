@@ -1,6 +1,6 @@
 #pragma once
 // Where every program keeps the user's data (the stored preferences among it): the folder given with
-// `--data-dir DIR` (or `--data-dir=DIR`), else the platform's per-user application data folder:
+// `--data-dir DIR` (DataDirOptionGroup), else the platform's per-user application data folder:
 //   Linux and other Unix: $XDG_DATA_HOME/maivor when that is an absolute path, else ~/.local/share/maivor
 //   macOS:                ~/Library/Application Support/Maivor
 //   Windows:              %APPDATA%\Maivor
@@ -11,24 +11,16 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "base/option_table.h"
 #include "base/result.h"
 
 namespace Engine {
 
 inline constexpr const char* DataDirOptionName = "--data-dir";
 
-struct DataDirArguments {
-    // The folder given on the command line, made absolute; the last occurrence wins.
-    std::optional<std::filesystem::path> Folder;
-    // argv[1..] without the option and its value, in order. Nothing after "--" is taken as the option.
-    std::vector<std::string> Rest;
-    // Non-empty when the option is malformed (no folder after it, or an empty one).
-    std::string Error;
-};
-
-DataDirArguments ParseDataDirArguments(int argc, const char* const* argv);
+// `--data-dir DIR`: the folder, made absolute, goes to folder; folder must outlive the table.
+Base::OptionGroup DataDirOptionGroup(std::optional<std::filesystem::path>& folder);
 
 // Reads one environment variable; no value when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
@@ -41,8 +33,7 @@ Base::Result<std::filesystem::path> PlatformDataDir(const EnvironmentLookup& env
 // clears the override.
 void SetPlatformDataDir(const std::filesystem::path& folder);
 
-// The rule every program follows: --data-dir when given, else the platform folder.
-Base::Result<std::filesystem::path> ResolveDataDir(int argc, const char* const* argv);
-Base::Result<std::filesystem::path> ResolveDataDir(const DataDirArguments& arguments);
+// The rule every program follows: the folder of --data-dir when it was given, else the platform folder.
+Base::Result<std::filesystem::path> ResolveDataDir(const std::optional<std::filesystem::path>& given);
 
 }  // namespace Engine

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 #include "engine/runtime/application.h"
 #include "engine/runtime/clock.h"
@@ -133,10 +132,6 @@ Base::Result<LoopStats> RunFrameLoop(Scene& scene, Display& display, const RunOp
 }
 
 int RunApplication(const RunOptions& options, const std::function<void(Scene&)>& build) {
-    if (!options.Ok()) {
-        std::cerr << options.Error << "\n" << RunOptionsUsage() << "\n";
-        return 2;
-    }
     if (options.Seed) Random::InitState(*options.Seed);
     DisplaySettings settings;
     settings.Headless = options.Headless;

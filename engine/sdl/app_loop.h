@@ -4,7 +4,10 @@
 // second in a window when time is not fixed.
 //
 //   int main(int argc, char** argv) {
-//       const RunOptions options = ParseRunOptions(argc, argv);
+//       RunOptions options;
+//       Base::OptionTable table("usage: my-screen [options]");
+//       table.Add(RunOptionGroup(options));
+//       if (const auto line = table.Parse(argc, argv); !line || line->HelpAsked) return ...;
 //       return RunApplication(options, [](Scene& scene) { scene.Add(BuildMyScreen()); });
 //   }
 #include <cstdint>
@@ -37,7 +40,7 @@ bool RunInBackground();
 Base::Result<LoopStats> RunFrameLoop(Scene& scene, Display& display, const RunOptions& options);
 
 // Opens the display, seeds the global generator when --seed is given, lets build fill the scene, runs the
-// loop; the process exit code (2 for bad options, 1 for a failure, which is logged).
+// loop; the process exit code (1 for a failure, which is logged).
 int RunApplication(const RunOptions& options, const std::function<void(Scene&)>& build);
 
 }  // namespace Engine

@@ -1,5 +1,5 @@
 #pragma once
-// The command line every program that shows something understands:
+// The command line every program that shows something understands (RunOptionGroup):
 //   --headless               no window on screen: SDL's offscreen (or dummy) video driver, a software
 //                            renderer, dummy audio
 //   --frames N               quit after N frames
@@ -7,16 +7,14 @@
 //   --screenshot-dir DIR     save PNG screenshots into DIR (created when missing), one also at exit
 //   --screenshot-every N     a screenshot every N frames (needs --screenshot-dir)
 //   --seed N                 seeds the global random generator
-//   --data-dir DIR           the user's data folder (data_dir.h)
 //   --size WxH               the window size in pixels
 //   --safe-area L,T,R,B      safe-area insets in pixels (a phone's notch and bars, previewed on desktop)
-// Options may also be written --name=value. Anything else is left in Rest for the program.
+// The user's data folder, --data-dir, is the data folder's own option (engine/runtime/data_dir.h).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "base/option_table.h"
 #include "engine/sdl/geometry.h"
 
 namespace Engine {
@@ -28,18 +26,12 @@ struct RunOptions {
     std::optional<std::filesystem::path> ScreenshotDir;
     int ScreenshotEvery = 0;
     std::optional<std::uint64_t> Seed;
-    std::optional<std::filesystem::path> DataDir;
     int Width = 540;
     int Height = 960;
     Insets SafeArea;
-    std::vector<std::string> Rest;
-    // Non-empty when an option is malformed; the program should print it and stop.
-    std::string Error;
-    bool Ok() const { return Error.empty(); }
 };
 
-RunOptions ParseRunOptions(int argc, const char* const* argv);
-// The usage text for the options above.
-const char* RunOptionsUsage();
+// The options above, read into options; options must outlive the table the group is added to.
+Base::OptionGroup RunOptionGroup(RunOptions& options);
 
 }  // namespace Engine

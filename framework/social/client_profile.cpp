@@ -64,38 +64,25 @@ void ClientProfile::Install(ClientProfile profile) {
     Installed() = std::move(profile);
 }
 
+Base::OptionGroup ClientProfileOptionGroup(std::optional<std::string>& serverUrl) {
+    return {
+        "server link (framework)",
+        {Base::Value(ClientProfile::ServerOptionName, "URL",
+                     "talk to the server at URL (http:// or https://) instead of the profile's",
+                     [&serverUrl](const std::string& value) -> Base::Result<void> {
+                         if (!IsHttpAddress(value))
+                             return Base::Fail("needs an http:// or https:// address, not \"" + value + "\"");
+                         serverUrl = value;
+                         return Base::Success();
+                     })
+             .Needing("an address")}};
+}
+
 ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
-                                         std::vector<std::string>& args) {
+                                         const std::optional<std::string>& serverUrl) {
     ClientProfileResult result;
     if (settingsFile) result.Error = ReadSettings(*settingsFile, result.Profile);
-    const std::string option = ClientProfile::ServerOptionName;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--") {
-            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-            break;
-        }
-        std::optional<std::string> value;
-        if (args[i] == option) {
-            if (i + 1 >= args.size()) {
-                if (result.Error.empty()) result.Error = option + " needs an address";
-                continue;
-            }
-            value = args[++i];
-        } else if (args[i].rfind(option + "=", 0) == 0) {
-            value = args[i].substr(option.size() + 1);
-        } else {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (!IsHttpAddress(*value)) {
-            if (result.Error.empty())
-                result.Error = option + " needs an http:// or https:// address, not \"" + *value + "\"";
-            continue;
-        }
-        result.Profile.ServerUrlOverride = *value;
-    }
-    args = std::move(rest);
+    result.Profile.ServerUrlOverride = serverUrl;
     return result;
 }
 

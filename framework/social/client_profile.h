@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/option_table.h"
+
 namespace Denovra::Utility {
 
 enum class ServerType : std::int32_t { Production = 0, Development = 1, Local = 2 };
@@ -39,9 +41,13 @@ struct ClientProfileResult {
     bool Ok() const { return Error.empty(); }
 };
 
-// The settings file's values over the defaults (a missing file gives the defaults), then `--server URL`
-// (or `--server=URL`) taken out of args. The address must start with http:// or https://.
+// `--server URL`: the address, which must start with http:// or https://, goes to serverUrl (which must
+// outlive the table).
+Base::OptionGroup ClientProfileOptionGroup(std::optional<std::string>& serverUrl);
+
+// The settings file's values over the defaults (a missing file gives the defaults), then the address of
+// `--server URL` when it was given.
 ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
-                                         std::vector<std::string>& args);
+                                         const std::optional<std::string>& serverUrl);
 
 }  // namespace Denovra::Utility

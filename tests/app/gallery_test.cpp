@@ -20,11 +20,14 @@ TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
         std::filesystem::temp_directory_path() / ("maivor_gallery_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::string folderText = folder.string();
-    const std::vector<const char*> arguments = {
-        "maivor", "--gallery",        "--headless",       "--frames",           "100", "--fixed-dt",
-        "0.0333", "--screenshot-dir", folderText.c_str(), "--screenshot-every", "40"};
-    const RunOptions options = ParseRunOptions(static_cast<int>(arguments.size()), arguments.data());
-    ASSERT_TRUE(options.Ok()) << options.Error;
+    const std::vector<std::string> arguments = {
+        "--headless", "--frames",           "100", "--fixed-dt", "0.0333", "--screenshot-dir",
+        folderText,   "--screenshot-every", "40"};
+    RunOptions options;
+    Base::OptionTable table("usage: maivor [options]");
+    table.Add(RunOptionGroup(options));
+    const auto line = table.Parse(arguments);
+    ASSERT_TRUE(line) << line.Error();
 
     ManualTimeSource time;
     Clock::Install(&time);

@@ -7,6 +7,7 @@
 #include "framework/localization/localization.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "game_run.h"
+#include "tests/support/command_line_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace AppTest {
@@ -49,6 +50,25 @@ TEST(GameProgramTest, BadStartingPointsStopWithAClearMessage) {
         EXPECT_EQ(run.ExitCode, 2) << c.Arguments << "\n" << run.Output;
         EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Arguments << "\n" << run.Output;
     }
+}
+
+TEST(GameProgramTest, HelpListsTheOptionsOfEveryLayerAndABadOneIsNamed) {
+    // One option or more of each layer the game reads: its own, development, engine run options, the data
+    // folder, the stored preferences, the server link and the wire keys.
+    TestSupport::ExpectHelpLists(
+        {MAIVOR_GAME_BINARY},
+        {"--gallery", "--profile FILE", "--dev", "--bot-speed S", "--screen NAME", "--headless", "--frames N",
+         "--safe-area L,T,R,B", "--data-dir DIR", "--prefs-settings FILE", "--server URL", "--settings FILE",
+         "--scramble-key K"});
+    TestSupport::ExpectRefused({MAIVOR_GAME_BINARY}, {
+                                                         {{"--headles"}, "--headles"},
+                                                         {{"--bot-misclick", "2"}, "--bot-misclick"},
+                                                         {{"--size=big"}, "--size"},
+                                                         {{"--data-dir="}, "--data-dir"},
+                                                         {{"--server", "ftp://x/"}, "--server"},
+                                                         {{"--pass-phrase"}, "--pass-phrase"},
+                                                         {{"stray"}, "stray"},
+                                                     });
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ class WireKeysTest : public ::testing::Test {
     std::filesystem::path folder;
 };
 
+// The keys a command line chooses, read through a table of the wire key options; operands are left in args.
+Base::Result<WireKeys> Resolve(std::vector<std::string>& args) {
+    WireKeyOptions options;
+    Base::OptionTable table("usage: tool [options]");
+    table.AcceptOperands(true);
+    table.Add(WireKeyOptionGroup(options));
+    const auto line = table.Parse(args);
+    if (!line) return Base::Fail(line.Error());
+    args = line->Operands;
+    return ResolveWireKeys(options);
+}
+
 constexpr const char* Phrase = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012";
 constexpr const char* Key = "01234567-89ab-cdef-0123-456789abcdef";
 
@@ -41,10 +53,10 @@ TEST_F(WireKeysTest, FormsOfTheKeys) {
 
 TEST_F(WireKeysTest, TheBuildsSettingsFileHoldsValidKeys) {
     std::vector<std::string> args;
-    const WireKeysResult result = ResolveWireKeys(args);
-    ASSERT_TRUE(result.Ok()) << result.Error;
+    const Base::Result<WireKeys> result = Resolve(args);
+    ASSERT_TRUE(result.Ok()) << result.Error();
     // The codec works with them: a body scrambled with the installed keys reads back.
-    Denovra::Utility::RpcMessageUtility::SetKeys(result.Keys);
+    Denovra::Utility::RpcMessageUtility::SetKeys(*result);
     const auto body = Denovra::Utility::RpcMessageUtility::Serialize(Messages::RpcMessage());
     EXPECT_TRUE(Denovra::Utility::RpcMessageUtility::Deserialize(body).Message);
     Denovra::Utility::RpcMessageUtility::SetKeys({});
@@ -55,14 +67,14 @@ TEST_F(WireKeysTest, TheCommandLineOverridesTheFile) {
                                           R"(", "ScrambleKey": ")" + Key + R"("})");
     std::vector<std::string> args{
         "decode", "--settings", file.string(), "--pass-phrase", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "x"};
-    WireKeysResult result = ResolveWireKeys(args);
-    ASSERT_TRUE(result.Ok()) << result.Error;
-    EXPECT_EQ(result.Keys, (WireKeys{"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", Key}));
+    Base::Result<WireKeys> result = Resolve(args);
+    ASSERT_TRUE(result.Ok()) << result.Error();
+    EXPECT_EQ(*result, (WireKeys{"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", Key}));
     EXPECT_EQ(args, (std::vector<std::string>{"decode", "x"}));
 
     // Both on the command line: no file is read.
     args = {"--pass-phrase", Phrase, "--scramble-key", Key};
-    result = ResolveWireKeys(args);
+    result = Resolve(args);
     EXPECT_TRUE(result.Ok());
     EXPECT_TRUE(args.empty());
 }
@@ -83,13 +95,14 @@ TEST_F(WireKeysTest, FaultsNameTheSettingNeverItsValue) {
          "has no text \"ScrambleKey\""},
         {{"--pass-phrase", badPhrase, "--scramble-key", Key}, "29 characters"},
         {{"--pass-phrase", Phrase, "--scramble-key", "SECRET-key"}, "GUID"},
-        {{"--pass-phrase"}, "--pass-phrase needs a value"},
+        {{"--pass-phrase"}, "--pass-phrase: needs a value"},
+        {{"--scramble-key="}, "--scramble-key: needs a value, not an empty text"},
     };
     for (Case c : cases) {
-        const WireKeysResult result = ResolveWireKeys(c.Args);
+        const Base::Result<WireKeys> result = Resolve(c.Args);
         EXPECT_FALSE(result.Ok());
-        EXPECT_NE(result.Error.find(c.Contains), std::string::npos) << result.Error;
-        EXPECT_EQ(result.Error.find("SECRET"), std::string::npos) << result.Error;
+        EXPECT_NE(result.Error().find(c.Contains), std::string::npos) << result.Error();
+        EXPECT_EQ(result.Error().find("SECRET"), std::string::npos) << result.Error();
     }
 }
 

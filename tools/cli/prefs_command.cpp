@@ -27,19 +27,13 @@ struct PrefsArguments {
     std::optional<std::filesystem::path> SettingsFile;
 };
 
-PrefsArguments ParsePrefsArguments(Args args) {
+PrefsArguments ResolvePrefsArguments(const Args& args, const Options& options) {
     PrefsArguments parsed;
-    if (const std::optional<std::string> file = TakeOption(args, "--prefs-settings"))
-        parsed.SettingsFile = *file;
-    std::vector<const char*> argv{"prefs"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    const Engine::DataDirArguments dataDir =
-        Engine::ParseDataDirArguments(static_cast<int>(argv.size()), argv.data());
-    if (!dataDir.Error.empty()) throw UsageError(dataDir.Error);
-    const Base::Result<std::filesystem::path> folder = Engine::ResolveDataDir(dataDir);
-    if (!folder.Ok()) throw UsageError(folder.Error());
+    parsed.SettingsFile = options.PrefsSettings;
+    const Base::Result<std::filesystem::path> folder = Engine::ResolveDataDir(options.DataDir);
+    if (!folder) throw UsageError(folder.Error());
     parsed.Folder = *folder;
-    parsed.Rest = dataDir.Rest;
+    parsed.Rest = args;
     return parsed;
 }
 
@@ -110,8 +104,8 @@ int Run(const PrefsArguments& arguments) {
 
 }  // namespace
 
-int PrefsCommand(const Args& args) {
-    const PrefsArguments arguments = ParsePrefsArguments(args);
+int PrefsCommand(const Args& args, const Options& options) {
+    const PrefsArguments arguments = ResolvePrefsArguments(args, options);
     if (arguments.Rest.empty()) throw UsageError(std::string("usage: maivor-cli ") + PrefsUsage);
     const int status = Run(arguments);
     EncryptedPlayerPrefs::Close();

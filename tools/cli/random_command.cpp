@@ -6,7 +6,7 @@
 
 namespace Maivor::Cli {
 
-int RandomCommand(const Args& args) {
+int RandomCommand(const Args& args, const Options&) {
     if (args.size() < 2 || args.size() > 3) throw UsageError("usage: maivor-cli random SEED COUNT [MAX]");
     const auto seed = static_cast<std::int32_t>(ParseInteger(args[0], "SEED", INT32_MIN, INT32_MAX));
     const auto count = ParseInteger(args[1], "COUNT", 0, 100'000'000);

@@ -76,15 +76,14 @@ int Encode(const Ostrane::WireKeys& keys) {
 
 }  // namespace
 
-int RpcCommand(const Args& arguments) {
-    Args args = arguments;
-    const Ostrane::WireKeysResult keys = Ostrane::ResolveWireKeys(args);
-    if (!keys.Ok()) throw UsageError(keys.Error);
+int RpcCommand(const Args& args, const Options& options) {
+    const Base::Result<Ostrane::WireKeys> keys = Ostrane::ResolveWireKeys(options.Keys);
+    if (!keys) throw UsageError(keys.Error());
     if (args.size() != 1)
         throw UsageError(
             "usage: maivor-cli rpc decode|encode [--pass-phrase P] [--scramble-key K] [--settings FILE]");
-    if (args[0] == "decode") return Decode(keys.Keys);
-    if (args[0] == "encode") return Encode(keys.Keys);
+    if (args[0] == "decode") return Decode(*keys);
+    if (args[0] == "encode") return Encode(*keys);
     throw UsageError("unknown rpc action '" + args[0] + "' (decode or encode)");
 }
 

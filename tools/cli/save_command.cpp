@@ -33,8 +33,8 @@ GameActionList DecodeLog(const std::string& text) {
     }
 }
 
-int Decode(Args& args) {
-    if (!args.empty())
+int Decode(const Args& args, const Options& options) {
+    if (!args.empty() || options.Assets || options.DataDir || options.PrefsSettings)
         throw UsageError("save decode reads the log from standard input and takes no arguments");
     for (const auto& action : DecodeLog(ReadStandardInput())) std::printf("%s\n", action->ToString().c_str());
     return 0;
@@ -59,15 +59,13 @@ class ScratchStore {
     std::filesystem::path _folder;
 };
 
-int Replay(Args& args) {
-    const auto assetsOption = TakeOption(args, "--assets");
-    const auto settingsOption = TakePathOption(args, "--prefs-settings");
-    const auto dataDir = TakeDataDir(args);
+int Replay(const Args& args, const Options& options) {
+    const auto& dataDir = options.DataDir;
     if (!args.empty()) throw UsageError("unexpected argument '" + args[0] + "'");
 
     std::string log;
     if (dataDir) {
-        OpenPrefs(*dataDir, settingsOption, true);
+        OpenPrefs(*dataDir, options.PrefsSettings, true);
         if (!SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
         const auto stored = EncryptedPlayerPrefs::GetObject<std::string>(SavedGame::ActionsKey);
         if (!stored.Value) throw RunError("the saved game cannot be read: " + stored.Error);
@@ -79,7 +77,7 @@ int Replay(Args& args) {
     DecodeLog(log);  // a clear error before anything is replayed
 
     Engine::LogCapture quiet;
-    const auto db = AssetDatabase::Load(AssetFolderOrDefault(assetsOption));
+    const auto db = AssetDatabase::Load(AssetFolderOrDefault(options.Assets));
     if (db->ErrorCount() > 0 || !db->Config())
         throw RunError("asset folder '" + db->Folder().string() + "' has errors or no GameConfig");
     ScratchStore scratch;
@@ -110,14 +108,14 @@ int Replay(Args& args) {
 }
 }  // namespace
 
-int SaveCommand(const Args& arguments) {
+int SaveCommand(const Args& arguments, const Options& options) {
     Args args = arguments;
     if (args.empty())
         throw UsageError("usage: maivor-cli save decode | save replay [--assets DIR] [--data-dir DIR]");
     const std::string action = args.front();
     args.erase(args.begin());
-    if (action == "decode") return Decode(args);
-    if (action == "replay") return Replay(args);
+    if (action == "decode") return Decode(args, options);
+    if (action == "replay") return Replay(args, options);
     throw UsageError("unknown save action '" + action + "' (decode or replay)");
 }
 

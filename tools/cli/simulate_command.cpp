@@ -19,22 +19,40 @@ using namespace Maivor::Core;
 constexpr double StopwatchReadTime = 0.001;
 }  // namespace
 
-int SimulateCommand(const Args& arguments) {
-    Args args = arguments;
-    const auto assetsOption = TakeOption(args, "--assets");
-    const auto seedOption = TakeOption(args, "--seed");
-    const auto roundsOption = TakeOption(args, "--rounds");
-    const auto misclickOption = TakeOption(args, "--misclick");
-    const auto settingsOption = TakePathOption(args, "--prefs-settings");
-    const auto dataDir = TakeDataDir(args);
-    const bool resume = std::erase(args, std::string("--continue")) > 0;
+Base::OptionGroup SimulateOptionGroup(SimulateOptions& options) {
+    const auto integer = [](std::int64_t min, std::int64_t max, std::int64_t& target) {
+        return [min, max, &target](const std::string& value) -> Base::Result<void> {
+            const Base::Result<std::int64_t> number = IntegerValue(value, min, max);
+            if (!number) return Base::Fail(number.Error());
+            target = *number;
+            return Base::Success();
+        };
+    };
+    return {"simulate (maivor-cli)",
+            {Base::Value("--seed", "N", "seeds the global random generator and the player (default 0)",
+                         integer(0, INT32_MAX, options.Seed)),
+             Base::Value("--rounds", "N", "play at most N rounds (default 1000)",
+                         integer(1, 1'000'000, options.Rounds)),
+             Base::Value("--misclick", "P", "the player's chance of a wrong tap per act, 0 to 1",
+                         [&options](const std::string& value) -> Base::Result<void> {
+                             const Base::Result<double> chance = FractionValue(value);
+                             if (!chance) return Base::Fail(chance.Error());
+                             options.Misclick = *chance;
+                             return Base::Success();
+                         }),
+             Base::Flag("--continue", "go on from the game stored in --data-dir", options.Continue)}};
+}
+
+int SimulateCommand(const Args& args, const Options& options) {
+    const auto& dataDir = options.DataDir;
+    const bool resume = options.Simulate.Continue;
     if (resume && !dataDir) throw UsageError("--continue needs --data-dir");
     if (!args.empty()) throw UsageError("unexpected argument '" + args[0] + "'");
-    const auto seed = seedOption ? ParseInteger(*seedOption, "--seed", 0, INT32_MAX) : 0;
-    const auto maxRounds = roundsOption ? ParseInteger(*roundsOption, "--rounds", 1, 1'000'000) : 1000;
-    const double misclick = misclickOption ? ParseFraction(*misclickOption, "--misclick") : 0.0;
+    const std::int64_t seed = options.Simulate.Seed;
+    const std::int64_t maxRounds = options.Simulate.Rounds;
+    const double misclick = options.Simulate.Misclick;
 
-    const std::filesystem::path folder = AssetFolderOrDefault(assetsOption);
+    const std::filesystem::path folder = AssetFolderOrDefault(options.Assets);
     Engine::LogCapture quiet;
     const auto db = AssetDatabase::Load(folder);
     if (db->ErrorCount() > 0 || !db->Config())
@@ -55,7 +73,7 @@ int SimulateCommand(const Args& arguments) {
     // With a data folder the game is stored after every won round, as the screen after a round does, and
     // --continue rebuilds it from there.
     if (dataDir) {
-        OpenPrefs(*dataDir, settingsOption, false);
+        OpenPrefs(*dataDir, options.PrefsSettings, false);
         if (resume && !SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
         if (!resume) SavedGame::ClearSavedState();
     }

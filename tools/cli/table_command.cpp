@@ -97,16 +97,14 @@ float Chance(const json& request, const char* name) {
 }
 }  // namespace
 
-int TableCommand(const Args& arguments) {
-    Args args = arguments;
-    const auto assetsOption = TakeOption(args, "--assets");
+int TableCommand(const Args& args, const Options& options) {
     if (!args.empty()) throw UsageError("unexpected argument '" + args[0] + "'");
 
     std::unique_ptr<AssetDatabase> db;
     {
         Engine::LogCapture quiet;
-        if (assetsOption)
-            db = AssetDatabase::Load(AssetFolderArgument(*assetsOption));
+        if (options.Assets)
+            db = AssetDatabase::Load(*options.Assets);
         else if (auto bundled = BundledAssets())
             db = AssetDatabase::Load(*bundled);
         if (db && db->ErrorCount() > 0)

@@ -6,7 +6,7 @@
 
 namespace Maivor::Cli {
 
-int ValidateCommand(const Args& args) {
+int ValidateCommand(const Args& args, const Options&) {
     using namespace Maivor::Core;
     if (args.size() > 1) throw UsageError("validate takes at most one asset folder");
     std::filesystem::path folder;

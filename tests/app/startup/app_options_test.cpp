@@ -4,25 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup/development_run.h"
+
 namespace AppTest {
 namespace {
 
-using Maivor::App::ParseAppOptions;
+using namespace Maivor::App;
+
+// The game's own options and the development options a command line gives, or the error line.
+struct Parsed {
+    AppOptions App;
+    DevelopmentOptions Development;
+    std::string Error;
+    bool Ok() const { return Error.empty(); }
+};
+
+Parsed ParseAppOptions(const std::vector<std::string>& arguments) {
+    Parsed parsed;
+    Base::OptionTable table("usage: maivor [options]");
+    table.Add(AppOptionGroup(parsed.App));
+    table.Add(DevelopmentOptionGroup(parsed.Development));
+    if (const auto line = table.Parse(arguments); !line) parsed.Error = line.Error();
+    return parsed;
+}
 
 TEST(AppOptionsTest, ReadsThePlayAidsInBothSpellings) {
-    const auto options =
+    const auto parsed =
         ParseAppOptions({"--dev", "--bot-speed", "10", "--bot-misclick=0.5", "--bot-timeout", "0", "--script",
-                         "demo.txt", "--screen", "Generic Yes No", "--server", "http://x"});
-    ASSERT_TRUE(options.Ok()) << options.Error;
+                         "demo.txt", "--screen", "Generic Yes No", "--profile=p.json"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+    const DevelopmentOptions& options = parsed.Development;
     EXPECT_TRUE(options.Development);
     EXPECT_EQ(options.BotSpeed, 10.0f);
     EXPECT_EQ(options.BotMisclickChance, 0.5f);
     EXPECT_EQ(options.BotTimeoutChance, 0.0f);
     EXPECT_EQ(options.ScriptFile, std::filesystem::absolute("demo.txt"));
     EXPECT_EQ(options.Screen, "Generic Yes No");
-    EXPECT_EQ(options.Rest, (std::vector<std::string>{"--server", "http://x"}));
+    EXPECT_EQ(parsed.App.ProfileFile, std::filesystem::absolute("p.json"));
 
-    const auto none = ParseAppOptions({});
+    const auto none = ParseAppOptions({}).Development;
     EXPECT_FALSE(none.BotSpeed || none.BotMisclickChance || none.BotTimeoutChance || none.ScriptFile ||
                  none.Screen);
 }
@@ -42,6 +62,9 @@ TEST(AppOptionsTest, BadValuesNameTheOptionAndWhatItNeeds) {
         {{"--script"}, "--script: needs a file"},
         {{"--screen="}, "--screen: needs a window name"},
         {{"--dev=yes"}, "--dev: takes no value"},
+        {{"--profile"}, "--profile: needs a file"},
+        {{"--assets="}, "--assets: needs a folder"},
+        {{"--gallery", "--character-sheet"}, "--gallery and --character-sheet: choose one"},
     };
     for (const Case& c : cases) {
         const auto options = ParseAppOptions(c.Arguments);

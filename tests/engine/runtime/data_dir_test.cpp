@@ -8,56 +8,72 @@
 using namespace Engine;
 
 namespace {
-DataDirArguments Parse(std::vector<const char*> arguments) {
-    arguments.insert(arguments.begin(), "maivor-cli");
-    return ParseDataDirArguments(static_cast<int>(arguments.size()), arguments.data());
+// What a command line with the data folder's option gives: the folder and the operands, or the error line.
+struct Parsed {
+    std::optional<std::filesystem::path> Folder;
+    std::vector<std::string> Rest;
+    std::string Error;
+};
+
+Parsed Parse(const std::vector<std::string>& arguments) {
+    Parsed parsed;
+    Base::OptionTable table("usage: maivor-cli [options]");
+    table.AcceptOperands(true);
+    table.Add(DataDirOptionGroup(parsed.Folder));
+    const auto line = table.Parse(arguments);
+    if (line)
+        parsed.Rest = line->Operands;
+    else
+        parsed.Error = line.Error();
+    return parsed;
 }
 }  // namespace
 
-TEST(DataDir, OptionIsTakenOutOfTheArguments) {
+TEST(DataDir, OptionIsReadFromTheCommandLine) {
     struct Case {
-        std::vector<const char*> arguments;
+        std::vector<std::string> arguments;
         std::optional<std::filesystem::path> folder;
         std::vector<std::string> rest;
-        bool error;
+        std::string error;
     };
     const Case cases[] = {
-        {{"prefs", "list"}, std::nullopt, {"prefs", "list"}, false},
-        {{"prefs", "--data-dir", "/tmp/a", "list"}, "/tmp/a", {"prefs", "list"}, false},
-        {{"--data-dir=/tmp/b", "save", "replay"}, "/tmp/b", {"save", "replay"}, false},
-        {{"--data-dir", "/tmp/a", "--data-dir", "/tmp/c"}, "/tmp/c", {}, false},
-        {{"set", "k", "--", "--data-dir", "/x"}, std::nullopt, {"set", "k", "--", "--data-dir", "/x"}, false},
-        {{"--data-dirx", "/x"}, std::nullopt, {"--data-dirx", "/x"}, false},
-        {{"list", "--data-dir"}, std::nullopt, {"list"}, true},
-        {{"--data-dir="}, std::nullopt, {}, true},
-        {{"--data-dir", ""}, std::nullopt, {}, true},
+        {{"prefs", "list"}, std::nullopt, {"prefs", "list"}, ""},
+        {{"prefs", "--data-dir", "/tmp/a", "list"}, "/tmp/a", {"prefs", "list"}, ""},
+        {{"--data-dir=/tmp/b", "save", "replay"}, "/tmp/b", {"save", "replay"}, ""},
+        {{"--data-dir", "/tmp/a", "--data-dir", "/tmp/c"}, "/tmp/c", {}, ""},
+        {{"set", "k", "--", "--data-dir", "/x"}, std::nullopt, {"set", "k", "--data-dir", "/x"}, ""},
+        {{"--data-dirx", "/x"}, std::nullopt, {}, "unknown option --data-dirx; --help lists the options"},
+        {{"list", "--data-dir"}, std::nullopt, {}, "--data-dir: needs a folder"},
+        {{"--data-dir="}, std::nullopt, {}, "--data-dir: needs a folder, not an empty text"},
+        {{"--data-dir", ""}, std::nullopt, {}, "--data-dir: needs a folder, not an empty text"},
     };
     for (const Case& c : cases) {
-        const DataDirArguments parsed = Parse(c.arguments);
+        const Parsed parsed = Parse(c.arguments);
         const std::string where = c.arguments.empty() ? "" : c.arguments[0];
         EXPECT_EQ(parsed.Folder, c.folder) << where;
         EXPECT_EQ(parsed.Rest, c.rest) << where;
-        EXPECT_EQ(!parsed.Error.empty(), c.error) << where;
+        EXPECT_EQ(parsed.Error, c.error) << where;
     }
 }
 
 TEST(DataDir, RelativeFolderIsMadeAbsolute) {
-    const DataDirArguments parsed = Parse({"--data-dir", "some/dir"});
+    const Parsed parsed = Parse({"--data-dir", "some/dir"});
     ASSERT_TRUE(parsed.Folder);
     EXPECT_TRUE(parsed.Folder->is_absolute());
     EXPECT_EQ(*parsed.Folder, std::filesystem::current_path() / "some/dir");
 }
 
-TEST(DataDir, ResolveUsesTheOptionOrReportsItsError) {
-    const char* given[] = {"maivor", "--data-dir", "/srv/maivor-data"};
-    const Base::Result<std::filesystem::path> chosen = ResolveDataDir(3, given);
+TEST(DataDir, ResolveUsesTheOptionElseThePlatformFolder) {
+    const Base::Result<std::filesystem::path> chosen =
+        ResolveDataDir(std::filesystem::path("/srv/maivor-data"));
     EXPECT_TRUE(chosen.Ok());
     EXPECT_EQ(*chosen, "/srv/maivor-data");
 
-    const char* broken[] = {"maivor", "--data-dir"};
-    const Base::Result<std::filesystem::path> failed = ResolveDataDir(2, broken);
-    EXPECT_FALSE(failed.Ok());
-    EXPECT_EQ(failed.Error(), "--data-dir needs a folder");
+    SetPlatformDataDir("/data/user/0/maivor/files");
+    const Base::Result<std::filesystem::path> platform = ResolveDataDir(std::nullopt);
+    SetPlatformDataDir({});
+    EXPECT_TRUE(platform.Ok());
+    EXPECT_EQ(*platform, "/data/user/0/maivor/files");
 }
 
 #if defined(__linux__) && !defined(__ANDROID__)

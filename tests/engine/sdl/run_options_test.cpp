@@ -10,16 +10,33 @@ namespace {
 
 using namespace Engine;
 
-RunOptions Parse(std::vector<const char*> arguments) {
-    arguments.insert(arguments.begin(), "maivor");
-    return ParseRunOptions(static_cast<int>(arguments.size()), arguments.data());
+// The run options a command line gives, or the error line.
+struct Parsed {
+    RunOptions Options;
+    std::vector<std::string> Rest;
+    std::string Error;
+    bool Ok() const { return Error.empty(); }
+};
+
+Parsed Parse(const std::vector<std::string>& arguments) {
+    Parsed parsed;
+    Base::OptionTable table("usage: maivor [options]");
+    table.AcceptOperands(true);
+    table.Add(RunOptionGroup(parsed.Options));
+    const auto line = table.Parse(arguments);
+    if (line)
+        parsed.Rest = line->Operands;
+    else
+        parsed.Error = line.Error();
+    return parsed;
 }
 
 TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
-    const RunOptions options = Parse({"--headless", "--frames", "120", "--fixed-dt=0.05", "--screenshot-dir",
-                                      "shots", "--screenshot-every=30", "--seed", "42", "--data-dir=/tmp/x",
-                                      "--size", "720x1280", "--safe-area=0,88,0,34", "--gallery", "extra"});
-    ASSERT_TRUE(options.Ok()) << options.Error;
+    const Parsed parsed = Parse({"--headless", "--frames", "120", "--fixed-dt=0.05", "--screenshot-dir",
+                                 "shots", "--screenshot-every=30", "--seed", "42", "--size", "720x1280",
+                                 "--safe-area=0,88,0,34", "extra"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+    const RunOptions& options = parsed.Options;
     EXPECT_TRUE(options.Headless);
     EXPECT_EQ(options.Frames, 120);
     EXPECT_FLOAT_EQ(options.FixedDeltaTime, 0.05f);
@@ -28,20 +45,20 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(options.ScreenshotDir->filename(), "shots");
     EXPECT_EQ(options.ScreenshotEvery, 30);
     EXPECT_EQ(options.Seed, 42u);
-    EXPECT_EQ(options.DataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(options.Width, 720);
     EXPECT_EQ(options.Height, 1280);
     EXPECT_EQ(options.SafeArea, (Insets{0, 88, 0, 34}));
-    EXPECT_EQ(options.Rest, (std::vector<std::string>{"--gallery", "extra"}));
-    const RunOptions defaults = Parse({});
-    EXPECT_TRUE(defaults.Ok());
+    EXPECT_EQ(parsed.Rest, (std::vector<std::string>{"extra"}));
+    const Parsed read = Parse({});
+    EXPECT_TRUE(read.Ok());
+    const RunOptions& defaults = read.Options;
     EXPECT_FALSE(defaults.Headless);
     EXPECT_FALSE(defaults.Frames);
     EXPECT_EQ(defaults.FixedDeltaTime, 0);
 }
 
 TEST(RunOptionsTest, MalformedOptionsAreRefusedWithTheirName) {
-    const std::vector<std::vector<const char*>> bad = {
+    const std::vector<std::vector<std::string>> bad = {
         {"--frames"},
         {"--frames", "ten"},
         {"--frames", "-1"},
@@ -53,7 +70,6 @@ TEST(RunOptionsTest, MalformedOptionsAreRefusedWithTheirName) {
         {"--seed", "-3"},
         {"--size", "100"},
         {"--size", "0x100"},
-        {"--data-dir="},
         {"--headless=yes"},
         {"--safe-area", "1,2,3"},
         {"--safe-area", "1,2,3,-4"},
@@ -61,17 +77,15 @@ TEST(RunOptionsTest, MalformedOptionsAreRefusedWithTheirName) {
         {"--safe-area", "a,b,c,d"},
     };
     for (const auto& arguments : bad) {
-        const RunOptions options = Parse(arguments);
-        EXPECT_FALSE(options.Ok()) << arguments[0];
-        EXPECT_NE(
-            options.Error.find(std::string(arguments[0]).substr(0, std::string(arguments[0]).find('='))),
-            std::string::npos)
-            << options.Error;
+        const Parsed parsed = Parse(arguments);
+        EXPECT_FALSE(parsed.Ok()) << arguments[0];
+        EXPECT_NE(parsed.Error.find(arguments[0].substr(0, arguments[0].find('='))), std::string::npos)
+            << parsed.Error;
     }
     // Nothing after "--" is read as an option.
-    const RunOptions passed = Parse({"--", "--frames", "x"});
+    const Parsed passed = Parse({"--", "--frames", "x"});
     EXPECT_TRUE(passed.Ok());
-    EXPECT_FALSE(passed.Frames);
+    EXPECT_FALSE(passed.Options.Frames);
 }
 
 }  // namespace

@@ -47,17 +47,27 @@ TEST(ServerAddressTest, TypeAndIndexChooseTheEndpoint) {
             << static_cast<int>(c.ServerType) << " " << c.Index;
 }
 
-TEST(ServerAddressTest, ServerOptionReplacesTheAddressAndIsTakenOutOfTheArguments) {
-    std::vector<std::string> args = {"--data-dir", "x", "--server", "http://10.0.0.2:7000/", "--fast"};
-    const auto resolved = Denovra::Utility::ResolveClientProfile(std::nullopt, args);
+TEST(ServerAddressTest, ServerOptionReplacesTheAddress) {
+    // The server link's option as the game reads it: through a table, between other operands.
+    const auto read = [](const std::vector<std::string>& args) -> Base::Result<std::optional<std::string>> {
+        std::optional<std::string> url;
+        Base::OptionTable table("usage: maivor [options]");
+        table.AcceptOperands(true);
+        table.Add(Denovra::Utility::ClientProfileOptionGroup(url));
+        if (const auto line = table.Parse(args); !line) return Base::Fail(line.Error());
+        return url;
+    };
+    const auto url = read({"x", "--server", "http://10.0.0.2:7000/", "y"});
+    ASSERT_TRUE(url.Ok()) << url.Error();
+    const auto resolved = Denovra::Utility::ResolveClientProfile(std::nullopt, *url);
     ASSERT_TRUE(resolved.Ok()) << resolved.Error;
     EXPECT_EQ(resolved.Profile.ServerUrlOverride, "http://10.0.0.2:7000/");
-    EXPECT_EQ(args, (std::vector<std::string>{"--data-dir", "x", "--fast"}));
+    EXPECT_FALSE(
+        Denovra::Utility::ResolveClientProfile(std::nullopt, std::nullopt).Profile.ServerUrlOverride);
 
-    for (std::vector<std::string> bad :
-         {std::vector<std::string>{"--server"}, std::vector<std::string>{"--server=ftp://x/"}}) {
-        EXPECT_FALSE(Denovra::Utility::ResolveClientProfile(std::nullopt, bad).Ok()) << bad[0];
-    }
+    EXPECT_EQ(read({"--server"}).Error(), "--server: needs an address");
+    EXPECT_EQ(read({"--server=ftp://x/"}).Error(),
+              "--server: needs an http:// or https:// address, not \"ftp://x/\"");
 }
 
 using ServerProfileTest = ClientFixture;
