@@ -9,7 +9,9 @@
 #include "core/rules/card_icon.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
+#include "engine/sdl/widgets.h"
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/localization/localization.h"
 #include "framework/network/server_controller.h"
@@ -23,6 +25,7 @@
 #include "ui/screen_manager.h"
 #include "ui/widgets/fit_wrapped_text.h"
 #include "ui/widgets/lose_reason_display.h"
+#include "ui/widgets/spread_column.h"
 #include "ui/window_catalog.h"
 
 namespace Maivor::UI {
@@ -41,16 +44,20 @@ double Percent(int part, int whole) {
 }
 
 // Layout: the reason and the character at the top, the score, a block of four tiles, the buttons.
+// The title at the top, the buttons at the bottom, and between them a column of four groups (the
+// character, the reason, the score, the tiles) spread over the height there is, the character growing on
+// a tall display.
 constexpr float TitleTop = 120;
-constexpr float CharacterTop = 260;
+constexpr float TitleHeight = 110;
 constexpr float CharacterSize = 280;
 constexpr float GlowSize = 360;
-constexpr float ReasonTop = 560;
+constexpr float CharacterGrow = 120;
 constexpr float ReasonHeight = 200;
-constexpr float ScoreCaptionTop = 780;
-constexpr float ScoreTop = 830;
-constexpr float StageTop = 965;
-constexpr float TilesTop = 1060;
+constexpr float CaptionHeight = 60;
+constexpr float ScoreTop = 50;
+constexpr float ScoreHeight = 140;
+constexpr float StageTop = 185;
+constexpr float StageHeight = 70;
 constexpr float TileHeight = 160;
 constexpr float PlayAgainBottom = 330;
 constexpr float SmallButtonsBottom = 150;
@@ -60,7 +67,7 @@ constexpr float SmallButtonWidth = 440;
 Engine::Text& AddTile(const Theme& theme, Engine::Object& root, int column, int row, std::string caption) {
     const float width = (1080 - 2 * theme.Margin - theme.Gap) / 2;
     const float x = theme.Margin + static_cast<float>(column) * (width + theme.Gap);
-    const float y = TilesTop + static_cast<float>(row) * (TileHeight + theme.Gap);
+    const float y = static_cast<float>(row) * (TileHeight + theme.Gap);
     auto& tile = root.AddChild(Panel(theme, Place::At(x, y, width, TileHeight), theme.Glass));
     if (caption.empty()) {
         auto& text = TextOf(tile.AddChild(Label(theme, TextStyle::Body, Place::Fill(20, 16, 20, 16))));
@@ -156,32 +163,53 @@ void ResultsScreen::ShowPostGameScreens() {}
 std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     auto root = WindowRoot("Results");
     root->AddChild(Background(theme));
-    root->AddChild(Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, 110), "results_title"));
+    root->AddChild(
+        Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, TitleHeight), "results_title"));
+    auto& column = root->AddChild(MakeSpreadColumn(
+        Place::Fill(0, TitleTop + TitleHeight, 0, PlayAgainBottom + theme.ButtonHeight + theme.Gap)));
+    auto& layout = *column.GetComponent<SpreadColumn>();
+    auto group = [&column](float height, float width = 1080) -> Engine::Object& {
+        auto& made = column.AddChild(Engine::MakeRect("Group", {0, 0, width, height}));
+        (width < 1080 ? Place::Top(0, width, height) : Place::TopRow(0, height))
+            .ApplyTo(Engine::RectTransform::Of(made));
+        return made;
+    };
 
-    root->AddChild(Picture(Art::Circle(),
-                           Place::Top(CharacterTop + (CharacterSize - GlowSize) / 2, GlowSize, GlowSize)))
+    // The character on its glow; both follow the group as it grows.
+    auto& portrait = group(GlowSize, GlowSize);
+    portrait.AddChild(Picture(Art::Circle(), Place::Fill()))
         .GetComponent<Engine::Image>()
         ->SetTint(theme.Glass);
-    auto& character =
-        *root->AddChild(Picture(Art::Circle(), Place::Top(CharacterTop, CharacterSize, CharacterSize)))
-             .GetComponent<Engine::Image>();
+    const float inset = (GlowSize - CharacterSize) / 2;
+    auto& character = *portrait.AddChild(Picture(Art::Circle(), Place::Fill(inset, inset, inset, inset)))
+                           .GetComponent<Engine::Image>();
+    layout.Add(portrait, CharacterGrow, true);
+
+    auto& reasonGroup = group(ReasonHeight);
     auto& reason = TextOf(
-        root->AddChild(Label(theme, TextStyle::Body, Place::TopRow(ReasonTop, ReasonHeight, theme.Margin))));
+        reasonGroup.AddChild(Label(theme, TextStyle::Body, Place::TopRow(0, ReasonHeight, theme.Margin))));
     reason.SetWrap(true);
     // The longest reasons (and their translations) take more lines than the box has: the text shrinks
     // rather than running onto the score below.
     reason.GetObject().AddComponent<FitWrappedText>(reason, reason.FontSize());
+    layout.Add(reasonGroup);
 
-    root->AddChild(Label(theme, TextStyle::Caption, Place::Top(ScoreCaptionTop, 960, 60), "results_score"));
+    auto& score = group(StageTop + StageHeight);
+    score.AddChild(Label(theme, TextStyle::Caption, Place::Top(0, 960, CaptionHeight), "results_score"));
     ResultsScreen::Parts parts;
     parts.TotalScoreText =
-        &TextOf(root->AddChild(Label(theme, TextStyle::Number, Place::Top(ScoreTop, 960, 140))));
-    parts.StageText = &TextOf(root->AddChild(Label(theme, TextStyle::Body, Place::Top(StageTop, 960, 70))));
+        &TextOf(score.AddChild(Label(theme, TextStyle::Number, Place::Top(ScoreTop, 960, ScoreHeight))));
+    parts.StageText =
+        &TextOf(score.AddChild(Label(theme, TextStyle::Body, Place::Top(StageTop, 960, StageHeight))));
     parts.StageText->SetTint(theme.TextMuted);
-    parts.CorrectMovesText = &AddTile(theme, *root, 0, 0, {});
-    parts.MistakesText = &AddTile(theme, *root, 1, 0, {});
-    parts.QuickRounds = &AddTile(theme, *root, 0, 1, "results_quick_rounds");
-    parts.AccurateRounds = &AddTile(theme, *root, 1, 1, "results_accurate_rounds");
+    layout.Add(score);
+
+    auto& tiles = group(2 * TileHeight + theme.Gap);
+    parts.CorrectMovesText = &AddTile(theme, tiles, 0, 0, {});
+    parts.MistakesText = &AddTile(theme, tiles, 1, 0, {});
+    parts.QuickRounds = &AddTile(theme, tiles, 0, 1, "results_quick_rounds");
+    parts.AccurateRounds = &AddTile(theme, tiles, 1, 1, "results_accurate_rounds");
+    layout.Add(tiles);
 
     root->AddComponent<LoseReasonDisplay>(
         LoseReasonDisplay::Parts{CharacterPictures(GameAssets::Get()),
