@@ -74,6 +74,8 @@ if [ "$store_run" = 1 ]; then
     done
 fi
 
+# The seeding's writes reach the disk before any run, so no run pays for them in its syncs.
+sync
 workloads="${WORKLOADS:-mixed writes}"
 if [ -n "${PERF:-}" ]; then
     perf record -g -o "$PERF" -p "${pids[0]}" >/dev/null 2>&1 &

@@ -5,6 +5,7 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdarg>
@@ -57,6 +58,9 @@ struct HttpEndpoint::Request {
     bool HeadersChecked = false;
     bool Queued = false;
     bool Done = false;
+    // Between the event thread and the thread that answers: whether the connection waits, suspended.
+    enum { Running, Suspended, Answered };
+    std::atomic<int> State{Running};
     std::string Peer;
     std::vector<std::uint8_t> Body;
     HandledMessage Handled;
@@ -112,24 +116,36 @@ struct EndpointCallbacks {
             return Answer(connection, static_cast<unsigned>(request->Handled.Status), request->Handled.Body,
                           false);
         if (request->Queued) return MHD_YES;
-        // The whole body is here. The connection waits, suspended, until the answer is given: at once
-        // for a message that only reads, once its changes are durable for one that writes.
+        // The whole body is here.
         const bool onWorker = endpoint._handler.MayWait();
         {
             const std::lock_guard lock(endpoint._mutex);
             if (!endpoint._stopping) {
                 request->Queued = true;
-                MHD_suspend_connection(connection);
-                if (onWorker) endpoint._queue.push_back(request);
                 ++endpoint._outstanding;
+                if (onWorker) {
+                    MHD_suspend_connection(connection);
+                    request->State = HttpEndpoint::Request::Suspended;
+                    endpoint._queue.push_back(request);
+                }
             }
         }
         if (!request->Queued) return Answer(connection, MHD_HTTP_SERVICE_UNAVAILABLE, {}, true);
-        if (onWorker)
+        if (onWorker) {
             endpoint._wake.notify_one();
-        else
-            // A message never waits for the disk or the network here, so it runs on this thread.
-            endpoint.Run(*request);
+            return MHD_YES;
+        }
+        // A message never waits for the disk or the network here, so it runs on this thread. One that
+        // only reads is answered at once; one that writes waits, suspended, until it is durable.
+        endpoint.Run(*request);
+        if (request->State.load(std::memory_order_acquire) == HttpEndpoint::Request::Answered)
+            return Answer(connection, static_cast<unsigned>(request->Handled.Status), request->Handled.Body,
+                          false);
+        MHD_suspend_connection(connection);
+        int running = HttpEndpoint::Request::Running;
+        if (!request->State.compare_exchange_strong(running, HttpEndpoint::Request::Suspended,
+                                                    std::memory_order_acq_rel))
+            MHD_resume_connection(connection);  // answered meanwhile: the answer goes out once resumed
         return MHD_YES;
     }
 
@@ -253,7 +269,10 @@ void HttpEndpoint::Run(Request& request) {
     _handler.Handle(request.Body, request.Peer, [this, &request](HandledMessage handled) {
         request.Handled = std::move(handled);
         request.Done = true;
-        MHD_resume_connection(request.Connection);
+        MHD_Connection* connection = request.Connection;
+        // The request may be gone once the connection runs again, so it is not touched after this.
+        if (request.State.exchange(Request::Answered, std::memory_order_acq_rel) == Request::Suspended)
+            MHD_resume_connection(connection);
         const std::lock_guard lock(_mutex);
         if (--_outstanding == 0) _answered.notify_all();
     });
