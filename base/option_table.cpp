@@ -8,8 +8,30 @@ namespace Base {
 
 namespace {
 
-// The column where help lines start, unless a name and its value are longer.
+// The column where help lines start, unless a name and its value are longer, and the width they wrap at.
 constexpr std::size_t HelpColumn = 28;
+constexpr std::size_t HelpWidth = 110;
+
+// text after line (which ends where the help starts), wrapped at word breaks onto lines indented to the
+// help column.
+std::string Wrapped(std::string line, const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t room = line.size() < HelpWidth ? HelpWidth - line.size() : 0;
+        std::size_t end = text.size();
+        if (end - start > room) {
+            const std::size_t space = text.rfind(' ', start + room);
+            end = space != std::string::npos && space > start ? space : text.find(' ', start + room);
+            if (end == std::string::npos) end = text.size();
+        }
+        out += line + text.substr(start, end - start) + "\n";
+        line = std::string(HelpColumn, ' ');
+        start = text.find_first_not_of(' ', end);
+        if (start == std::string::npos) break;
+    }
+    return out.empty() ? line + "\n" : out;
+}
 
 std::string Spelling(const Option& option) {
     return option.ValueName.empty() ? option.Name : option.Name + " " + option.ValueName;
@@ -119,7 +141,7 @@ std::string OptionTable::Help() const {
         for ([[maybe_unused]] const Option& option : group.Options) {
             std::string line = "  " + Spelling(option);
             line += line.size() + 2 <= HelpColumn ? std::string(HelpColumn - line.size(), ' ') : "  ";
-            text += line + option.Help + "\n";
+            text += Wrapped(line, option.Help);
         }
     }
     text += "\n  " + std::string("--help") + std::string(HelpColumn - 8, ' ') + "show this text and exit\n";

@@ -142,6 +142,28 @@ TEST(OptionTableTest, HelpListsEveryGroupWithItsOptions) {
               "  --help                    show this text and exit\n");
 }
 
+TEST(OptionTableTest, LongHelpLinesWrapUnderTheHelpColumn) {
+    bool flag = false;
+    Base::OptionTable table("usage: tool");
+    std::string help;
+    for (int word = 0; word < 30; ++word) help += (word ? " word" : "word") + std::to_string(word);
+    table.Add({"long", {Base::Flag("--flag", help, flag)}});
+    const std::string text = table.Help();
+    std::string rejoined;
+    bool first = true;
+    for (std::size_t at = text.find("  --flag"); at < text.find("\n\n  --help");) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        EXPECT_LE(line.size(), 110u) << line;
+        EXPECT_EQ(line.substr(0, 28), first ? "  --flag" + std::string(20, ' ') : std::string(28, ' '));
+        rejoined += (first ? "" : " ") + line.substr(28);
+        first = false;
+        at = end + 1;
+    }
+    EXPECT_FALSE(first);
+    EXPECT_EQ(rejoined, help);
+}
+
 TEST(ParseNumberTest, ReadsTheWholeTextOrNothing) {
     EXPECT_EQ(Base::ParseNumber<int>("42"), 42);
     EXPECT_EQ(Base::ParseNumber<int>("-7"), -7);
