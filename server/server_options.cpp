@@ -12,8 +12,12 @@ namespace {
 
 constexpr const char* Usage =
     "usage: maivor-server [options]\n"
-    "  serves the game's remote calls by HTTP POST at / (default 127.0.0.1:7580); a player or an address\n"
-    "  over its rate gets 429\n";
+    "  serves the game's remote calls by HTTP POST at /; a player or an address over its rate gets 429\n";
+
+// " (default N)" and the like, from the defaults of ServerOptions, so the help text cannot drift from them.
+std::string Shown(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
 
 // A whole number from min to max, handed to store.
 template <typename Store>
@@ -63,16 +67,17 @@ Base::OptionTable Table(CommandLineTargets& targets) {
 }  // namespace
 
 Base::OptionGroup ServerOptionGroup(ServerOptions& options) {
+    const ServerOptions defaults;
     Base::OptionGroup group{"server (maivor-server)", {}};
     group.Options = {
-        Base::Value("--host", "H", "the address to listen on (default 127.0.0.1)",
+        Base::Value("--host", "H", "the address to listen on (default " + defaults.Host + ")",
                     [&options](const std::string& value) -> Base::Result<void> {
                         if (value.empty()) return Base::Fail("must be an address, not ''");
                         options.Host = value;
                         return Base::Success();
                     }),
-        Number("--port", "the port to listen on (default 7580; 0 takes a free port)", 0, 65535,
-               [&options](std::int64_t n) { options.Port = static_cast<int>(n); }),
+        Number("--port", "the port to listen on (default " + Shown(defaults.Port) + "; 0 takes a free port)",
+               0, 65535, [&options](std::int64_t n) { options.Port = static_cast<int>(n); }),
         File("--db", "the SQLite database (default: maivor-server.sqlite in the data folder)",
              options.Database),
         Base::Value("--store", "redis://HOST:PORT",
@@ -86,7 +91,9 @@ Base::OptionGroup ServerOptionGroup(ServerOptions& options) {
         Number("--redis-wait",
                "each write also waits until N Redis replicas hold it (WAIT); one they miss fails", 0, 1000,
                [&options](std::int64_t n) { options.RedisWait = static_cast<std::int32_t>(n); }),
-        Number("--redis-wait-ms", "how long a write waits for those replicas (default 1000)", 1, 600'000,
+        Number("--redis-wait-ms",
+               "how long a write waits for those replicas (default " + Shown(defaults.RedisWaitMillis) + ")",
+               1, 600'000,
                [&options](std::int64_t n) { options.RedisWaitMillis = static_cast<std::int32_t>(n); }),
         Base::Value("--sync", "full|normal",
                     "normal: commits survive a crash of the server but not of the machine (faster)",
@@ -102,25 +109,31 @@ Base::OptionGroup ServerOptionGroup(ServerOptions& options) {
                1, 1024, [&options](std::int64_t n) { options.Threads = static_cast<std::size_t>(n); }),
         Number("--checkpoint-ms",
                "commits go to a log beside the database first, and into it within N ms (default " +
-                   std::to_string(ServerOptions{}.CheckpointMillis) + "; 0: at once)",
+                   Shown(defaults.CheckpointMillis) + "; 0: at once)",
                0, 3'600'000, [&options](std::int64_t n) { options.CheckpointMillis = n; }),
-        Number("--ad-interval", "rounds between advertisements (default 3)", 0,
-               std::numeric_limits<std::int32_t>::max(),
+        Number("--ad-interval", "rounds between advertisements (default " + Shown(defaults.AdInterval) + ")",
+               0, std::numeric_limits<std::int32_t>::max(),
                [&options](std::int64_t n) { options.AdInterval = static_cast<std::int32_t>(n); }),
         Number("--seed-players", "adds N generated players with scores before serving (load tests)", 0,
                100'000'000, [&options](std::int64_t n) { options.SeedPlayers = n; }),
-        Number("--max-score", "the highest score taken (default 2147483647, the most a game can reach)", 0,
+        Number("--max-score",
+               "the highest score taken (default " + Shown(static_cast<double>(defaults.MaxScore)) + ")", 0,
                std::numeric_limits<std::int64_t>::max(),
                [&options](std::int64_t n) { options.MaxScore = n; }),
         Number("--message-rate",
-               "messages a player may send per second, bursts of 30 x N (default 2; 0: no limit)", 0,
-               1'000'000, [&options](std::int64_t n) { options.MessagesPerSecond = static_cast<double>(n); }),
+               "messages a player may send per second, bursts of 30 x N (default " +
+                   Shown(defaults.MessagesPerSecond) + "; 0: no limit)",
+               0, 1'000'000,
+               [&options](std::int64_t n) { options.MessagesPerSecond = static_cast<double>(n); }),
         Number("--new-player-rate",
-               "new players an address may make per hour, bursts of 30 (default 360; 0: no limit)", 0,
-               1'000'000'000,
+               "new players an address may make per hour, bursts of 30 (default " +
+                   Shown(defaults.NewPlayersPerHour) + "; 0: no limit)",
+               0, 1'000'000'000,
                [&options](std::int64_t n) { options.NewPlayersPerHour = static_cast<double>(n); }),
-        Number("--connections-per-address", "connections one address may hold at once (default 64)", 1,
-               1'000'000,
+        Number("--connections-per-address",
+               "connections one address may hold at once (default " + Shown(defaults.ConnectionsPerAddress) +
+                   ")",
+               1, 1'000'000,
                [&options](std::int64_t n) { options.ConnectionsPerAddress = static_cast<unsigned>(n); }),
         File("--tls-cert", "serve HTTPS with this certificate (PEM; with --tls-key)", options.TlsCertificate),
         File("--tls-key", "the certificate's key (PEM; with --tls-cert)", options.TlsKey),
