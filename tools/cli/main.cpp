@@ -59,7 +59,8 @@ std::string Help() {
         std::string line = std::string("  ") + command.Name;
         if (*command.Operands) line += std::string(" ") + command.Operands;
         for (const Base::OptionGroup& group : Groups(command.Takes, unused))
-            for (const Base::Option& option : group.Options) line += " [" + option.Name + "]";
+            for (const Base::Option& option : group.Options)
+                line += " [" + option.Name + (option.ValueName.empty() ? "" : " " + option.ValueName) + "]";
         usage += line + "\n      " + command.Summary + "\n";
     }
     Base::OptionTable table(usage);
