@@ -1,18 +1,12 @@
 // Many clients at once, and a server killed in the middle of a stream of scores.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
 #include <map>
-#include <regex>
 
 #include "tests/server/server_harness.h"
-
-extern char** environ;
+#include "tests/support/server_process.h"
 
 using namespace ServerHarness;
 
@@ -73,76 +67,6 @@ TEST_P(ConcurrentClientsTest, ManyClientsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Stores, ConcurrentClientsTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Redis), StoreName);
 
-// The real program as a child process on a free port.
-class ServerProcess {
-  public:
-    ServerProcess(const std::filesystem::path& database, const std::vector<std::string>& extra = {}) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        const std::string db = database.string();
-        std::vector<std::string> args = {MAIVOR_SERVER, "--port", "0", "--db", db, "--sync", "full",
-                                         "--pass-phrase", WireFixture::TestKeys.PassPhrase, "--scramble-key",
-                                         WireFixture::TestKeys.ScrambleKey,
-                                         // one address makes every player here
-                                         "--new-player-rate", "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, MAIVOR_SERVER, &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start maivor-server");
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        _output = pipeFds[0];
-        // The log names the port; the rest of the log is drained so the server never blocks on it.
-        std::string line;
-        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-        char c = 0;
-        while (_port == 0 && ::read(_output, &c, 1) == 1) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            std::smatch match;
-            if (std::regex_search(line, match, listening)) _port = std::stoi(match[1]);
-            line.clear();
-        }
-        if (_port == 0) {
-            ::close(_output);
-            Kill();
-            throw std::runtime_error("maivor-server ended before it was listening");
-        }
-        _drain = std::thread([fd = _output] {
-            char buffer[4096];
-            while (::read(fd, buffer, sizeof buffer) > 0) {
-            }
-        });
-    }
-    ~ServerProcess() {
-        Kill();
-        _drain.join();
-        ::close(_output);
-    }
-    int Port() const { return _port; }
-    void Kill() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _pid = 0;
-    }
-
-  private:
-    pid_t _pid = 0;
-    int _output = -1;
-    int _port = 0;
-    std::thread _drain;
-};
-
 // Every answered score is on the board of a server started on these files.
 void ExpectAllAnswered(const std::filesystem::path& database,
                        const std::map<std::int64_t, std::int64_t>& answered, std::int64_t absent = -1) {
@@ -169,7 +93,12 @@ TEST_P(KilledServerTest, LosesNoAnsweredScore) {
     std::mutex mutex;
     std::map<std::int64_t, std::int64_t> answered;
     {
-        ServerProcess process(database, {"--checkpoint-ms", GetParam()});
+        // One address makes every player here: new players are not rate limited.
+        TestSupport::ServerProcess process(
+            {.Database = database,
+             .Sync = "full",
+             .Threads = 0,
+             .ExtraArguments = {"--new-player-rate", "0", "--checkpoint-ms", GetParam()}});
         ASSERT_GT(process.Port(), 0);
         std::atomic<bool> stop{false};
         std::atomic<int> count{0};

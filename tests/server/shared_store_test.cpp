@@ -8,8 +8,7 @@
 #include "tests/support/server_process.h"
 
 using namespace ServerHarness;
-using ClientTests::FreePort;
-using ClientTests::ServerProcess;
+using TestSupport::ServerProcess;
 
 namespace {
 
@@ -37,9 +36,12 @@ class SharedStoreTest : public ::testing::Test {
         if (const std::string missing = TestStore::Missing(StoreKind::Redis); !missing.empty())
             GTEST_SKIP() << missing;
         redis = std::make_unique<TestSupport::RedisProcess>();
-        first = std::make_unique<ServerProcess>(folder.Path() / "unused.sqlite", FreePort(), 7, redis->Url());
-        second =
-            std::make_unique<ServerProcess>(folder.Path() / "unused.sqlite", FreePort(), 7, redis->Url());
+        first = std::make_unique<ServerProcess>(Shared());
+        second = std::make_unique<ServerProcess>(Shared());
+    }
+    // A server on the shared Redis store.
+    TestSupport::ServerOptions Shared() const {
+        return {.Database = folder.Path() / "unused.sqlite", .Store = redis->Url()};
     }
     TempFolder folder;
     std::unique_ptr<TestSupport::RedisProcess> redis;
@@ -47,7 +49,7 @@ class SharedStoreTest : public ::testing::Test {
 };
 
 TEST_F(SharedStoreTest, TwoServersAnswerTheRanksOfOne) {
-    ServerProcess alone(folder.Path() / "alone.sqlite", FreePort());
+    ServerProcess alone({.Database = folder.Path() / "alone.sqlite"});
     Client one(alone.Port()), a(first->Port()), b(second->Port());
     // Ties, improvements, a lower score that changes nothing; the shared servers take turns.
     const std::vector<std::pair<std::string, std::int64_t>> scores = {{"p1", 50}, {"p2", 70}, {"p3", 50},
@@ -83,7 +85,7 @@ TEST_F(SharedStoreTest, AKilledServerLosesNoAcknowledgedScore) {
     for (const auto& row : rows) board[row.Id] = row.Score;
     EXPECT_EQ(board, acknowledged);
     // A server started after the kill reads the same.
-    ServerProcess again(folder.Path() / "unused.sqlite", FreePort(), 7, redis->Url());
+    ServerProcess again(Shared());
     Client c(again.Port());
     board.clear();
     for (const auto& row :

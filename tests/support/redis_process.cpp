@@ -26,7 +26,7 @@ RedisProcess::RedisProcess(Sync sync) {
     if (program.empty()) throw std::runtime_error("redis-server is not installed");
     // A port taken by someone else between FreePort and the start makes redis-server exit: try another.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        _port = ClientTests::FreePort();
+        _port = FreePort();
         std::vector<std::string> args = {program,
                                          "--port",
                                          std::to_string(_port),

@@ -9,12 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <regex>
 #include <stdexcept>
 
 extern char** environ;
 
-namespace ClientTests {
+namespace TestSupport {
 
 int FreePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -28,55 +29,72 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-ServerProcess::ServerProcess(std::filesystem::path database, int port, int adInterval,
-                             const std::string& store)
-    : _database(std::move(database)), _port(port) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string portText = std::to_string(port), adText = std::to_string(adInterval),
-                      db = _database.string();
+ServerProcess::ServerProcess(ServerOptions options) {
     std::vector<std::string> args = {MAIVOR_SERVER,
                                      "--host",
                                      "127.0.0.1",
                                      "--port",
-                                     portText,
+                                     std::to_string(options.Port),
                                      "--db",
-                                     db,
-                                     "--threads",
-                                     "2",
+                                     options.Database.string(),
                                      "--sync",
-                                     "normal",
+                                     options.Sync,
                                      "--ad-interval",
-                                     adText,
+                                     std::to_string(options.AdInterval),
                                      "--pass-phrase",
                                      TestKeys.PassPhrase,
                                      "--scramble-key",
                                      TestKeys.ScrambleKey};
-    if (!store.empty()) args.insert(args.end(), {"--store", store});
+    if (options.Threads > 0) args.insert(args.end(), {"--threads", std::to_string(options.Threads)});
+    if (!options.Store.empty()) args.insert(args.end(), {"--store", options.Store});
+    args.insert(args.end(), options.ExtraArguments.begin(), options.ExtraArguments.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for the server's log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const int spawned = posix_spawn(&_pid, MAIVOR_SERVER, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     _log = pipeEnds[0];
-    if (spawned != 0) throw std::runtime_error("cannot start " MAIVOR_SERVER);
-    fcntl(_log, F_SETFL, O_NONBLOCK);
-    for (int waited = 0; waited < 200; ++waited) {
-        ReadLog(true);
-        for (const auto& line : _lines)
-            if (line.find("listening on") != std::string::npos) return;
+    if (spawned != 0) {
+        _pid = -1;
+        close(_log);
+        throw std::runtime_error("cannot start " MAIVOR_SERVER);
     }
+    fcntl(_log, F_SETFL, O_NONBLOCK);
+    _drain = std::thread([this] { Drain(); });
+
+    // The log names the port it listens on; a server that ends first has said why in its log.
+    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    std::unique_lock lock(_mutex);
+    for (std::size_t seen = 0;; _changed.wait(lock)) {
+        for (; seen < _lines.size(); ++seen) {
+            std::smatch match;
+            if (std::regex_search(_lines[seen], match, listening)) {
+                _port = std::stoi(match[1]);
+                return;
+            }
+        }
+        if (_ended) break;
+    }
+    std::string log;
+    for (const auto& line : _lines) log += "\n" + line;
+    lock.unlock();
     Kill();
-    throw std::runtime_error("maivor-server did not start listening");
+    _drain.join();
+    close(_log);
+    throw std::runtime_error("maivor-server ended before it was listening:" + log);
 }
 
 ServerProcess::~ServerProcess() {
     Kill();
+    if (_drain.joinable()) _drain.join();
     if (_log >= 0) close(_log);
 }
 
@@ -87,30 +105,43 @@ void ServerProcess::Kill() {
     _pid = -1;
 }
 
-void ServerProcess::ReadLog(bool block) {
-    if (_log < 0) return;
-    if (block) {
-        pollfd wait{_log, POLLIN, 0};
-        poll(&wait, 1, 50);
-    }
+bool ServerProcess::ReadAvailable() {
     char buffer[4096];
+    bool open = true;
     for (;;) {
         const ssize_t got = read(_log, buffer, sizeof buffer);
-        if (got <= 0) break;
-        _pending.append(buffer, static_cast<std::size_t>(got));
+        if (got > 0) {
+            _pending.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        open = got < 0 && (errno == EAGAIN || errno == EINTR);
+        break;
     }
     for (std::size_t end; (end = _pending.find('\n')) != std::string::npos;) {
         _lines.push_back(_pending.substr(0, end));
         _pending.erase(0, end + 1);
     }
+    return open;
+}
+
+void ServerProcess::Drain() {
+    for (bool open = true; open;) {
+        pollfd wait{_log, POLLIN, 0};
+        poll(&wait, 1, -1);
+        const std::lock_guard lock(_mutex);
+        open = ReadAvailable();
+        _ended = !open;
+        _changed.notify_all();
+    }
 }
 
 std::vector<std::string> ServerProcess::MessageLines() {
-    ReadLog(false);
+    const std::lock_guard lock(_mutex);
+    if (!_ended) _ended = !ReadAvailable();
     std::vector<std::string> messages;
     for (const auto& line : _lines)
         if (line.find("message from") != std::string::npos) messages.push_back(line);
     return messages;
 }
 
-}  // namespace ClientTests
+}  // namespace TestSupport

@@ -14,6 +14,7 @@ namespace {
 
 using Engine::HttpClient;
 using Engine::HttpRequest;
+using TestSupport::FreePort;
 
 class HttpClientTest : public ::testing::Test {
   protected:

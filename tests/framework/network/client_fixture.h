@@ -16,10 +16,14 @@
 #include "framework/storage/encrypted_player_prefs.h"
 #include "shared/rpc_message_utility.h"
 #include "tests/support/server_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace ClientTests {
 
 using Denovra::Utility::ServerController;
+using TestSupport::ServerProcess;
+using TestSupport::TempFolder;
+using TestSupport::TestKeys;
 
 class ClientFixture : public ::testing::Test {
   protected:
@@ -30,7 +34,6 @@ class ClientFixture : public ::testing::Test {
         ASSERT_EQ(
             Denovra::Utility::EncryptedPlayerPrefs::Open(_folder.Path() / "prefs", settings.Settings).Ok(),
             true);
-        _port = FreePort();
         StartServer();
         ServerController::ResetInternetTest();
         ServerController::SetReachabilityProbe([this] { return _reachable; });
@@ -45,7 +48,12 @@ class ClientFixture : public ::testing::Test {
         Denovra::Utility::ClientProfile::Install({});
     }
 
-    void StartServer() { _server = std::make_unique<ServerProcess>(_folder.Path() / "server.sqlite", _port); }
+    // The first start takes a free port; a restart takes the same one again, as a server back up would.
+    void StartServer() {
+        _server = std::make_unique<ServerProcess>(
+            TestSupport::ServerOptions{.Database = _folder.Path() / "server.sqlite", .Port = _port});
+        _port = _server->Port();
+    }
 
     // A fresh scene: as after the app was started again.
     void StartGame(std::optional<std::string> url = std::nullopt) {
