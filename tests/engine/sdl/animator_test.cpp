@@ -4,18 +4,18 @@
 
 #include "engine/sdl/animator.h"
 #include "engine/sdl/canvas_group.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class AnimatorTest : public SdlFixture {
+class AnimatorTest : public TestSupport::DisplayFixture {
   protected:
     // A window with "idle", "show" (→ idle) and "hide" (sets the flag at its end), like every popup.
     void SetUp() override {
-        SdlFixture::SetUp();
+        DisplayFixture::SetUp();
         Object& canvas = AddCanvas();
         Object& window = canvas.AddChild(MakeRect("Window", {0, 0, 500, 500}));
         group = &window.AddComponent<CanvasGroup>();

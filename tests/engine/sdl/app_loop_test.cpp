@@ -6,12 +6,15 @@
 #include <stdexcept>
 
 #include "engine/runtime/application.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
+
+// The plain display fixture, under the name these tests are listed by.
+using SdlFixture = TestSupport::DisplayFixture;
 
 class QuitAt : public Component {
   public:

@@ -1,14 +1,14 @@
 // Canvas groups: a group that turns interaction off greys its selectables and stops their clicks.
 #include "engine/sdl/canvas_group.h"
 
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class CanvasGroupTest : public SdlFixture {};
+class CanvasGroupTest : public TestSupport::DisplayFixture {};
 
 TEST_F(CanvasGroupTest, ANonInteractableGroupDrawsItsButtonsAsDisabled) {
     Object& canvas = AddCanvas();

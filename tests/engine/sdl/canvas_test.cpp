@@ -2,14 +2,14 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/layout.h"
 #include "engine/sdl/triangles.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class CanvasDrawTest : public SdlFixture {};
+class CanvasDrawTest : public TestSupport::DisplayFixture {};
 
 TEST(CanvasScaling, EachModeMapsTheReferenceResolutionOntoAnyWindow) {
     struct Case {
@@ -50,22 +50,9 @@ TEST(CanvasScaling, EachModeMapsTheReferenceResolutionOntoAnyWindow) {
 
 // A 19.5:9 phone headless: the expanded canvas reaches every edge, anchors follow the real shape, and
 // the safe area keeps controls off the insets.
-class TallPhoneTest : public SdlFixture {
+class TallPhoneTest : public TestSupport::DisplayFixture {
   protected:
-    void SetUp() override {
-        SdlFixture::SetUp();
-        scene.reset();
-        display.reset();
-        DisplaySettings settings;
-        settings.Headless = true;
-        settings.Width = 540;
-        settings.Height = 1170;
-        auto opened = Display::Open(settings);
-        ASSERT_TRUE(opened) << opened.Error();
-        display = std::move(*opened);
-        scene = std::make_unique<Scene>();
-        scene->SetFixedDeltaTime(FrameTime);
-    }
+    void SetUp() override { Open(TallPhoneWidth, TallPhoneHeight); }
 };
 
 TEST_F(TallPhoneTest, TheExpandedCanvasFillsTheScreenAndFittersKeepToTheSafeArea) {

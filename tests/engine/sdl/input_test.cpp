@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class InputTest : public SdlFixture {
+class InputTest : public TestSupport::DisplayFixture {
   protected:
     // Feeds the events as the frame loop does, after BeginFrame.
     void Feed(std::vector<SDL_Event> events) {

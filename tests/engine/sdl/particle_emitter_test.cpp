@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "engine/runtime/random.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class ParticleEmitterTest : public SdlFixture {
+class ParticleEmitterTest : public TestSupport::DisplayFixture {
   protected:
     ParticleEmitter& AddEmitter() {
         Object& canvas = AddCanvas();

@@ -5,14 +5,14 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/scroll_view.h"
 #include "engine/sdl/tap_blocker.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class PointerInputTest : public SdlFixture {
+class PointerInputTest : public TestSupport::DisplayFixture {
   protected:
     // A full-screen invisible blocker in front of everything on front's canvas.
     static Object& AddBlocker(Object& front) {
@@ -23,7 +23,7 @@ class PointerInputTest : public SdlFixture {
 
     // Two buttons on the same spot; "Front" is drawn over "Back".
     void SetUp() override {
-        SdlFixture::SetUp();
+        DisplayFixture::SetUp();
         clicks.clear();
         Object& canvas = AddCanvas();
         back = &canvas.AddChild(MakeButton("Back", {100, 100, 400, 200}, Color::Hex(0x0000ff), "back"));
@@ -92,8 +92,8 @@ TEST_F(PointerInputTest, MovingToFrontChangesWhoGetsTheTap) {
 }
 
 TEST_F(PointerInputTest, AReleaseAwayFromThePressedElementIsNoClick) {
-    Frame([&] { Input().PushPointer(PointerPhase::Down, Pixels({300, 200})); });
-    Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels({900, 1500})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Down, ToPixels({300, 200})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Up, ToPixels({900, 1500})); });
     Tap({90, 90});  // outside both
     EXPECT_TRUE(clicks.empty());
 }
@@ -132,9 +132,9 @@ TEST_F(PointerInputTest, ADragInAScrollViewTakesThePressOverFromTheButtonInIt) {
 
     Tap({200, 750});
     EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
-    Frame([&] { Input().PushPointer(PointerPhase::Down, Pixels({200, 750})); });
-    Frame([&] { Input().PushPointer(PointerPhase::Move, Pixels({150, 750})); });
-    Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels({100, 750})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Down, ToPixels({200, 750})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Move, ToPixels({150, 750})); });
+    Frame([&] { Input().PushPointer(PointerPhase::Up, ToPixels({100, 750})); });
     EXPECT_EQ(clicks, (std::vector<std::string>{"item"}));
     EXPECT_FLOAT_EQ(content.GetComponent<RectTransform>()->AnchoredPosition.X, -100);
 }

@@ -7,14 +7,14 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class RenderCacheTest : public SdlFixture {
+class RenderCacheTest : public TestSupport::DisplayFixture {
   protected:
     // A cache at (200, 400) holding a grey ground, a blue square on it and a translucent red one half over
     // that, the red one cut by a mask to the blue square's right half.

@@ -2,18 +2,18 @@
 #include <cmath>
 
 #include "engine/sdl/scroll_view.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class ScrollViewTest : public SdlFixture {
+class ScrollViewTest : public TestSupport::DisplayFixture {
   protected:
     // A 1000 × 400 viewport over 3000 × 1000 content: it can move 2000 sideways and 600 down.
     void SetUp() override {
-        SdlFixture::SetUp();
+        DisplayFixture::SetUp();
         Object& canvas = AddCanvas();
         Object& view = canvas.AddChild(MakeImage("View", {40, 200, 1000, 400}, Color::Hex(0x202020)));
         scroll = &view.AddComponent<ScrollView>();
@@ -26,12 +26,12 @@ class ScrollViewTest : public SdlFixture {
 
     // A drag from `from` by `by` in `steps` frames, released at once.
     void Drag(Vector2 from, Vector2 by, int steps) {
-        Frame([&] { Input().PushPointer(PointerPhase::Down, Pixels(from)); });
+        Frame([&] { Input().PushPointer(PointerPhase::Down, ToPixels(from)); });
         for (int i = 1; i <= steps; ++i) {
             const Vector2 at = from + by * (static_cast<float>(i) / static_cast<float>(steps));
-            Frame([&] { Input().PushPointer(PointerPhase::Move, Pixels(at)); });
+            Frame([&] { Input().PushPointer(PointerPhase::Move, ToPixels(at)); });
         }
-        Frame([&] { Input().PushPointer(PointerPhase::Up, Pixels(from + by)); });
+        Frame([&] { Input().PushPointer(PointerPhase::Up, ToPixels(from + by)); });
     }
 
     ScrollView* scroll = nullptr;

@@ -5,14 +5,14 @@
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class SpriteCacheTest : public SdlFixture {
+class SpriteCacheTest : public TestSupport::DisplayFixture {
   protected:
     const std::string star = std::string(MAIVOR_SOURCE_DIR) + "/app/gallery_art/star.svg";
     const Texture* Draw(int pixels) { return display->Sprites().Get(star, pixels, pixels); }

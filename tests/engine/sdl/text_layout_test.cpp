@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/sdl/text_layout.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class TextLayoutTest : public SdlFixture {
+class TextLayoutTest : public TestSupport::DisplayFixture {
   protected:
     TextLayout Lay(const std::string& text, float boxWidth, bool wrap = true,
                    TextAnchor alignment = TextAnchor::UpperLeft) {

@@ -3,14 +3,14 @@
 // font and gets the body font whenever the display font cannot show all of it.
 #include "engine/sdl/text.h"
 
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class TextTest : public SdlFixture {
+class TextTest : public TestSupport::DisplayFixture {
   protected:
     // The left-most and right-most columns with a lit pixel on row y (canvas units), or {-1, -1}.
     std::pair<int, int> LitSpan(float y) {

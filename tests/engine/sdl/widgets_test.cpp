@@ -4,14 +4,14 @@
 
 #include "engine/sdl/text_input.h"
 #include "engine/sdl/toggle.h"
-#include "sdl_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace EngineSdlTest {
 namespace {
 
 using namespace Engine;
 
-class WidgetsTest : public SdlFixture {};
+class WidgetsTest : public TestSupport::DisplayFixture {};
 
 TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
     Object& canvas = AddCanvas();
