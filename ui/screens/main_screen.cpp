@@ -1,5 +1,7 @@
 #include "ui/screens/main_screen.h"
 
+#include <algorithm>
+
 #include "core/records/saved_game.h"
 #include "core/rules/assets/asset_database.h"
 #include "core/rules/card_color.h"
@@ -28,6 +30,11 @@ constexpr float LogoHeight = 256;
 constexpr float TaglineTop = 450;
 constexpr float ParadeOffset = 50;
 constexpr float ParadeHeight = 640;
+// A 16:9 display's height; the parade grows by half as much as the display is taller, to at most 1.12
+// times (its side characters still clear the display's edges).
+constexpr float ParadeReferenceHeight = 1920;
+constexpr float ParadeGrowth = 0.5f;
+constexpr float ParadeMaxScale = 1.12f;
 constexpr float StartBottom = 330;
 constexpr float HintBottom = 500;
 constexpr float MenuRowBottom = 150;
@@ -50,10 +57,27 @@ constexpr float TokenInset = 0.1f;
 constexpr float HintLowAlpha = 0.45f;
 constexpr float HintPeriod = 1.6f;
 
+// The parade grows with a display taller than the reference one (up to ParadeMaxScale), so a tall phone's
+// extra height goes to the characters rather than to empty bands around them. Pictures are drawn at their
+// scaled size, so they stay sharp.
+class GrowWithHeight : public Engine::Component {
+  protected:
+    void LateUpdate() override {
+        Engine::Object* parent = GetObject().Parent();
+        if (!parent) return;
+        const float height = Engine::RectTransform::Of(*parent).Size().Y;
+        const float scale =
+            std::clamp(1 + (height - ParadeReferenceHeight) / ParadeReferenceHeight * ParadeGrowth, 1.0f,
+                       ParadeMaxScale);
+        Engine::RectTransform::Of(GetObject()).Scale = {scale, scale};
+    }
+};
+
 void AddParade(Engine::Object& parent, const Theme& theme) {
     Engine::Object& parade = parent.AddChild(WindowRoot("Parade"));
     // Between the title and the buttons, in the middle of whatever height the display has.
     Place::Center(1080, ParadeHeight, 0, ParadeOffset).ApplyTo(Engine::RectTransform::Of(parade));
+    parade.AddComponent<GrowWithHeight>();
     // A soft spot of light for them to stand in.
     Engine::Object& glow = parade.AddChild(Picture(Art::Circle(), Place::Top(80, 860, 540)));
     glow.GetComponent<Engine::Image>()->SetTint(theme.Glass);
