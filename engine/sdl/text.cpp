@@ -9,6 +9,7 @@ namespace Engine {
 void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    ++_contentSerial;
     Invalidate();
 }
 
@@ -81,10 +82,9 @@ void Text::MeasurePreferred() {
     settings.RichText = _richText;
     settings.LineSpacing = _lineSpacing;
     settings.Family = FamilyCovering(_text, _family, display->Fonts());
-    TextLayout layout;
-    LayoutText(_text, settings, display->Fonts(), layout);
-    _preferredWidth = layout.Width;
-    _preferredHeight = layout.Height;
+    LayoutText(_text, settings, display->Fonts(), _measured);
+    _preferredWidth = _measured.Width;
+    _preferredHeight = _measured.Height;
     _preferredValid = true;
 }
 

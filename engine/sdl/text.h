@@ -20,6 +20,8 @@ class Text : public Graphic {
 
     const std::string& Content() const { return _text; }
     void SetText(std::string text);
+    // Changes whenever the content does: a cheap check for a text changed since it was last looked at.
+    std::uint64_t ContentSerial() const { return _contentSerial; }
 
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size);
@@ -53,6 +55,7 @@ class Text : public Graphic {
     void MeasurePreferred();
 
     std::string _text;
+    std::uint64_t _contentSerial = 1;
     float _fontSize = 40;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
@@ -62,6 +65,7 @@ class Text : public Graphic {
     FontFamily _usedFamily = FontFamily::Body;
 
     TextLayout _layout;
+    TextLayout _measured;  // the unwrapped layout of PreferredWidth(), kept so measuring allocates nothing
     bool _layoutValid = false;
     float _layoutWidth = -1;
     float _layoutHeight = -1;

@@ -21,9 +21,9 @@
 #include "ui/common/sound_controller.h"
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
+#include "ui/kit/fit_text.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
-#include "ui/widgets/fit_wrapped_text.h"
 #include "ui/widgets/lose_reason_display.h"
 #include "ui/widgets/spread_column.h"
 #include "ui/window_catalog.h"
@@ -191,7 +191,7 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     reason.SetWrap(true);
     // The longest reasons (and their translations) take more lines than the box has: the text shrinks
     // rather than running onto the score below.
-    reason.GetObject().AddComponent<FitWrappedText>(reason, reason.FontSize());
+    reason.GetObject().AddComponent<FitText>(reason, reason.FontSize(), FitText::Lines::Wrapped);
     layout.Add(reasonGroup);
 
     auto& score = group(StageTop + StageHeight);

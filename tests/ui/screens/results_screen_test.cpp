@@ -15,7 +15,7 @@
 #include "framework/localization/localization.h"
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
-#include "ui/widgets/fit_wrapped_text.h"
+#include "ui/kit/fit_text.h"
 
 namespace Maivor::UI::Testing {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(LevelFlowTest, TheLongestReasonInEveryLanguageStaysInsideItsBox) {
     ASSERT_TRUE(game.IsOver());
     ScreenManager::ShowScreen(ScreenType::Results);
     ASSERT_TRUE(StepUntilScreen(ScreenType::Results));
-    auto* fit = Find<FitWrappedText>(*Window(ScreenType::Results));
+    auto* fit = Find<FitText>(*Window(ScreenType::Results));
     ASSERT_NE(fit, nullptr);
     auto& reason = *fit->GetObject().GetComponent<Engine::Text>();
     const Engine::Vector2 box = Engine::RectTransform::Of(fit->GetObject()).Size();
@@ -76,7 +76,7 @@ TEST_F(LevelFlowTest, TheLongestReasonInEveryLanguageStaysInsideItsBox) {
         // Drawn at the display's scale: half a pixel per unit on this phone.
         const float pixelsPerUnit = static_cast<float>(DisplayWidth) / 1080;
         EXPECT_LE(reason.LayoutFor(box.X, box.Y, pixelsPerUnit).Height / pixelsPerUnit, box.Y);
-        EXPECT_GE(reason.FontSize(), fullSize * FitWrappedText::MinimumShare);
+        EXPECT_GE(reason.FontSize(), fullSize * fit->MinimumShare());
     }
     // A short reason is drawn at the full size again.
     reason.SetText("Out of time");
