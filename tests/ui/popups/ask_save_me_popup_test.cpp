@@ -37,6 +37,8 @@ TEST_P(AskSaveMeTimeLine, ShowsTheSecondsGivenBackOrLeavesTheLineOut) {
     EXPECT_EQ(Shows(popup, line), GetParam().Shown) << line;
     EXPECT_FALSE(Shows(popup, "+ 0<size=70%> s</size>"));
 
+    StepSeconds(0.5f);
+    Screenshot(std::string("ask_save_me_") + GetParam().Name);
     auto* lives = Find<ErrorDisplay>(popup);
     ASSERT_NE(lives, nullptr);
     EXPECT_TRUE(lives->GetObject().ActiveInHierarchy());
