@@ -98,12 +98,11 @@ class AssetDatabase {
         std::string Type;
         std::string File;
     };
-    // Looks names up as they come, without making a string of each.
+    // Looks names up as they come, without making a string of each. Not noexcept: the standard library
+    // then keeps each name's hash beside it, so a lookup compares hashes instead of hashing other names.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept {
-            return std::hash<std::string_view>{}(name);
-        }
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
     // Every asset made of type T, inline ones included, in the order they were made.

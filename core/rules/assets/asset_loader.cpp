@@ -267,8 +267,8 @@ const std::string& AssetLoader::FileOf(const std::string& name) const {
 // Named references can close a loop of conditions or chain them deeper than inline nesting may go; either
 // would make copying the trees into rules recurse without end. Such a child is a finding and is left out.
 void AssetLoader::CheckConditionNesting() {
-    std::map<const Conditions::Condition*, int>
-        heights;  // finished: the levels of their trees; -1 on the walk
+    // Finished conditions: the levels of their trees; -1 while on the walk.
+    std::map<const Conditions::Condition*, int> heights;
     for (Conditions::Condition* condition : _db.Made<Conditions::Condition>())
         CheckCondition(*condition, 1, heights);
 }
