@@ -1,5 +1,7 @@
 #include "engine/sdl/display.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -50,6 +52,7 @@ Base::Result<std::unique_ptr<Display>> Display::Open(const DisplaySettings& sett
     IMG_Init(IMG_INIT_PNG);
     display->_fonts = std::make_unique<FontLibrary>(display->_renderer);
     display->_sprites = std::make_unique<SpriteCache>(display->_renderer);
+    display->FitCachesToFrame();
     display->_frame = display->CreateFrameTexture();
     if (!*display->_frame) {
         return Base::Fail(std::string("Cannot create the frame texture: ") + SDL_GetError());
@@ -99,6 +102,13 @@ void Display::Resize(int width, int height) {
     _height = height;
     _frame = CreateFrameTexture();
     SDL_SetTextureBlendMode(_frame->Handle(), SDL_BLENDMODE_NONE);
+    FitCachesToFrame();
+}
+
+void Display::FitCachesToFrame() {
+    const std::size_t frameBytes = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4;
+    _sprites->SetByteLimit(std::max(MinimumCacheBytes, SpriteCacheFrames * frameBytes));
+    _fonts->SetByteLimit(std::max(MinimumCacheBytes, GlyphCacheFrames * frameBytes));
 }
 
 void Display::RenderFrame(Color background) {

@@ -62,6 +62,13 @@ class Display {
     FontLibrary& Fonts() { return *_fonts; }
     SpriteCache& Sprites() { return *_sprites; }
 
+    // The caches hold a few frames' worth of pixels: room for every picture and glyph of a screen and of
+    // the one it changes to, yet small enough that what the first rounds draw fills them, so memory
+    // stops growing early in a session instead of creeping up as new sizes and colours appear.
+    static constexpr std::size_t SpriteCacheFrames = 4;
+    static constexpr std::size_t GlyphCacheFrames = 3;
+    static constexpr std::size_t MinimumCacheBytes = std::size_t{1} << 20;
+
     // The insets of the screen's safe area in pixels (notch, rounded corners, system bars), which
     // canvases turn into their SafeArea(). SDL 2 reports none, so they are zero unless start-up or a test
     // sets them (a phone build from its platform's window insets).
@@ -74,6 +81,7 @@ class Display {
   private:
     Display() = default;
     SDL_Surface* ReadFrame();
+    void FitCachesToFrame();
 
     static inline Display* _current = nullptr;
     SDL_Window* _window = nullptr;

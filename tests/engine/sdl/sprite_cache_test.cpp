@@ -52,6 +52,17 @@ TEST_F(SpriteCacheTest, TheLeastRecentlyDrawnPicturesGoFirstAndThisFramesNever) 
     cache.SetByteLimit(SpriteCache::DefaultByteLimit);
 }
 
+// A long session must not grow with every new size and colour drawn: the display gives its caches a few
+// frames' worth of pixels, not a fixed budget far above what a screen draws.
+TEST_F(SpriteCacheTest, TheDisplaysCachesHoldAFewFramesWorthOfPixels) {
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(display->PixelWidth()) * display->PixelHeight() * 4;
+    EXPECT_EQ(display->Sprites().ByteLimit(), Display::SpriteCacheFrames * frameBytes);
+    EXPECT_EQ(display->Fonts().ByteLimit(), Display::GlyphCacheFrames * frameBytes);
+    EXPECT_LT(display->Sprites().ByteLimit(), SpriteCache::DefaultByteLimit);
+    EXPECT_LT(display->Fonts().ByteLimit(), FontLibrary::DefaultByteLimit);
+}
+
 TEST_F(SpriteCacheTest, AnImageWhosePictureWasReleasedIsDrawnAgainTheSame) {
     const Sprite sprite{star};
     Object& canvas = AddCanvas();
