@@ -23,10 +23,13 @@
 #include "core/rules/rule.h"
 #include "core/rules/table.h"
 #include "engine/runtime/random.h"
+#include "tests/support/rules_fixture.h"
 
 namespace Maivor::Core::GameTesting {
 
-using CellList = std::vector<std::pair<int, int>>;
+using CellList = Testing::Cells;
+// The cells, x-major, whose card the rule names.
+using Testing::NamedBy;
 
 struct GameWorld {
     CardColor Red, Green, Blue, Purple;
@@ -130,14 +133,6 @@ struct GameWorld {
     }
 };
 
-// The cells, x-major, whose card the rule names.
-inline CellList CellsOf(const Table& table, const Rule& rule) {
-    CellList cells;
-    for (const Card* card : table.Cards())
-        if (rule.IsSatisfying(card)) cells.emplace_back(card->X, card->Y);
-    return cells;
-}
-
 // The cells whose card no rule of the stage names: clicking one is a wrong act that changes no rule.
 inline CellList CellsOfNoRule(const Game& game) {
     CellList cells;
@@ -163,7 +158,7 @@ inline int SeedFor(const Game& game, int perRule = 1, int spare = 0) {
         Table::GenerateInto(*table, seed, data.Width, data.Height, data.Icons, data.SingleCardSets,
                             data.RandomReplacementChance, data.JumpChance);
         const bool enough = std::all_of(game.Rules.begin(), game.Rules.end(), [&](const auto& rule) {
-            return static_cast<int>(CellsOf(*table, *rule).size()) >= perRule;
+            return static_cast<int>(NamedBy(*table, *rule).size()) >= perRule;
         });
         if (!enough) continue;
         int unnamed = 0;
@@ -181,7 +176,7 @@ inline int SeedNaming(const Game& game, const Rule& rule) {
     for (int seed = 1; seed < 10000; ++seed) {
         auto table = Table::Generate(seed, data.Width, data.Height, data.Icons, data.SingleCardSets,
                                      data.RandomReplacementChance, data.JumpChance);
-        if (!CellsOf(*table, rule).empty()) return seed;
+        if (!NamedBy(*table, rule).empty()) return seed;
     }
     throw std::runtime_error("no seed names a card of " + rule.Name);
 }
@@ -200,7 +195,7 @@ inline void ClearCurrentRule(Game& game) {
         game.TryAct(rule.Action, 0, 0);
         return;
     }
-    for (const auto& [x, y] : CellsOf(*game.Table, rule)) game.TryAct(PlayerAction::Click, x, y);
+    for (const auto& [x, y] : NamedBy(*game.Table, rule)) game.TryAct(PlayerAction::Click, x, y);
 }
 
 // Clears rule after rule until the round is no longer played (won, or won the whole game).

@@ -53,7 +53,7 @@ TEST_F(Progression, AWonRoundEarnsTheLastTierWhoseThresholdItReaches) {
     for (const TierCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Errors) + " errors, " + std::to_string(c.Wasted) + " s");
         Game& game = InFirstRound(5);
-        const auto red = CellsOf(*game.Table, *game.CurrentRule()).front();
+        const auto red = NamedBy(*game.Table, *game.CurrentRule()).front();
         game.TryAct(PlayerAction::Click, red.first, red.second);  // starts the first round's clock
         game.Update(c.Wasted);
         MakeErrors(game, c.Errors);

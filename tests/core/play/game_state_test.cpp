@@ -76,7 +76,7 @@ TEST_F(GameState_, TimeRunningOutStopsAtExactlyZeroAndLosesTheRound) {
     // A lost round neither runs its clock nor takes acts.
     EXPECT_FALSE(game.Update(1));
     EXPECT_EQ(game.RoundTimeWasted, total + 2.25f);
-    const auto [x, y] = CellsOf(*game.Table, *game.CurrentRule()).front();
+    const auto [x, y] = NamedBy(*game.Table, *game.CurrentRule()).front();
     EXPECT_EQ(game.TryAct(PlayerAction::Click, x, y), GameActResult::NoAction);
     EXPECT_NE((*game.Table)(x, y), nullptr);
 }
@@ -92,13 +92,13 @@ TEST_F(GameState_, TheRulesOfTheStageAreAskedNewestFirstUntilTheRoundIsWon) {
     EXPECT_EQ(game.Rules[2]->Name, "ShakeBlue");
 
     // A card of an older rule is wrong while a newer rule is asked.
-    const auto red = CellsOf(*game.Table, *game.Rules[0]).front();
+    const auto red = NamedBy(*game.Table, *game.Rules[0]).front();
     EXPECT_EQ(game.TryAct(PlayerAction::Click, red.first, red.second), GameActResult::Fail);
     EXPECT_EQ(game.RoundErrorsMade, 1);
 
     const int scoreBefore = game.Score;
     EXPECT_EQ(game.TryAct(PlayerAction::Shake, 0, 0), GameActResult::Success);
-    EXPECT_TRUE(CellsOf(*game.Table, *game.Rules[2]).empty());
+    EXPECT_TRUE(NamedBy(*game.Table, *game.Rules[2]).empty());
     EXPECT_EQ(game.Score, scoreBefore + 2);  // once per act, however many cards went
     EXPECT_EQ(game.RuleIndex, 1);
     EXPECT_EQ(game.CurrentRule(), game.Rules[1].get());
@@ -120,7 +120,7 @@ TEST_F(GameState_, TheRulesOfTheStageAreAskedNewestFirstUntilTheRoundIsWon) {
 TEST_F(GameState_, ATableLeftWithoutNamedCardsIsWonAtTheNextActEvenAnIgnoredOne) {
     Game& game = _world.NewGame();
     StartRound(game);  // TapRed
-    for (const auto& [x, y] : CellsOf(*game.Table, *game.CurrentRule())) game.Table->SetCell(x, y, nullptr);
+    for (const auto& [x, y] : NamedBy(*game.Table, *game.CurrentRule())) game.Table->SetCell(x, y, nullptr);
     ASSERT_EQ(game.State, GameState::Playing);
     EXPECT_EQ(game.TryAct(PlayerAction::Shake, 0, 0), GameActResult::NoAction);
     EXPECT_EQ(game.State, GameState::WonRound);
@@ -165,7 +165,7 @@ TEST_P(WrongKindOfAct, IsIgnoredOrCountedAsTheTableJudges) {
     Game& game = _world.NewGame();
     game.NextRound();
     game.GenerateTable(SeedFor(game, 2, 1));
-    const CellList named = CellsOf(*game.Table, *game.CurrentRule());
+    const CellList named = NamedBy(*game.Table, *game.CurrentRule());
     ASSERT_GE(named.size(), 2u);  // the rule stays asked after one card goes
     const auto cell = act.Action != PlayerAction::Click ? std::pair{0, 0}
                       : act.OnNamedCard                 ? named.front()
@@ -202,7 +202,7 @@ TEST_F(GameState_, AFailedActThatTakesTheLastCardAtTheErrorLimitLosesTheRound) {
         _world.Config.Difficulities[0].MaxErrors = maxErrors;
         Game& game = _world.NewGame();
         StartRound(game);
-        CellList blue = CellsOf(*game.Table, *game.CurrentRule());
+        CellList blue = NamedBy(*game.Table, *game.CurrentRule());
         for (std::size_t i = 1; i < blue.size(); ++i)
             game.Table->SetCell(blue[i].first, blue[i].second, nullptr);
 
@@ -283,7 +283,7 @@ TEST_F(GameState_, SaveMeAfterTheLastCardWentOnAFailWinsTheRound) {
     _world.Config.Difficulities[0].MaxErrors = 1;
     Game& game = _world.NewGame();
     StartRound(game);
-    CellList blue = CellsOf(*game.Table, *game.CurrentRule());
+    CellList blue = NamedBy(*game.Table, *game.CurrentRule());
     for (std::size_t i = 1; i < blue.size(); ++i) game.Table->SetCell(blue[i].first, blue[i].second, nullptr);
     game.TryAct(PlayerAction::Click, blue[0].first, blue[0].second);
     ASSERT_EQ(game.State, GameState::LostByAction);
@@ -405,7 +405,7 @@ TEST_F(GameState_, ACorrectActScoresAndMarksItsTimeAndAClickRemembersItsCard) {
     Game& game = InSecondRound();  // TapRed, TapGreen; multiplier 2
     const int score = game.Score;
     game.Update(3);
-    const auto green = CellsOf(*game.Table, *game.CurrentRule()).front();
+    const auto green = NamedBy(*game.Table, *game.CurrentRule()).front();
     const Card card = *(*game.Table)(green.first, green.second);
     EXPECT_EQ(game.TryAct(PlayerAction::Click, green.first, green.second), GameActResult::Success);
     EXPECT_EQ(game.Score, score + 2);

@@ -214,7 +214,7 @@ TEST_F(GameStatisticsTest, RoundsOfARealGameAreReportedWithTheirTiersAndALostRou
     // Round 1, quick and without errors (its clock starts with the first act).
     game.NextRound();
     game.GenerateTable(SeedFor(game, 2));
-    const auto [x, y] = CellsOf(*game.Table, *game.CurrentRule()).front();
+    const auto [x, y] = NamedBy(*game.Table, *game.CurrentRule()).front();
     ASSERT_EQ(game.TryAct(PlayerAction::Click, x, y), GameActResult::Success);
     game.Update(0.5f);
     _time.Advance(30);
@@ -291,11 +291,11 @@ TEST_F(GameStatisticsTest, AGameOverTheTestAssetsIsRecordedRoundByRoundAndReadBa
         for (int seed = 1; seed < 200; ++seed) {
             game.GenerateTable(seed);
             const Rule& rule = *game.CurrentRule();
-            if (rule.Action != PlayerAction::Click || !CellsOf(*game.Table, rule).empty()) break;
+            if (rule.Action != PlayerAction::Click || !NamedBy(*game.Table, rule).empty()) break;
         }
         for (int act = 0; act < 300 && game.State == GameState::Playing; ++act) {
             const Rule& rule = *game.CurrentRule();
-            const CellList cells = CellsOf(*game.Table, rule);
+            const CellList cells = NamedBy(*game.Table, rule);
             if (round == 4 || (rule.Action == PlayerAction::Click && cells.empty())) {
                 game.Update(1000);  // runs out of time
                 break;

@@ -54,7 +54,7 @@ class GameScreenLook : public UiTesting::UiFixture, public ::testing::WithParamI
             game.NextRound();
             for (int seed = 1; seed < 200; ++seed) {
                 game.GenerateTable(seed);
-                if (!Core::GameTesting::CellsOf(*game.Table, *game.CurrentRule()).empty()) break;
+                if (!Core::GameTesting::NamedBy(*game.Table, *game.CurrentRule()).empty()) break;
             }
             if (game.Table->Width() == width && game.Table->Height() == height) return game;
             Core::GameTesting::WinRound(game);
@@ -81,7 +81,7 @@ TEST_P(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
     ASSERT_EQ(ScreenManager::CurrentScreen()->Screen, &screen);
 
     // One card taken away correctly, one wrong: a removal under way and a life burning.
-    const auto named = Core::GameTesting::CellsOf(*game.Table, *game.CurrentRule());
+    const auto named = Core::GameTesting::NamedBy(*game.Table, *game.CurrentRule());
     ASSERT_FALSE(named.empty());
     GameScreen::TryAct(Core::PlayerAction::Click, named[0].first, named[0].second);
     const auto wrong = Core::GameTesting::CellsOfNoRule(game);

@@ -164,7 +164,7 @@ class GameScreenTest : public UiTesting::UiFixture {
 
 TEST_F(GameScreenTest, ATapOnACellActsOnTheGameAndTheCellFollowsTheRemoval) {
     Show();
-    const auto red = Core::GameTesting::CellsOf(*game->Table, world.TapRed);
+    const auto red = Core::GameTesting::NamedBy(*game->Table, world.TapRed);
     ASSERT_GE(red.size(), 2u);
     Cell& cell = CellOf(red[0]);
     ASSERT_NE(cell.GetCard(), nullptr);
@@ -212,7 +212,7 @@ TEST_F(GameScreenTest, AWrongTapBurnsALifeAndFlashesRedANoActionFlashesNothing) 
 TEST_F(GameScreenTest, TheTimerWarningSoundsOnCrossingNotWhileBelowAndAgainAfterMoreTime) {
     Show();
     // The first round's clock starts with the first act.
-    const auto red = Core::GameTesting::CellsOf(*game->Table, world.TapRed);
+    const auto red = Core::GameTesting::NamedBy(*game->Table, world.TapRed);
     GameScreen::TryAct(PlayerAction::Click, red[0].first, red[0].second);
     const float warning = screen->GetSettings().WarningSoundTime;
     Engine::AudioSource& effects = sound->EffectSource();
@@ -342,7 +342,7 @@ TEST_F(GameScreenTest, BackFromPauseKeepsTheCellsANewRoundRebuildsThem) {
     EXPECT_EQ(screen->Grid()->SubscribedTable(), game->Table.get());
     EXPECT_EQ(screen->Grid()->Width(), game->Table->Width());
     // The new table's events reach the new cells.
-    const auto named = Core::GameTesting::CellsOf(*game->Table, *game->CurrentRule());
+    const auto named = Core::GameTesting::NamedBy(*game->Table, *game->CurrentRule());
     ASSERT_FALSE(named.empty());
     GameScreen::TryAct(PlayerAction::Click, named[0].first, named[0].second);
     EXPECT_TRUE(CellOf(named[0]).IsPlayingRemoval());
