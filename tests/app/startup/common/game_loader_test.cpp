@@ -7,30 +7,23 @@
 #include "app/startup/common/game_loader.h"
 #include "app/startup/common/loading_scene.h"
 #include "app/startup/common/scene_catalog.h"
-#include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
-#include "engine/sdl/display.h"
+#include "tests/support/display_fixture.h"
 
 namespace AppTest {
 namespace {
 
 using namespace Maivor::Common;
 
-class GameLoaderTest : public ::testing::Test {
+class GameLoaderTest : public TestSupport::DisplayFixture {
   protected:
     void SetUp() override {
-        Engine::Clock::Install(&_time);
-        Engine::DisplaySettings settings;
-        settings.Headless = true;
-        auto opened = Engine::Display::Open(settings);
-        ASSERT_TRUE(opened) << opened.Error();
-        _display = std::move(*opened);
-        _scene.SetFixedDeltaTime(1.0f / 30);
+        DisplayFixture::SetUp();
         ClearScenes();
     }
     void TearDown() override {
         ClearScenes();
-        Engine::Clock::Install(nullptr);
+        DisplayFixture::TearDown();
     }
 
     // A game scene of `steps` steps; each step notes the frame it ran in.
@@ -56,22 +49,22 @@ class GameLoaderTest : public ::testing::Test {
     };
 
     bool InRoot(const Engine::Object* object) const {
-        for (std::size_t i = 0; i < _scene.Root().ChildCount(); ++i)
-            if (&_scene.Root().Child(i) == object) return true;
+        for (std::size_t i = 0; i < scene->Root().ChildCount(); ++i)
+            if (&scene->Root().Child(i) == object) return true;
         return false;
     }
 
     // Runs frames until the loading scene has been replaced (at most `limit`), noting the bar after each
     // frame before the switch. The loading scene is freed at the end of the switch frame.
     std::vector<FrameRecord> RunLoad(int limit) {
-        Engine::Object& loading = _scene.Add(BuildLoadingScene());
+        Engine::Object& loading = scene->Add(BuildLoadingScene());
         _bar = loading.GetComponent<LoadingProgressBar>();
         auto* loader = loading.GetComponent<GameLoader>();
         std::vector<FrameRecord> records;
         for (_frame = 0; _frame < limit; ++_frame) {
-            _time.Advance(1.0f / 30);
-            _scene.Frame();
-            _display->RenderFrame();
+            time.Advance(FrameTime);
+            scene->Frame();
+            display->RenderFrame();
             if (_game) {
                 records.push_back({_barAtSwitch, -1, InRoot(&loading), true});
                 break;
@@ -82,9 +75,6 @@ class GameLoaderTest : public ::testing::Test {
         return records;
     }
 
-    Engine::ManualTimeSource _time;
-    std::unique_ptr<Engine::Display> _display;
-    Engine::Scene _scene;
     std::vector<int> _stepFrames;
     Engine::Object* _game = nullptr;
     LoadingProgressBar* _bar = nullptr;
@@ -114,8 +104,8 @@ TEST_F(GameLoaderTest, TheBarFillsStepByStepAndReachesTheLastProgressBeforeTheSw
     EXPECT_TRUE(records[4].GameIn);
     EXPECT_FALSE(records[4].LoadingAlive);
     EXPECT_FLOAT_EQ(records[4].Bar, records[3].Progress);
-    EXPECT_EQ(_scene.Root().ChildCount(), 1u);
-    EXPECT_EQ(&_scene.Root().Child(0), _game);
+    EXPECT_EQ(scene->Root().ChildCount(), 1u);
+    EXPECT_EQ(&scene->Root().Child(0), _game);
 }
 
 TEST_F(GameLoaderTest, AnUnknownGameSceneIsLoggedAndTheLoadingSceneStays) {

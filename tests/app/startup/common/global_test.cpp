@@ -8,8 +8,8 @@
 #include "app/startup/common/global.h"
 #include "engine/runtime/clock.h"
 #include "engine/sdl/app_loop.h"
-#include "engine/sdl/display.h"
 #include "engine/sdl/input.h"
+#include "tests/support/display_fixture.h"
 
 namespace AppTest {
 namespace {
@@ -27,31 +27,22 @@ class FirstFrameProbe : public Engine::Component {
     }
 };
 
-class BackgroundPauseTest : public ::testing::TestWithParam<bool> {
+class BackgroundPauseTest : public TestSupport::DisplayFixture, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
-        Engine::Clock::Install(&_time);
-        Engine::DisplaySettings settings;
-        settings.Headless = true;
-        auto opened = Engine::Display::Open(settings);
-        ASSERT_TRUE(opened) << opened.Error();
-        _display = std::move(*opened);
+        DisplayFixture::SetUp();
         g_foregroundSent = false;
     }
     void TearDown() override {
-        _display.reset();
         Engine::SetRunInBackground(false);
-        Engine::Clock::Install(nullptr);
+        DisplayFixture::TearDown();
     }
-
-    Engine::ManualTimeSource _time;
-    std::unique_ptr<Engine::Display> _display;
 };
 
 TEST_P(BackgroundPauseTest, FramesWaitForTheForegroundOnlyOutsideDevelopmentRuns) {
     const bool development = GetParam();
-    Engine::Scene scene;
-    Engine::Object& services = scene.Add(Engine::Object::Create("Game"));
+    Engine::Scene loopScene;
+    Engine::Object& services = loopScene.Add(Engine::Object::Create("Game"));
     services.AddComponent<Maivor::Common::Global>(development);
     EXPECT_EQ(Maivor::Common::Global::Instance(), services.GetComponent<Maivor::Common::Global>());
     auto& probe = services.AddComponent<FirstFrameProbe>();
@@ -67,7 +58,7 @@ TEST_P(BackgroundPauseTest, FramesWaitForTheForegroundOnlyOutsideDevelopmentRuns
     options.Headless = true;
     options.Frames = 3;
     options.FixedDeltaTime = 1.0f / 30;
-    const Base::Result<Engine::LoopStats> result = Engine::RunFrameLoop(scene, *_display, options);
+    const Base::Result<Engine::LoopStats> result = Engine::RunFrameLoop(loopScene, *display, options);
     foreground.join();
     ASSERT_TRUE(result) << result.Error();
 
