@@ -34,6 +34,7 @@ app/startup              | app app/script ui framework/network                  
 tools/cli                | core shared framework/engine_utility                              |
 tools/sounds             |                                                                   |
 bench                    | core shared engine/sdl app/startup ui                             | httplib
+fuzz                     | core server                                                       |
 tests/framework/common_analytics| framework/network                                                 |
 tests/framework/network  | server                                                            | httplib
 tests/engine/runtime     |                                                                   | httplib

@@ -5,13 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "framework/utility/binary_serializer.h"
-#include "framework/utility/json_serializer.h"
-#include "framework/utility/nrbf_reader.h"
+#include "framework/utility/json_node.h"
 #include "server/json_error_capture.h"
-#include "shared/aes_encryptor.h"
+#include "server/message_body.h"
 #include "shared/rpc_message_utility.h"
-#include "shared/utils.h"
 
 namespace Maivor::Server {
 
@@ -27,47 +24,6 @@ std::string Printable(std::string_view text) {
     for (const char c : text.substr(0, 80))
         shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
     return shown;
-}
-
-constexpr std::size_t MaxBinaryMessageBytes = 32 * 1024;
-
-// The message of a body, or why there is none. Any fault the JSON reader reports refuses the body:
-// the server never acts on a message it read only in part.
-std::optional<RpcMessage> ReadBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
-                                   std::size_t maxInflated, std::size_t maxValues, std::string* error) {
-    if (body.empty()) {
-        *error = std::string(Denovra::Utility::RpcMessageUtility::ZeroLengthError);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(body.begin(), body.end());
-    try {
-        Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
-        bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
-    } catch (const std::runtime_error& fault) {
-        *error = fault.what();
-        return std::nullopt;
-    }
-    // The binary reader builds a record per byte at worst and has no bound of its own, so its bodies
-    // stay small enough for the memory a message may hold.
-    const bool binary = Denovra::Utility::LooksLikeNrbf(bytes);
-    if (binary && bytes.size() > MaxBinaryMessageBytes) {
-        *error = "a binary message larger than " + std::to_string(MaxBinaryMessageBytes) + " bytes";
-        return std::nullopt;
-    }
-    Ostrane::Messages::RegisterWireTypes();
-    JsonErrorCapture capture;
-    Denovra::Utility::JsonResult<RpcMessage> read =
-        binary ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
-               : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
-    if (!capture.Errors().empty()) {
-        *error = capture.Errors().front();
-        return std::nullopt;
-    }
-    if (!read.Value) {
-        *error = read.Error.empty() ? "the body holds no message" : read.Error;
-        return std::nullopt;
-    }
-    return std::move(read.Value);
 }
 
 }  // namespace
@@ -156,7 +112,7 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
         // of its values, each value a node with room for its text.
         const InflightBudget::Hold hold = _budget.Take(
             3 * _limits.MaxInflatedBytes + _limits.MaxValues * 2 * sizeof(Denovra::Utility::JsonNode));
-        message = ReadBody(body, _keys, _limits.MaxInflatedBytes, _limits.MaxValues, &error);
+        message = ReadMessageBody(body, _keys, _limits.MaxInflatedBytes, _limits.MaxValues, &error);
     }
     if (!message) return refuse(400, error);
 

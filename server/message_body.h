@@ -1,0 +1,25 @@
+#pragma once
+// The message of one HTTP body: unscramble, inflate (bounded), then read it strictly as JSON or, for a
+// body in the binary object stream, as that. Every byte here comes from outside, so each fault is a
+// refusal with its reason, never a message read only in part.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "shared/rpc_message.h"
+#include "shared/wire_keys.h"
+
+namespace Maivor::Server {
+
+// The largest inflated binary-stream message read: that reader builds a record per byte at worst.
+inline constexpr std::size_t MaxBinaryMessageBytes = 32 * 1024;
+
+// The message, or none with *error telling why. JsonErrorCapture::Install must have run.
+std::optional<Ostrane::Messages::RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body,
+                                                             const Ostrane::WireKeys& keys,
+                                                             std::size_t maxInflated, std::size_t maxValues,
+                                                             std::string* error);
+
+}  // namespace Maivor::Server
