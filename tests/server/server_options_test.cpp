@@ -24,8 +24,9 @@ Base::Result<ServerOptions> Parse(std::vector<std::string> arguments) {
 TEST(ServerOptionsTest, ReadsTheOptionsOfEveryLayer) {
     const auto options = Parse({"--host", "0.0.0.0", "--port=0", "--data-dir", "/srv/boards", "--sync",
                                 "normal", "--threads", "8", "--max-score", "1000", "--message-rate", "0",
-                                "--pass-phrase", Phrase, "--scramble-key", Key});
+                                "--checkpoint-ms", "0", "--pass-phrase", Phrase, "--scramble-key", Key});
     ASSERT_TRUE(options) << options.Error();
+    EXPECT_EQ(options->CheckpointMillis, 0);
     EXPECT_EQ(options->Host, "0.0.0.0");
     EXPECT_EQ(options->Port, 0);
     EXPECT_EQ(options->Database, "/srv/boards/maivor-server.sqlite");
@@ -50,6 +51,7 @@ TEST(ServerOptionsTest, FaultsNameTheOption) {
         {{"--threads", "0"}, "--threads: must be a number from 1 to 1024, not '0'"},
         {{"--max-score=-1"}, "--max-score: must be a number of 0 or more, not '-1'"},
         {{"--sync", "fast"}, "--sync: must be full or normal, not 'fast'"},
+        {{"--checkpoint-ms", "-1"}, "--checkpoint-ms: must be a number from 0 to 3600000, not '-1'"},
         {{"--db"}, "--db: needs a file"},
         {{"--tls-cert", "/tmp/c.pem"}, "--tls-cert and --tls-key go together"},
         {{"--store", "http://x"}, "--store: "},
