@@ -9,6 +9,7 @@
 #include "engine/runtime/log.h"
 #include "engine/sdl/app_loop.h"
 #include "engine/sdl/button.h"
+#include "tests/support/temp_folder.h"
 
 namespace EngineSdlTest {
 namespace {
@@ -16,9 +17,8 @@ namespace {
 using namespace Engine;
 
 TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("maivor_gallery_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const TestSupport::TempFolder temp("gallery");
+    const auto folder = temp.Path() / "shots";  // made by the loop
     const std::string folderText = folder.string();
     const std::vector<std::string> arguments = {
         "--headless", "--frames",           "100", "--fixed-dt", "0.0333", "--screenshot-dir",
@@ -64,7 +64,6 @@ TEST(GalleryTest, RendersHeadlessAndSavesScreenshots) {
     ASSERT_EQ(shots.size(), 3u);  // frames 40 and 80, and one at exit
     EXPECT_EQ(shots.back().filename(), "frame_000100.png");
     for (const auto& shot : shots) EXPECT_GT(std::filesystem::file_size(shot), 20000u) << shot;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "shared/rpc_message_utility.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Ostrane;
 
@@ -13,18 +14,12 @@ namespace {
 
 class WireKeysTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("maivor-wire-keys-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name) << text;
         return folder / name;
     }
-    std::filesystem::path folder;
+    TestSupport::TempFolder _temp{"wire-keys"};
+    const std::filesystem::path& folder = _temp.Path();
 };
 
 // The keys a command line chooses, read through a table of the wire key options; operands are left in args.

@@ -14,6 +14,7 @@
 #include "engine/runtime/random.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "framework/utility/base64.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Maivor::Core;
 using Denovra::Utility::EncryptedPlayerPrefs;
@@ -24,10 +25,6 @@ namespace {
 class SavedGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        _folder =
-            fs::temp_directory_path() / ("maivor-saved-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_folder);
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok()) << settings.Error;
         ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, settings.Settings).Ok());
@@ -44,7 +41,6 @@ class SavedGameTest : public ::testing::Test {
         _scene.reset();
         Engine::Clock::Install(nullptr);
         EncryptedPlayerPrefs::Close();
-        fs::remove_all(_folder);
     }
 
     template <typename T>
@@ -113,7 +109,8 @@ class SavedGameTest : public ::testing::Test {
                std::to_string(game.TotalCorrectActions) + " " + std::string(ToString(game.State));
     }
 
-    fs::path _folder;
+    TestSupport::TempFolder _temp{"saved"};
+    const fs::path _folder = _temp.Path() / "prefs";  // made when the store opens
     std::unique_ptr<AssetDatabase> _db;
     Engine::ManualTimeSource _time;
     std::unique_ptr<Engine::Scene> _scene;

@@ -1,4 +1,5 @@
 #include "engine/runtime/share_dir.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,8 @@ namespace {
 
 class ShareDirTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("share_dir_test_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    TestSupport::TempFolder _temp{"share-dir"};
+    const fs::path& root = _temp.Path();
 };
 
 TEST_F(ShareDirTest, FindsTheShareFolderBesideOrAboveTheProgramsFolder) {

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/application.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace EngineSdlTest {
 namespace {
@@ -77,8 +78,8 @@ TEST_F(SdlFixture, AnExceptionOutsideAComponentEndsTheLoopAsAFailure) {
 }
 
 TEST_F(SdlFixture, AScreenshotThatCannotBeSavedFailsTheLoopAfterItsFrames) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "maivor_loop_unwritable";
-    std::filesystem::remove_all(folder);
+    const TestSupport::TempFolder temp("loop-unwritable");
+    const std::filesystem::path& folder = temp.Path();
     std::filesystem::create_directories(folder / "frame_000002.png");  // a folder where the picture goes
     Scene loopScene;
     auto& counter = loopScene.Add(Object::Create("Counter")).AddComponent<QuitAt>(0);
@@ -94,7 +95,6 @@ TEST_F(SdlFixture, AScreenshotThatCannotBeSavedFailsTheLoopAfterItsFrames) {
         << result.Error();
     EXPECT_EQ(counter.Updates, 4) << "the loop ran to its end";
     EXPECT_TRUE(std::filesystem::exists(folder / "frame_000004.png"));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

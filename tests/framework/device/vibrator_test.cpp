@@ -6,6 +6,7 @@
 
 #include "engine/runtime/scene.h"
 #include "framework/storage/encrypted_player_prefs.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Denovra::Utility;
 namespace fs = std::filesystem;
@@ -14,8 +15,6 @@ namespace {
 class VibratorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        _folder = fs::temp_directory_path() / ("maivor-vibrator-" + std::to_string(::getpid()));
-        fs::remove_all(_folder);
         Open();
         _config.VibrationLengths = {{VibrationType::SuccessfulCardClick, 0.05f},
                                     {VibrationType::Misclick, 0.2f}};
@@ -23,7 +22,6 @@ class VibratorTest : public ::testing::Test {
     void TearDown() override {
         Vibrator::Reset();
         EncryptedPlayerPrefs::Close();
-        fs::remove_all(_folder);
     }
     void Open() {
         const auto settings = ResolveStorageSettings(std::nullopt);
@@ -36,7 +34,8 @@ class VibratorTest : public ::testing::Test {
         _scene.Add(Engine::Object::Create("Vibrator")).AddComponent<Vibrator>(&_config);
     }
 
-    fs::path _folder;
+    TestSupport::TempFolder _temp{"vibrator"};
+    const fs::path _folder = _temp.Path() / "prefs";  // made when the store opens
     VibrationConfig _config;
     Engine::Scene _scene;
     std::vector<std::int64_t> _requests;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;
@@ -32,12 +33,8 @@ std::vector<Round> SimulatedRounds(const std::string& out) {
 
 class CliSave : public ::testing::Test {
   protected:
-    void SetUp() override {
-        _data = std::filesystem::temp_directory_path() / ("maivor-cli-save-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_data);
-    }
-    void TearDown() override { std::filesystem::remove_all(_data); }
-    std::filesystem::path _data;
+    TestSupport::TempFolder _temp{"cli-save"};
+    const std::filesystem::path _data = _temp.Path() / "data";  // made by the first command
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;
@@ -20,13 +21,11 @@ TEST(CliValidate, TestAssetsAreCleanAndSummarised) {
 }
 
 TEST(CliValidate, PrintsFindingsAndFailsOnErrors) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("maivor-validate-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TestSupport::TempFolder temp("validate");
+    const std::filesystem::path& folder = temp.Path();
     std::ofstream(folder / "icons.json")
         << R"([{"type": "CardIcon", "name": "Ghost", "Categories": ["Nope"]}])";
     const auto result = RunProgram({Cli, "validate", folder.string()});
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(result.Status, 1);
     const auto lines = Lines(result.Out);
     ASSERT_GE(lines.size(), 3u);
@@ -40,9 +39,8 @@ TEST(CliValidate, PrintsFindingsAndFailsOnErrors) {
 }
 
 TEST(CliValidate, ConditionTreesThatCannotBeBuiltAreFindingsNotCrashes) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("maivor-validate-trees-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TestSupport::TempFolder temp("validate-trees");
+    const std::filesystem::path& folder = temp.Path();
     std::string nested;
     for (int level = 0; level < 100000; ++level)
         nested += R"({"type": "NotCondition", "name": "Not)" + std::to_string(level) + R"(", "Condition": )";
@@ -53,7 +51,6 @@ TEST(CliValidate, ConditionTreesThatCannotBeBuiltAreFindingsNotCrashes) {
                {"type": "Rule", "name": "Deep", "Action": "Click", "SpecialConditions": [{"Condition": )"
         << nested << R"(}, {"Condition": "Both"}]}])";
     const auto result = RunProgram({Cli, "validate", folder.string()});
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(result.Status, 1) << result.Err;
     const auto lines = Lines(result.Out);
     ASSERT_GE(lines.size(), 4u) << result.Out;

@@ -10,6 +10,7 @@
 #include "core/rules/conditions/number_conditions.h"
 #include "core/rules/validation.h"
 #include "engine/runtime/log.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Maivor::Core;
 namespace fs = std::filesystem;
@@ -17,15 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 class AssetFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        _folder =
-            fs::temp_directory_path() / ("maivor-assets-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
-
     void Write(const std::string& file, const std::string& text) {
         fs::create_directories((_folder / file).parent_path());
         std::ofstream(_folder / file) << text;
@@ -43,7 +35,8 @@ class AssetFolder : public ::testing::Test {
         return texts;
     }
 
-    fs::path _folder;
+    TestSupport::TempFolder _temp{"assets"};
+    const fs::path& _folder = _temp.Path();
 };
 
 const char* Colors = R"([{"type": "CardColor", "name": "Red", "Color": "#FF0000"},

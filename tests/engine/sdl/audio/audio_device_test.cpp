@@ -12,6 +12,7 @@
 
 #include "engine/runtime/log.h"
 #include "engine/sdl/audio/audio_clip_library.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -60,13 +61,8 @@ bool WaitFor(Condition condition) {
 
 class AudioDeviceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("maivor_audio_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    TestSupport::TempFolder _temp{"audio"};
+    const fs::path& folder = _temp.Path();
 };
 
 TEST_F(AudioDeviceTest, DummyDriverPlaysAndTheAudioClockAdvances) {
