@@ -10,6 +10,9 @@
 namespace Engine {
 namespace {
 
+// Fills smaller than this many pixels are not worth a tile.
+constexpr float MinimumTiledFill = 1024;
+
 SDL_Color ToSdl(Color c) {
     return {c.R, c.G, c.B, c.A};
 }
@@ -76,6 +79,25 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
         const int height = static_cast<int>(std::lround(static_cast<float>(source.h) * amount));
         if (!_fillReversed) source.y = source.h - height;
         source.h = height;
+    }
+    if (!texture && color.A < 255 && destination.w * destination.h >= MinimumTiledFill) {
+        // Translucent: blended from solid tiles where the renderer makes them (the software one).
+        if (Display* display = Display::Current()) {
+            if (const Texture* tile = display->Sprites().Solid(color)) {
+                SDL_SetTextureAlphaMod(tile->Handle(), color.A);
+                const int tileWidth = tile->Width(), tileHeight = tile->Height();
+                const int right = static_cast<int>(destination.x + destination.w),
+                          bottom = static_cast<int>(destination.y + destination.h);
+                for (int y = static_cast<int>(destination.y); y < bottom; y += tileHeight)
+                    for (int x = static_cast<int>(destination.x); x < right; x += tileWidth) {
+                        const SDL_Rect piece{0, 0, std::min(tileWidth, right - x),
+                                             std::min(tileHeight, bottom - y)};
+                        const SDL_Rect at{x, y, piece.w, piece.h};
+                        SDL_RenderCopy(renderer, tile->Handle(), &piece, &at);
+                    }
+                return;
+            }
+        }
     }
     if (!texture) {
         SDL_SetRenderDrawColor(renderer, color.R, color.G, color.B, color.A);

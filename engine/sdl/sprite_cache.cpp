@@ -210,6 +210,27 @@ const Texture* SpriteCache::Drawn(const std::string& path, int width, int height
     return entry.Image.get();
 }
 
+const Texture* SpriteCache::Solid(Color tint) {
+    if (!_makesDrawnCopies) return nullptr;
+    // Kept with the pictures, under a name no picture file has.
+    static const std::string SolidTiles = "\x01solid";
+    const Key key{0, (static_cast<std::uint64_t>(tint.R) << 16 | tint.G << 8 | tint.B) + 1};
+    SizedTextures& sized = TexturesOf(SolidTiles);
+    if (auto found = sized.find(key); found != sized.end()) {
+        found->second.LastUse = ++_useClock;
+        return found->second.Image.get();
+    }
+    SDL_Surface* tile =
+        SDL_CreateRGBSurfaceWithFormat(0, SolidTileWidth, SolidTileHeight, 32, SDL_PIXELFORMAT_RGB888);
+    if (!tile) return nullptr;
+    SDL_FillRect(tile, nullptr, SDL_MapRGB(tile->format, tint.R, tint.G, tint.B));
+    MakeRoom(static_cast<std::size_t>(SolidTileWidth) * SolidTileHeight * 4);
+    Entry& entry = sized[key];
+    entry.IsCopy = true;
+    Store(entry, tile, false);
+    return entry.Image.get();
+}
+
 void SpriteCache::SetByteLimit(std::size_t bytes) {
     _byteLimit = bytes;
     MakeRoom(0);

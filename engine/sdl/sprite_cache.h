@@ -55,7 +55,13 @@ class SpriteCache {
     // read, or when this renderer makes no copies.
     const Texture* Drawn(const std::string& path, int width, int height, std::optional<Color> characterColor,
                          bool grayscale, int drawnWidth, int drawnHeight, Color tint);
-    // Whether Drawn() makes copies (the software renderer).
+    // A tile of solid colour (tint's, without its alpha) and no alpha channel, SolidTileWidth ×
+    // SolidTileHeight pixels: the software renderer blends it under an alpha several times faster than it
+    // fills a translucent rectangle. Null where no copies are made.
+    static constexpr int SolidTileWidth = 512;
+    static constexpr int SolidTileHeight = 128;
+    const Texture* Solid(Color tint);
+    // Whether Drawn() and Solid() make copies (the software renderer).
     bool MakesDrawnCopies() const { return _makesDrawnCopies; }
 
     // Rasterised pictures held now, drawn copies held now, and the bytes of both.
