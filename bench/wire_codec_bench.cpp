@@ -64,11 +64,13 @@ void Decode(benchmark::State& state, const RpcMessage& message) {
     const auto body = RpcMessageUtility::Serialize(message, Keys);
     for (auto _ : state) {
         auto read = RpcMessageUtility::Deserialize(body, Keys);
-        if (!read.Message) state.SkipWithError("the body did not decode");
+        if (!read || !*read) {
+            state.SkipWithError("the body did not decode");
+            break;
+        }
         // The receiver converts the results, as the client does.
-        for (const auto& response : read.Message->RpcResponses)
-            benchmark::DoNotOptimize(&response.Result->Arg());
-        for (const auto& call : read.Message->RpcCalls)
+        for (const auto& response : (*read)->RpcResponses) benchmark::DoNotOptimize(&response.Result->Arg());
+        for (const auto& call : (*read)->RpcCalls)
             for (const auto& arg : call.Args) benchmark::DoNotOptimize(&arg.Arg());
     }
     state.counters["body_bytes"] = static_cast<double>(body.size());

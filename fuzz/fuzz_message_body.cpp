@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[0] != 1) body = Ostrane::Utils::CompressGzip(body);
         Ostrane::AesEncryptor::EncryptBytesCS(body, Keys.PassPhrase, Keys.ScrambleKey);
     }
-    std::string error;
-    const auto message = Maivor::Server::ReadMessageBody(body, Keys, MaxInflated, MaxValues, &error);
+    const auto message = Maivor::Server::ReadMessageBody(body, Keys, MaxInflated, MaxValues);
     if (!message) return 0;
     const Maivor::Server::FunctionLimits limits;
     for (const auto& call : message->RpcCalls) {

@@ -18,42 +18,30 @@ using Ostrane::Messages::RpcMessage;
 
 // Any fault the JSON reader reports refuses the body: the server never acts on a message it read only
 // in part.
-std::optional<RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
-                                          std::size_t maxInflated, std::size_t maxValues,
-                                          std::string* error) {
-    if (body.empty()) {
-        *error = std::string(Denovra::Utility::RpcMessageUtility::ZeroLengthError);
-        return std::nullopt;
-    }
+Base::Result<RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
+                                         std::size_t maxInflated, std::size_t maxValues) {
+    if (body.empty()) return Base::Fail(std::string(Denovra::Utility::RpcMessageUtility::ZeroLengthError));
     std::vector<std::uint8_t> bytes(body.begin(), body.end());
     try {
         Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
         bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
     } catch (const std::runtime_error& fault) {
-        *error = fault.what();
-        return std::nullopt;
+        return Base::Fail(fault.what());
     }
     // The binary reader has no bound of its own, so its bodies stay small enough for the memory a
     // message may hold.
     const bool binary = Denovra::Utility::LooksLikeNrbf(bytes);
-    if (binary && bytes.size() > MaxBinaryMessageBytes) {
-        *error = "a binary message larger than " + std::to_string(MaxBinaryMessageBytes) + " bytes";
-        return std::nullopt;
-    }
+    if (binary && bytes.size() > MaxBinaryMessageBytes)
+        return Base::Fail("a binary message larger than " + std::to_string(MaxBinaryMessageBytes) + " bytes");
     Ostrane::Messages::RegisterWireTypes();
     JsonErrorCapture capture;
-    Denovra::Utility::JsonResult<RpcMessage> read =
+    Base::Result<std::optional<RpcMessage>> read =
         binary ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
                : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
-    if (!capture.Errors().empty()) {
-        *error = capture.Errors().front();
-        return std::nullopt;
-    }
-    if (!read.Value) {
-        *error = read.Error.empty() ? "the body holds no message" : read.Error;
-        return std::nullopt;
-    }
-    return std::move(read.Value);
+    if (!capture.Errors().empty()) return Base::Fail(capture.Errors().front());
+    if (!read) return Base::Fail(read.Error());
+    if (!*read) return Base::Fail("the body holds no message");
+    return std::move(**read);
 }
 
 }  // namespace Maivor::Server

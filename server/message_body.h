@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
 #include "shared/rpc_message.h"
 #include "shared/wire_keys.h"
 
@@ -16,10 +17,9 @@ namespace Maivor::Server {
 // The largest inflated binary-stream message read: that reader builds a record per byte at worst.
 inline constexpr std::size_t MaxBinaryMessageBytes = 32 * 1024;
 
-// The message, or none with *error telling why. JsonErrorCapture::Install must have run.
-std::optional<Ostrane::Messages::RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body,
-                                                             const Ostrane::WireKeys& keys,
-                                                             std::size_t maxInflated, std::size_t maxValues,
-                                                             std::string* error);
+// The message, or why there is none. JsonErrorCapture::Install must have run.
+Base::Result<Ostrane::Messages::RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body,
+                                                            const Ostrane::WireKeys& keys,
+                                                            std::size_t maxInflated, std::size_t maxValues);
 
 }  // namespace Maivor::Server

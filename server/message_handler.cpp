@@ -105,16 +105,15 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
     *summary = "(" + std::to_string(body.size()) + " bytes)";
     if (body.size() > _limits.MaxBodyBytes) return refuse(413, "the body is larger than the limit");
 
-    std::string error;
-    std::optional<RpcMessage> message;
+    Base::Result<RpcMessage> message = Base::Fail("the body was not read");
     {
         // The worst case of one message: the inflated text twice over (UTF-16, then UTF-8) and the tree
         // of its values, each value a node with room for its text.
         const InflightBudget::Hold hold = _budget.Take(
             3 * _limits.MaxInflatedBytes + _limits.MaxValues * 2 * sizeof(Denovra::Utility::JsonNode));
-        message = ReadMessageBody(body, _keys, _limits.MaxInflatedBytes, _limits.MaxValues, &error);
+        message = ReadMessageBody(body, _keys, _limits.MaxInflatedBytes, _limits.MaxValues);
     }
-    if (!message) return refuse(400, error);
+    if (!message) return refuse(400, message.Error());
 
     *summary = "(" + std::to_string(message->RpcCalls.size()) + " calls";
     for (std::size_t i = 0; i < message->RpcCalls.size() && i < 10; ++i)

@@ -61,16 +61,18 @@ std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message
     return body;
 }
 
-RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData) {
+Base::Result<std::optional<RpcMessage>> RpcMessageUtility::Deserialize(
+    std::span<const std::uint8_t> encData) {
     return Deserialize(encData, Keys());
 }
 
-RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData,
-                                               const Ostrane::WireKeys& keys, std::size_t maxInflated) {
-    RpcDecodeResult result;
+Base::Result<std::optional<RpcMessage>> RpcMessageUtility::Deserialize(std::span<const std::uint8_t> encData,
+                                                                       const Ostrane::WireKeys& keys,
+                                                                       std::size_t maxInflated) {
+    const std::optional<RpcMessage> logged;  // no message, the reason already logged
     if (encData.empty()) {
         LogError(ZeroLengthError);
-        return result;
+        return logged;
     }
     Ostrane::Messages::RegisterWireTypes();
     std::vector<std::uint8_t> bytes(encData.begin(), encData.end());
@@ -78,18 +80,14 @@ RpcDecodeResult RpcMessageUtility::Deserialize(std::span<const std::uint8_t> enc
         Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
     } catch (const Ostrane::CipherError& error) {
         LogError(error.what());
-        return result;
+        return logged;
     }
     try {
         bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
     } catch (const Ostrane::GzipError& error) {
-        result.Error = error.what();
-        return result;
+        return Base::Fail(error.what());
     }
-    JsonResult<RpcMessage> read = Serializer::DeserializeBytes<RpcMessage>(bytes);
-    result.Message = std::move(read.Value);
-    result.Error = std::move(read.Error);
-    return result;
+    return Serializer::DeserializeBytes<RpcMessage>(bytes);
 }
 
 }  // namespace Denovra::Utility

@@ -11,20 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "shared/rpc_message.h"
 #include "shared/wire_keys.h"
 
 namespace Denovra::Utility {
-
-struct RpcDecodeResult {
-    // None when the bytes could not be read (the reason is logged, or in Error).
-    std::optional<Ostrane::Messages::RpcMessage> Message;
-    // An error that reaches the caller (the body is not gzip, the binary stream is broken); empty when
-    // there is none or when it has been logged already (zero length, cipher errors, JSON faults).
-    std::string Error;
-    std::string InnerError;
-    bool Failed() const { return !Error.empty(); }
-};
 
 class RpcMessageUtility {
   public:
@@ -41,10 +32,15 @@ class RpcMessageUtility {
     static std::vector<std::uint8_t> Serialize(const Ostrane::Messages::RpcMessage& message,
                                                const Ostrane::WireKeys& keys);
 
-    static RpcDecodeResult Deserialize(std::span<const std::uint8_t> encData);
-    // maxInflated bounds the inflated body: a larger one is an Error and is not inflated further.
-    static RpcDecodeResult Deserialize(std::span<const std::uint8_t> encData, const Ostrane::WireKeys& keys,
-                                       std::size_t maxInflated = Unlimited);
+    // The message, or none when the bytes could not be read and the reason has been logged already (zero
+    // length, cipher errors, JSON faults). Fails with the errors that reach the caller (the body is not
+    // gzip, the binary stream is broken).
+    static Base::Result<std::optional<Ostrane::Messages::RpcMessage>> Deserialize(
+        std::span<const std::uint8_t> encData);
+    // maxInflated bounds the inflated body: a larger one fails and is not inflated further.
+    static Base::Result<std::optional<Ostrane::Messages::RpcMessage>> Deserialize(
+        std::span<const std::uint8_t> encData, const Ostrane::WireKeys& keys,
+        std::size_t maxInflated = Unlimited);
 
     // Where LogError's lines go: the program's log as an error; an empty sink puts back standard error.
     using ErrorSink = std::function<void(std::string_view error)>;

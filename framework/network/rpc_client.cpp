@@ -189,15 +189,14 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, OutcomeAction 
         const Base::Result<Engine::HttpResponse>& response = request.Response();
         if (response && !response->Body.empty()) {
             try {
-                RpcDecodeResult decoded = RpcMessageUtility::Deserialize(
+                Base::Result<std::optional<RpcMessage>> decoded = RpcMessageUtility::Deserialize(
                     response->Body, RpcMessageUtility::Keys(), MaxInflatedAnswer);
-                if (decoded.Failed())
-                    Engine::Log::Error("ServerController.SendMessageCoroutine(): " + decoded.Error + " " +
-                                       decoded.InnerError);
-                else if (!decoded.Message)
+                if (!decoded)
+                    Engine::Log::Error("ServerController.SendMessageCoroutine(): " + decoded.Error() + " ");
+                else if (!*decoded)
                     Engine::Log::Error("ServerController.SendMessageCoroutine(): receivedMessage == null");
                 else
-                    answer = std::move(decoded.Message);
+                    answer = std::move(*decoded);
             } catch (const std::exception& error) {
                 Engine::Log::Error(std::string("ServerController.SendMessageCoroutine(): ") + error.what() +
                                    " ");

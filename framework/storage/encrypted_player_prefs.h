@@ -63,12 +63,12 @@ class EncryptedPlayerPrefs {
         const Base::Result<std::optional<std::string>> text = ReadText(key);
         if (!text) return {EmptyValue<T>(), text.Error()};
         if (!*text || (*text)->empty()) return {EmptyValue<T>(), {}};
-        JsonResult<T> read = JsonSerializer::Instance().DeserializeText<T>(**text);
-        if (read.Failed()) return {EmptyValue<T>(), std::move(read.Error)};
+        Base::Result<std::optional<T>> read = JsonSerializer::Instance().DeserializeText<T>(**text);
+        if (!read) return {EmptyValue<T>(), read.Error()};
         if constexpr (JsonIsValueType<T>())
-            return {read.Value ? std::move(*read.Value) : T{}, {}};
+            return {*read ? std::move(**read) : T{}, {}};
         else
-            return {std::move(read.Value), {}};
+            return {std::move(*read), {}};
     }
 
     // `defaultValue` when the key has no entry; otherwise the same as GetObject(key). An entry that

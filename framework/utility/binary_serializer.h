@@ -21,23 +21,24 @@ class BinarySerializer {
     // Values that T does not read are checked but not built (ReadNrbf with T's shape); stats, when
     // given, tells what was built.
     template <class T>
-    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data, JsonReadStats* stats = nullptr) const {
+    Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data,
+                                                    JsonReadStats* stats = nullptr) const {
         std::string fault;
         const std::optional<NrbfNode> root = ReadNrbf(data, JsonShapeOf<T>(), &fault, stats);
-        if (!root) return {std::nullopt, "The binary object stream cannot be read: " + fault};
+        if (!root) return Base::Fail("The binary object stream cannot be read: " + fault);
         const JsonNode node = NrbfToJsonNode(*root);
         if (node.Type == JsonNode::Kind::Null) return JsonSerializer::EmptyValue<T>();
         const std::string& expected = JsonTypeNameOf<T>();
         if (node.Type == JsonNode::Kind::Object) {
             const JsonNode* type = node.Find("$type");
             if (type != nullptr && type->Text != expected)
-                return {std::nullopt, "Invalid cast: the binary object stream holds '" + type->Text +
-                                          "', not '" + expected + "'."};
+                return Base::Fail("Invalid cast: the binary object stream holds '" + type->Text + "', not '" +
+                                  expected + "'.");
         }
-        JsonResult<T> result = JsonSerializer::Instance().DeserializeNode<T>(node);
-        if (!result.Value && result.Error.empty())
-            result.Error =
-                "Invalid cast: the binary object stream's object cannot be read as '" + expected + "'.";
+        Base::Result<std::optional<T>> result = JsonSerializer::Instance().DeserializeNode<T>(node);
+        if (result && !*result)
+            return Base::Fail("Invalid cast: the binary object stream's object cannot be read as '" +
+                              expected + "'.");
         return result;
     }
 };

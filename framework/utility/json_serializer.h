@@ -7,7 +7,9 @@
 // Reading never throws. Each fault is logged through JsonErrorHandler and reading goes on: a faulty
 // member keeps its default, a faulty list element is left out, a text that cannot be read gives no
 // value. Where T is held by value (numbers, booleans, enumerations, dates, time spans, value records),
-// getting no value is itself an error that the caller must handle: JsonResult::Error tells it.
+// getting no value is itself an error that the caller must handle. So a reading gives a Result: the value,
+// or none when the text held null or nothing could be read (the fault was logged); it fails only when T
+// is held by value and no value came out.
 //
 // Its operations are templates over T, which cannot be virtual, so JsonSerializer is a plain class with one
 // shared instance rather than an interface.
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "framework/utility/json_codec.h"
 #include "framework/utility/json_node.h"
 #include "framework/utility/json_shape.h"
@@ -27,14 +30,6 @@
 #include "framework/utility/utf16.h"
 
 namespace Denovra::Utility {
-
-template <class T>
-struct JsonResult {
-    std::optional<T> Value;  // none: the text held null, or nothing could be read (the fault was logged)
-    std::string Error;       // set only when T is held by value and no value came out
-
-    bool Failed() const { return !Error.empty(); }
-};
 
 class JsonSerializer {
   public:
@@ -67,8 +62,9 @@ class JsonSerializer {
     // does not have are read through and left out (JsonShape), so they cost no memory; stats, when
     // given, tells what was built.
     template <class T>
-    JsonResult<T> DeserializeText(std::string_view text, std::size_t maxValues = static_cast<std::size_t>(-1),
-                                  JsonReadStats* stats = nullptr) const {
+    Base::Result<std::optional<T>> DeserializeText(std::string_view text,
+                                                   std::size_t maxValues = static_cast<std::size_t>(-1),
+                                                   JsonReadStats* stats = nullptr) const {
         std::string fault;
         const std::optional<JsonNode> root = ParseJson(text, JsonShapeOf<T>(), &fault, maxValues, stats);
         if (!root) {
@@ -79,41 +75,41 @@ class JsonSerializer {
     }
 
     template <class T>
-    JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data,
-                                   std::size_t maxValues = static_cast<std::size_t>(-1),
-                                   JsonReadStats* stats = nullptr) const {
+    Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data,
+                                                    std::size_t maxValues = static_cast<std::size_t>(-1),
+                                                    JsonReadStats* stats = nullptr) const {
         return DeserializeText<T>(Utf16LeToUtf8(data), maxValues, stats);
     }
 
     // Reads T from a tree that another reader built (the binary object stream's), with the same rules.
     template <class T>
-    JsonResult<T> DeserializeNode(const JsonNode& root, std::string_view text = {}) const {
+    Base::Result<std::optional<T>> DeserializeNode(const JsonNode& root, std::string_view text = {}) const {
         JsonReadContext context(text, &JsonErrorHandler);
         if (root.Type == JsonNode::Kind::Null) {
-            if (!JsonIsValueType<T>()) return {};
+            if (!JsonIsValueType<T>()) return std::optional<T>();
             context.Error(root,
                           "Error converting value {null} to type '" + JsonTypeName<T>::FullName() + "'.");
             return NoValue<T>(context.FirstError());
         }
         T value{};
         if (!JsonCodec<T>::Read(root, value, context)) return NoValue<T>(context.FirstError());
-        return {std::move(value), {}};
+        return std::optional<T>(std::move(value));
     }
 
     // What "nothing" is for T: none for records, lists and texts; T{} (0, false, ...) for by-value types.
     template <class T>
-    static JsonResult<T> EmptyValue() {
+    static Base::Result<std::optional<T>> EmptyValue() {
         if constexpr (JsonIsValueType<T>())
-            return {T{}, {}};
+            return std::optional<T>(T{});
         else
-            return {};
+            return std::optional<T>();
     }
 
   private:
     template <class T>
-    static JsonResult<T> NoValue(const std::string& fault) {
-        if (!JsonIsValueType<T>()) return {};
-        return {std::nullopt, "No value of type " + JsonTypeName<T>::FullName() + " could be read: " + fault};
+    static Base::Result<std::optional<T>> NoValue(const std::string& fault) {
+        if (!JsonIsValueType<T>()) return std::optional<T>();
+        return Base::Fail("No value of type " + JsonTypeName<T>::FullName() + " could be read: " + fault);
     }
 };
 

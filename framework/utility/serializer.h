@@ -24,10 +24,10 @@ class Serializer {
     // reader marks its faults handled, so without the header test the fallback could never be reached
     // for records.)
     template <class T>
-    static JsonResult<T> DeserializeBytes(std::span<const std::uint8_t> data) {
+    static Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data) {
         if (data.size() < 2) return JsonSerializer::EmptyValue<T>();
-        JsonResult<T> json = JsonSerializer::Instance().DeserializeBytes<T>(data);
-        if (json.Value || !LooksLikeNrbf(data)) return json;
+        Base::Result<std::optional<T>> json = JsonSerializer::Instance().DeserializeBytes<T>(data);
+        if ((json && *json) || !LooksLikeNrbf(data)) return json;
         return BinarySerializer().DeserializeBytes<T>(data);
     }
 };

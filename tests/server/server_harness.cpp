@@ -134,7 +134,7 @@ Exchange Client::SendBody(const std::vector<std::uint8_t>& body, const std::stri
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(response->body.data());
         auto read = Denovra::Utility::RpcMessageUtility::Deserialize(std::span(bytes, response->body.size()),
                                                                      WireFixture::TestKeys);
-        exchange.Answer = std::move(read.Message);
+        if (read) exchange.Answer = std::move(*read);
     }
     return exchange;
 }

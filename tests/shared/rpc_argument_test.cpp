@@ -19,8 +19,8 @@ namespace {
 RpcArgument Read(std::string_view json) {
     RegisterWireTypes();
     const auto read = Denovra::Utility::JsonSerializer::Instance().DeserializeText<RpcArgument>(json);
-    EXPECT_TRUE(read.Value) << json;
-    return read.Value.value_or(RpcArgument());
+    EXPECT_TRUE(read.ValueOr({})) << json;
+    return read.ValueOr({}).value_or(RpcArgument());
 }
 
 TEST(RpcArgumentTest, TypeNamesResolveToTheExchangedTypesOnly) {

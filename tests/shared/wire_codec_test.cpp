@@ -125,17 +125,17 @@ TEST_F(WireCodecTest, OurBodiesReadBackEqual) {
     EXPECT_EQ(Utils::DecompressGzip(gzip), WireFixture::Utf16(ClientMessageText));
 
     const auto read = RpcMessageUtility::Deserialize(body, WireFixture::TestKeys);
-    ASSERT_TRUE(read.Message) << read.Error;
-    EXPECT_EQ(Compact(*read.Message), ClientMessageText);
-    EXPECT_TRUE(read.Message->CurrentTimeUtc.IsIdentical(message.CurrentTimeUtc));
+    ASSERT_TRUE(read.ValueOr({})) << read.Error();
+    EXPECT_EQ(Compact(**read), ClientMessageText);
+    EXPECT_TRUE((*read)->CurrentTimeUtc.IsIdentical(message.CurrentTimeUtc));
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WireCodecTest, HandBuiltBodiesDecode) {
     const auto read =
         RpcMessageUtility::Deserialize(WireFixture::Body(ClientMessageText), WireFixture::TestKeys);
-    ASSERT_TRUE(read.Message) << read.Error;
-    const RpcMessage& m = *read.Message;
+    ASSERT_TRUE(read.ValueOr({})) << read.Error();
+    const RpcMessage& m = **read;
     EXPECT_EQ(m.DeviceId, "device-é中");
     EXPECT_EQ(m.DevicePlatform, RpcMessage::Platform::Android);
     ASSERT_EQ(m.RpcCalls.size(), 3u);
@@ -147,8 +147,8 @@ TEST_F(WireCodecTest, HandBuiltBodiesDecode) {
 
     const auto answer =
         RpcMessageUtility::Deserialize(WireFixture::Body(ServerAnswerText), WireFixture::TestKeys);
-    ASSERT_TRUE(answer.Message) << answer.Error;
-    const auto& responses = answer.Message->RpcResponses;
+    ASSERT_TRUE(answer.ValueOr({})) << answer.Error();
+    const auto& responses = (*answer)->RpcResponses;
     ASSERT_EQ(responses.size(), 4u);
     const auto* rows = responses[0].Result->Arg().Get<Array<LeaderboardPlayerData>>();
     ASSERT_NE(rows, nullptr);
@@ -158,7 +158,7 @@ TEST_F(WireCodecTest, HandBuiltBodiesDecode) {
     ASSERT_TRUE(responses[2].Result->Arg().Is<std::int32_t>());
     EXPECT_EQ(*responses[2].Result->Arg().Get<std::int32_t>(), 7);
     EXPECT_TRUE(responses[3].Result->Arg().IsNull());
-    EXPECT_TRUE(answer.Message->CurrentTimeUtc.IsIdentical(DateTime(2022, 5, 6, 7, 8, 9, DateTimeKind::Utc)));
+    EXPECT_TRUE((*answer)->CurrentTimeUtc.IsIdentical(DateTime(2022, 5, 6, 7, 8, 9, DateTimeKind::Utc)));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -169,8 +169,8 @@ TEST_F(WireCodecTest, TheReferenceBinaryStreamDecodes) {
     ASSERT_FALSE(stream.empty());
     const auto body = WireFixture::Scramble(WireFixture::Gzip(stream), WireFixture::TestKeys);
     const auto read = RpcMessageUtility::Deserialize(body, WireFixture::TestKeys);
-    ASSERT_TRUE(read.Message) << read.Error;
-    const RpcMessage& m = *read.Message;
+    ASSERT_TRUE(read.ValueOr({})) << read.Error();
+    const RpcMessage& m = **read;
     EXPECT_EQ(m.GoogleId, "g-42");
     EXPECT_EQ(m.DeviceId, "device-é中");
     ASSERT_EQ(m.RpcCalls.size(), 3u);
@@ -188,16 +188,16 @@ TEST_F(WireCodecTest, TheReferenceBinaryStreamDecodes) {
 TEST_F(WireCodecTest, BodiesThatCannotBeRead) {
     // Zero length: logged, none, and nothing else is tried.
     auto read = RpcMessageUtility::Deserialize(std::vector<std::uint8_t>{}, WireFixture::TestKeys);
-    EXPECT_FALSE(read.Message);
-    EXPECT_FALSE(read.Failed());
+    EXPECT_FALSE(read.ValueOr({}));
+    EXPECT_TRUE(read.Ok());
     EXPECT_EQ(errors, std::vector<std::string>{"Trying to deserialize message with zero length"});
     errors.clear();
 
     // A cipher error (no scrambling key): logged with its text, none.
     read = RpcMessageUtility::Deserialize(WireFixture::Body(ClientMessageText),
                                           {WireFixture::TestKeys.PassPhrase, ""});
-    EXPECT_FALSE(read.Message);
-    EXPECT_FALSE(read.Failed());
+    EXPECT_FALSE(read.ValueOr({}));
+    EXPECT_TRUE(read.Ok());
     EXPECT_EQ(errors, std::vector<std::string>{"The scrambling key is not set."});
     errors.clear();
     EXPECT_TRUE(
@@ -214,14 +214,14 @@ TEST_F(WireCodecTest, BodiesThatCannotBeRead) {
          {std::pair{WireFixture::Body(ClientMessageText), otherKeys}, std::pair{cut, WireFixture::TestKeys},
           std::pair{std::vector<std::uint8_t>{1, 2, 3}, WireFixture::TestKeys}}) {
         read = RpcMessageUtility::Deserialize(body, keys);
-        EXPECT_FALSE(read.Message);
-        EXPECT_TRUE(read.Failed());
+        EXPECT_FALSE(read.ValueOr({}));
+        EXPECT_FALSE(read.Ok());
     }
     EXPECT_TRUE(errors.empty());
 
     // JSON that is not a message: logged by the JSON reader, none.
     read = RpcMessageUtility::Deserialize(WireFixture::Body("this is not json"), WireFixture::TestKeys);
-    EXPECT_FALSE(read.Message);
+    EXPECT_FALSE(read.ValueOr({}));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Json error in RpcMessageUtility: ", 0), 0u);
 }
@@ -234,8 +234,8 @@ TEST_F(WireCodecTest, InflatingStopsAtTheLimit) {
     EXPECT_EQ(Utils::DecompressGzip(bomb, 4 << 20).size(), zeros.size());
     const auto read = RpcMessageUtility::Deserialize(WireFixture::Scramble(bomb, WireFixture::TestKeys),
                                                      WireFixture::TestKeys, 1 << 20);
-    EXPECT_FALSE(read.Message);
-    EXPECT_EQ(read.Error, "The message inflates to more than 1048576 bytes.");
+    EXPECT_FALSE(read.ValueOr({}));
+    EXPECT_EQ(read.Error(), "The message inflates to more than 1048576 bytes.");
     // A stream followed by other bytes is not one gzip stream.
     std::vector<std::uint8_t> trailing = WireFixture::Gzip({1, 2, 3});
     trailing.push_back(0);
@@ -268,7 +268,7 @@ TEST_F(WireCodecTest, TheInstalledKeysServeTheShortForms) {
     EXPECT_EQ(RpcMessage::EncryptionKey(), WireFixture::TestKeys.PassPhrase);
     const auto body = RpcMessageUtility::Serialize(ClientMessage());
     const auto read = RpcMessageUtility::Deserialize(body, WireFixture::TestKeys);
-    ASSERT_TRUE(read.Message);
+    ASSERT_TRUE(read.ValueOr({}));
     std::vector<std::uint8_t> bytes{9, 8, 7};
     AesEncryptor::EncryptBytesCS(bytes, RpcMessage::EncryptionKey());
     EXPECT_EQ(bytes, WireFixture::Scramble({9, 8, 7}, WireFixture::TestKeys));

@@ -53,7 +53,7 @@ TEST_F(WireKeysTest, TheBuildsSettingsFileHoldsValidKeys) {
     // The codec works with them: a body scrambled with the installed keys reads back.
     Denovra::Utility::RpcMessageUtility::SetKeys(*result);
     const auto body = Denovra::Utility::RpcMessageUtility::Serialize(Messages::RpcMessage());
-    EXPECT_TRUE(Denovra::Utility::RpcMessageUtility::Deserialize(body).Message);
+    EXPECT_TRUE(Denovra::Utility::RpcMessageUtility::Deserialize(body).ValueOr({}));
     Denovra::Utility::RpcMessageUtility::SetKeys({});
 }
 

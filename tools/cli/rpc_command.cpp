@@ -50,12 +50,12 @@ int Decode(const Ostrane::WireKeys& keys) {
                                                                        MaxInflatedBytes);
     // A body in the binary object stream is first tried as JSON, which logs its fault before the codec
     // falls back: what was logged only matters when no message came out.
-    if (read.Failed()) throw UsageError("the body cannot be read: " + read.Error);
-    if (!read.Message) {
+    if (!read) throw UsageError("the body cannot be read: " + read.Error());
+    if (!*read) {
         faults.ThrowIfAny();
         throw UsageError("the body holds no message");
     }
-    std::cout << Denovra::Utility::JsonSerializer::Instance().SerializeText(*read.Message) << "\n";
+    std::cout << Denovra::Utility::JsonSerializer::Instance().SerializeText(**read) << "\n";
     return 0;
 }
 
@@ -66,8 +66,8 @@ int Encode(const Ostrane::WireKeys& keys) {
     const auto read =
         Denovra::Utility::JsonSerializer::Instance().DeserializeText<Ostrane::Messages::RpcMessage>(input);
     faults.ThrowIfAny();
-    if (!read.Value) throw UsageError("the text holds no message (null)");
-    const std::vector<std::uint8_t> body = Denovra::Utility::RpcMessageUtility::Serialize(*read.Value, keys);
+    if (!read || !*read) throw UsageError("the text holds no message (null)");
+    const std::vector<std::uint8_t> body = Denovra::Utility::RpcMessageUtility::Serialize(**read, keys);
     faults.ThrowIfAny();
     std::fwrite(body.data(), 1, body.size(), stdout);
     std::fflush(stdout);

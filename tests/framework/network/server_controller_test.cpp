@@ -161,13 +161,13 @@ class PeerTest : public ClientFixture {
             }
             const std::vector<std::uint8_t> body(request.body.begin(), request.body.end());
             auto decoded = RpcMessageUtility::Deserialize(body, TestKeys);
-            if (!decoded.Message) return;
+            if (!decoded || !*decoded) return;
             {
                 const std::lock_guard lock(_mutex);
-                _last = decoded.Message;
+                _last = *decoded;
             }
             RpcMessage answer;
-            for (const auto& call : decoded.Message->RpcCalls)
+            for (const auto& call : (*decoded)->RpcCalls)
                 answer.RpcResponses.push_back({call.ID, RpcArgument::Of(std::int64_t{ServerTicks})});
             const auto bytes = RpcMessageUtility::Serialize(answer, TestKeys);
             response.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");

@@ -240,9 +240,9 @@ TEST_F(JsonTest, MessageWritesTypeNamesMembersInOrderAndBareArgumentValues) {
     EXPECT_EQ(bytes[0], '{');
     EXPECT_EQ(bytes[1], 0);
 
-    const JsonResult<Message> read = json.DeserializeBytes<Message>(bytes);
-    ASSERT_TRUE(read.Value);
-    const Message& m = *read.Value;
+    const Base::Result<std::optional<Message>> read = json.DeserializeBytes<Message>(bytes);
+    ASSERT_TRUE(read.ValueOr({}));
+    const Message& m = *read.Value();
     EXPECT_EQ(m.DeviceId, "device-é中");
     EXPECT_EQ(m.DevicePlatform, Platform::Android);
     ASSERT_EQ(m.RpcCalls.size(), 2u);
@@ -289,9 +289,9 @@ TEST_F(JsonTest, IndentedTextOfStoredRecordsReadsBackEqual) {
   ]
 })");
     const auto read = json.DeserializeText<std::vector<Game>>(text);
-    ASSERT_TRUE(read.Value);
-    ASSERT_EQ(read.Value->size(), 1u);
-    const Game& back = read.Value->front();
+    ASSERT_TRUE(read.ValueOr({}));
+    ASSERT_EQ(read.Value()->size(), 1u);
+    const Game& back = read.Value()->front();
     EXPECT_EQ(back.GameIndex, 3);
     EXPECT_EQ(back.LooseReasonKey, "lose_time");
     ASSERT_EQ(back.RoundInfos.size(), 1u);
@@ -309,11 +309,11 @@ TEST_F(JsonTest, OnlyPublicFieldsAreWrittenButListedHiddenMembersAreRead) {
               R"({"$type":"Denovra.Utility.Status, Maivor","Shown":1})");
     const auto read = json.DeserializeText<Status>(
         R"({"$type":"Denovra.Utility.Status, Maivor","Unknown":[1,{"a":2}],"_count":7,"Hidden":4,"Level":9})");
-    ASSERT_TRUE(read.Value);
-    EXPECT_EQ(read.Value->Shown, 0);  // absent from the text: the constructor's value
-    EXPECT_EQ(read.Value->Hidden, 4);
-    EXPECT_EQ(read.Value->Count(), 7);
-    EXPECT_EQ(read.Value->Level(), 9);
+    ASSERT_TRUE(read.ValueOr({}));
+    EXPECT_EQ(read.Value()->Shown, 0);  // absent from the text: the constructor's value
+    EXPECT_EQ(read.Value()->Hidden, 4);
+    EXPECT_EQ(read.Value()->Count(), 7);
+    EXPECT_EQ(read.Value()->Level(), 9);
     ExpectErrors(0);
 }
 
@@ -325,41 +325,41 @@ TEST_F(JsonTest, InheritedFieldsAreListedLikeOwnOnes) {
     EXPECT_EQ(text,
               R"({"$type":"Denovra.Utility.FeedbackCollector+FeedbackMessage, Maivor","Id":4,"Text":"hi"})");
     const auto read = json.DeserializeText<FeedbackMessage>(text);
-    ASSERT_TRUE(read.Value);
-    EXPECT_EQ(read.Value->Id, 4);
-    EXPECT_EQ(read.Value->Text, "hi");
+    ASSERT_TRUE(read.ValueOr({}));
+    EXPECT_EQ(read.Value()->Id, 4);
+    EXPECT_EQ(read.Value()->Text, "hi");
 }
 
 TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
     const DateTime utc(2020, 1, 2, 3, 4, 5, DateTimeKind::Utc);
     EXPECT_EQ(json.SerializeText(utc), "\"2020-01-02T03:04:05.0000000Z\"");
-    EXPECT_TRUE(json.DeserializeText<DateTime>("\"2020-01-02T03:04:05.0000000Z\"").Value->IsIdentical(utc));
+    EXPECT_TRUE(json.DeserializeText<DateTime>("\"2020-01-02T03:04:05.0000000Z\"").Value()->IsIdentical(utc));
     const auto constructed = json.DeserializeText<DateTime>("new Date(1500000000000)");
-    ASSERT_TRUE(constructed.Value);
-    EXPECT_TRUE(constructed.Value->IsIdentical(DateTime(2017, 7, 14, 2, 40, 0, DateTimeKind::Utc)));
+    ASSERT_TRUE(constructed.ValueOr({}));
+    EXPECT_TRUE(constructed.Value()->IsIdentical(DateTime(2017, 7, 14, 2, 40, 0, DateTimeKind::Utc)));
     const auto inRecord =
         json.DeserializeText<Round>(R"({"EndTimeUtc": new Date( 1500000000000 ), "Score": 5})");
-    ASSERT_TRUE(inRecord.Value);
-    EXPECT_EQ(inRecord.Value->EndTimeUtc.Kind(), DateTimeKind::Utc);
-    EXPECT_EQ(inRecord.Value->Score, 5);
+    ASSERT_TRUE(inRecord.ValueOr({}));
+    EXPECT_EQ(inRecord.Value()->EndTimeUtc.Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(inRecord.Value()->Score, 5);
     // An offset gives local time, none gives an unspecified one.
-    const DateTime local = *json.DeserializeText<DateTime>("\"2021-03-04T05:06:07+01:00\"").Value;
+    const DateTime local = *json.DeserializeText<DateTime>("\"2021-03-04T05:06:07+01:00\"").ValueOr({});
     EXPECT_EQ(local.Kind(), DateTimeKind::Local);
     EXPECT_EQ(local.Hour(), 7);
-    EXPECT_EQ(json.DeserializeText<DateTime>("\"2021-03-04T05:06:07.5\"").Value->Kind(),
+    EXPECT_EQ(json.DeserializeText<DateTime>("\"2021-03-04T05:06:07.5\"").Value()->Kind(),
               DateTimeKind::Unspecified);
 
     for (const std::string text : {"00:01:05", "1.02:03:04.5000000", "-00:00:01.5000000"}) {
         const auto span = json.DeserializeText<TimeSpan>("\"" + text + "\"");
-        ASSERT_TRUE(span.Value) << text;
-        EXPECT_EQ(json.SerializeText(*span.Value), "\"" + text + "\"");
+        ASSERT_TRUE(span.ValueOr({})) << text;
+        EXPECT_EQ(json.SerializeText(*span.Value()), "\"" + text + "\"");
     }
     EXPECT_EQ(json.SerializeText(std::string("a\"b\\\n\x01")), R"("a\"b\\\n\u0001")");
-    EXPECT_EQ(*json.DeserializeText<std::string>(R"("\u00e9\ud83d\ude00")").Value, "é😀");
+    EXPECT_EQ(*json.DeserializeText<std::string>(R"("\u00e9\ud83d\ude00")").Value(), "é😀");
     EXPECT_EQ(json.SerializeText(2.0), "2.0");
     EXPECT_EQ(json.SerializeText(0.1f), "0.1");
     EXPECT_EQ(json.SerializeText(true), "true");
-    EXPECT_EQ(*json.DeserializeText<int>("5").Value, 5);
+    EXPECT_EQ(*json.DeserializeText<int>("5").Value(), 5);
     std::map<std::int32_t, Array<std::string>> map{{1, {"a"}}, {10, {}}};
     const std::string mapText = Utf16LeToUtf8(json.SerializeToBytes(map));
     EXPECT_EQ(
@@ -367,7 +367,7 @@ TEST_F(JsonTest, DatesTimeSpansAndPlainValues) {
         R"({"$type":"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[System.String[], mscorlib]], )"
         R"(mscorlib","1":{"$type":"System.String[], mscorlib","$values":["a"]},)"
         R"("10":{"$type":"System.String[], mscorlib","$values":[]}})");
-    EXPECT_EQ(*json.DeserializeText<decltype(map)>(mapText).Value, map);
+    EXPECT_EQ(*json.DeserializeText<decltype(map)>(mapText).Value(), map);
     ExpectErrors(0);
 }
 
@@ -378,7 +378,7 @@ TEST_F(JsonTest, MalformedTextIsRepairedNotDropped) {
               "\"a\uFFFD\uFFFDb\"");
     EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("中😀")), "中😀");
     EXPECT_EQ(Utf16LeToUtf8(std::vector<std::uint8_t>{'a', 0, 0x00, 0xD8, 'b', 0, 'c'}), "a\uFFFDb\uFFFD");
-    EXPECT_EQ(*json.DeserializeText<std::string>(R"("\ud800x")").Value, "\uFFFDx");
+    EXPECT_EQ(*json.DeserializeText<std::string>(R"("\ud800x")").Value(), "\uFFFDx");
     ExpectErrors(0);
 }
 
@@ -392,8 +392,8 @@ TEST_F(JsonTest, UniversalValuesResolveOnlyRegisteredTypes) {
         {"RawArg": "2020-01-02T03:04:05Z", "TypeName": "System.String"},
         {"RawArg": 2.5, "TypeName": "System.Double"}
     ])");
-    ASSERT_TRUE(read.Value);
-    const Array<Argument>& args = *read.Value;
+    ASSERT_TRUE(read.ValueOr({}));
+    const Array<Argument>& args = *read.Value();
     ASSERT_EQ(args.size(), 5u);
     const Array<Row>* rows = args[0].RawArg.Get<Array<Row>>();
     ASSERT_NE(rows, nullptr);
@@ -421,27 +421,28 @@ TEST_F(JsonTest, UniversalValuesResolveOnlyRegisteredTypes) {
 TEST_F(JsonTest, FaultsAreLoggedAndHandled) {
     // A text that is not JSON: no record, and an error for a by-value type.
     const auto record = json.DeserializeText<Message>("this is not json");
-    EXPECT_FALSE(record.Value);
-    EXPECT_FALSE(record.Failed());
+    EXPECT_FALSE(record.ValueOr({}));
+    EXPECT_TRUE(record.Ok());
     ExpectErrors(1);
     const auto number = json.DeserializeText<int>("this is not json");
-    EXPECT_FALSE(number.Value);
-    EXPECT_TRUE(number.Failed());
+    EXPECT_FALSE(number.ValueOr({}));
+    EXPECT_FALSE(number.Ok());
     ExpectErrors(1);
-    EXPECT_TRUE(json.DeserializeText<TimeSpan>("\"soon\"").Failed());
+    EXPECT_FALSE(json.DeserializeText<TimeSpan>("\"soon\"").Ok());
     ExpectErrors(1);
-    EXPECT_TRUE(json.DeserializeText<Response>("null").Failed());
+    EXPECT_FALSE(json.DeserializeText<Response>("null").Ok());
     ExpectErrors(1);
     // Null for a reference type is simply none.
-    EXPECT_FALSE(json.DeserializeText<Message>("null").Value);
+    EXPECT_FALSE(json.DeserializeText<Message>("null").ValueOr({}));
     ExpectErrors(0);
 
     // A "$type" that does not fit the requested type.
-    EXPECT_FALSE(json.DeserializeText<Message>(R"({"$type":"Ostrane.Messages.RpcCall, Ostrane"})").Value);
+    EXPECT_FALSE(
+        json.DeserializeText<Message>(R"({"$type":"Ostrane.Messages.RpcCall, Ostrane"})").ValueOr({}));
     ExpectErrors(1);
     EXPECT_FALSE(
         json.DeserializeText<std::vector<Call>>(R"({"$type":"System.String[], mscorlib","$values":[]})")
-            .Value);
+            .ValueOr({}));
     ExpectErrors(1);
 
     // Faulty members keep their defaults; the rest is read; a faulty element is left out.
@@ -453,8 +454,8 @@ TEST_F(JsonTest, FaultsAreLoggedAndHandled) {
         "CurrentTimeUtc": "yesterday",
         "CurrentLocalTime": new Date(1e300)
     })");
-    ASSERT_TRUE(partial.Value);
-    const Message& m = *partial.Value;
+    ASSERT_TRUE(partial.ValueOr({}));
+    const Message& m = *partial.Value();
     EXPECT_EQ(m.DeviceId, "d");
     EXPECT_EQ(m.DevicePlatform, Platform::Editor);
     ASSERT_EQ(m.RpcCalls.size(), 2u);
@@ -466,11 +467,11 @@ TEST_F(JsonTest, FaultsAreLoggedAndHandled) {
     ExpectErrors(6);
 
     // Out-of-range numbers, truncated text, trailing text, deep nesting.
-    EXPECT_TRUE(json.DeserializeText<std::int32_t>("2147483648").Failed());
-    EXPECT_TRUE(json.DeserializeText<std::uint8_t>("-1").Failed());
-    EXPECT_FALSE(json.DeserializeText<Message>(R"({"DeviceId": "d")").Value);
-    EXPECT_FALSE(json.DeserializeText<Message>(R"({} {})").Value);
-    EXPECT_FALSE(json.DeserializeText<std::vector<AnyValue>>(std::string(100000, '[')).Value);
+    EXPECT_FALSE(json.DeserializeText<std::int32_t>("2147483648").Ok());
+    EXPECT_FALSE(json.DeserializeText<std::uint8_t>("-1").Ok());
+    EXPECT_FALSE(json.DeserializeText<Message>(R"({"DeviceId": "d")").ValueOr({}));
+    EXPECT_FALSE(json.DeserializeText<Message>(R"({} {})").ValueOr({}));
+    EXPECT_FALSE(json.DeserializeText<std::vector<AnyValue>>(std::string(100000, '[')).ValueOr({}));
     ExpectErrors(5);
 }
 
@@ -499,10 +500,10 @@ TEST_F(JsonTest, MembersTheTypeDoesNotHaveAreReadThroughNotBuilt) {
     JsonReadStats clean, padded;
     const auto expected = json.DeserializeText<Message>(PaddedMessage(""), 20'000, &clean);
     const auto read = json.DeserializeText<Message>(PaddedMessage(pad), 1'000'000, &padded);
-    ASSERT_TRUE(expected.Value);
-    ASSERT_TRUE(read.Value);
-    EXPECT_EQ(json.SerializeText(*read.Value), json.SerializeText(*expected.Value));
-    const Array<std::string>* friends = read.Value->RpcCalls[0].Args[1].RawArg.Get<Array<std::string>>();
+    ASSERT_TRUE(expected.ValueOr({}));
+    ASSERT_TRUE(read.ValueOr({}));
+    EXPECT_EQ(json.SerializeText(*read.Value()), json.SerializeText(*expected.Value()));
+    const Array<std::string>* friends = read.Value()->RpcCalls[0].Args[1].RawArg.Get<Array<std::string>>();
     ASSERT_NE(friends, nullptr);
     EXPECT_EQ(*friends, (Array<std::string>{"f1", "f2"}));
     // The padding built nothing: the same nodes and texts as the bare message.
@@ -512,7 +513,7 @@ TEST_F(JsonTest, MembersTheTypeDoesNotHaveAreReadThroughNotBuilt) {
     ExpectErrors(0);
 
     // Left-out values still count against the bound of values.
-    EXPECT_FALSE(json.DeserializeText<Message>(PaddedMessage(pad), 20'000).Value);
+    EXPECT_FALSE(json.DeserializeText<Message>(PaddedMessage(pad), 20'000).ValueOr({}));
     ExpectErrors(1);
 }
 
@@ -531,7 +532,7 @@ TEST_F(JsonTest, DamageInALeftOutMemberIsRefusedAsInTheWholeTree) {
         const std::string text = PaddedMessage(junk);
         std::string whole;
         ASSERT_FALSE(ParseJson(text, &whole)) << junk;
-        EXPECT_FALSE(json.DeserializeText<Message>(text).Value) << junk;
+        EXPECT_FALSE(json.DeserializeText<Message>(text).ValueOr({})) << junk;
         ASSERT_EQ(errors.size(), 1u) << junk;
         EXPECT_EQ(errors[0], "Json error in RpcMessageUtility: " + whole) << junk;
         errors.clear();

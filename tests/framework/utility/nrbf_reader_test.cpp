@@ -146,9 +146,10 @@ class NrbfTest : public ::testing::Test {
 TEST_F(NrbfTest, ReferenceMessageReadsOntoTheWireRecords) {
     const std::vector<std::uint8_t> stream = ReferenceStream();
     ASSERT_EQ(stream.size(), 2635u);
-    const JsonResult<Wire::Message> read = Serializer::DeserializeBytes<Wire::Message>(stream);
-    ASSERT_TRUE(read.Value) << read.Error;
-    const Wire::Message& m = *read.Value;
+    const Base::Result<std::optional<Wire::Message>> read =
+        Serializer::DeserializeBytes<Wire::Message>(stream);
+    ASSERT_TRUE(read.ValueOr({})) << read.Error();
+    const Wire::Message& m = *read.Value();
     EXPECT_FALSE(m.AppleId);
     EXPECT_EQ(m.GoogleId, "g-42");
     EXPECT_EQ(m.DeviceId, "device-é中");
@@ -228,8 +229,8 @@ TEST_F(NrbfTest, DamagedStreamsGiveAnErrorNeverACrash) {
     }
     const auto read = BinarySerializer().DeserializeBytes<Wire::Message>(
         std::vector<std::uint8_t>(stream.begin(), stream.begin() + 700));
-    EXPECT_FALSE(read.Value);
-    EXPECT_EQ(read.Error.rfind("The binary object stream cannot be read: unexpected end of the stream", 0),
+    EXPECT_FALSE(read.ValueOr({}));
+    EXPECT_EQ(read.Error().rfind("The binary object stream cannot be read: unexpected end of the stream", 0),
               0u);
 }
 
@@ -293,7 +294,7 @@ TEST_F(NrbfTest, HandBuiltStreams) {
     EXPECT_EQ(pairs->Items[1].Find("A")->Integer, 6);
     StreamBuilder text;
     text.Byte(6).Int(1).Text("hello").End();
-    EXPECT_EQ(*Serializer::DeserializeBytes<std::string>(text.bytes).Value, "hello");
+    EXPECT_EQ(*Serializer::DeserializeBytes<std::string>(text.bytes).Value(), "hello");
 }
 
 // A message with its device id and two members no message has: a long text, and a reference to an
@@ -322,8 +323,8 @@ std::vector<std::uint8_t> PaddedMessageStream(std::int32_t later, bool writeArra
 TEST_F(NrbfTest, MembersTheTypeDoesNotHaveAreCheckedNotBuilt) {
     JsonReadStats stats;
     const auto read = BinarySerializer().DeserializeBytes<Wire::Message>(PaddedMessageStream(5), &stats);
-    ASSERT_TRUE(read.Value) << read.Error;
-    EXPECT_EQ(read.Value->DeviceId, "d1");
+    ASSERT_TRUE(read.ValueOr({})) << read.Error();
+    EXPECT_EQ(read.Value()->DeviceId, "d1");
     EXPECT_EQ(stats.ValuesBuilt, 2u);  // the message and its device id
     EXPECT_EQ(stats.TextBytesBuilt, 2u);
 
@@ -337,31 +338,31 @@ TEST_F(NrbfTest, MembersTheTypeDoesNotHaveAreCheckedNotBuilt) {
         ASSERT_FALSE(ReadNrbf(stream, &whole));
         EXPECT_NE(whole.find(why), std::string::npos) << whole;
         const auto refused = BinarySerializer().DeserializeBytes<Wire::Message>(stream);
-        EXPECT_FALSE(refused.Value);
-        EXPECT_EQ(refused.Error, "The binary object stream cannot be read: " + whole);
+        EXPECT_FALSE(refused.ValueOr({}));
+        EXPECT_EQ(refused.Error(), "The binary object stream cannot be read: " + whole);
     }
 }
 
 TEST_F(NrbfTest, TheFacadeReadsJsonFirstAndTheBinaryStreamOnlyAsAFallback) {
     // Fewer than two bytes: the empty value, nothing read or logged.
-    EXPECT_FALSE(Serializer::DeserializeBytes<Wire::Message>(std::vector<std::uint8_t>{}).Value);
-    EXPECT_EQ(*Serializer::DeserializeBytes<int>(std::vector<std::uint8_t>{'{'}).Value, 0);
+    EXPECT_FALSE(Serializer::DeserializeBytes<Wire::Message>(std::vector<std::uint8_t>{}).ValueOr({}));
+    EXPECT_EQ(*Serializer::DeserializeBytes<int>(std::vector<std::uint8_t>{'{'}).ValueOr({}), 0);
     EXPECT_TRUE(errors.empty());
 
     Wire::Message m;
     m.DeviceId = "d";
     const auto json = Serializer::DeserializeBytes<Wire::Message>(Serializer::SerializeToBytes(m));
-    ASSERT_TRUE(json.Value);
-    EXPECT_EQ(json.Value->DeviceId, "d");
+    ASSERT_TRUE(json.ValueOr({}));
+    EXPECT_EQ(json.Value()->DeviceId, "d");
 
     // Bytes that are neither: the JSON reading's result (none, logged), no binary attempt.
     const auto garbage = Serializer::DeserializeBytes<Wire::Message>(std::vector<std::uint8_t>{1, 2, 3, 4});
-    EXPECT_FALSE(garbage.Value);
-    EXPECT_FALSE(garbage.Failed());
+    EXPECT_FALSE(garbage.ValueOr({}));
+    EXPECT_TRUE(garbage.Ok());
     // A binary stream holding another type: an invalid cast for the caller.
     const auto wrong = Serializer::DeserializeBytes<Wire::Call>(ReferenceStream());
-    EXPECT_FALSE(wrong.Value);
-    EXPECT_NE(wrong.Error.find("Invalid cast"), std::string::npos);
+    EXPECT_FALSE(wrong.ValueOr({}));
+    EXPECT_NE(wrong.Error().find("Invalid cast"), std::string::npos);
 }
 
 }  // namespace
