@@ -140,42 +140,40 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
     std::size_t rows = 0, friendLookups = 0;
     bool writes = false;
     for (const auto& call : message->RpcCalls) {
-        CheckResult checked = CheckCall(call, _limits.Functions);
+        Base::Result<CheckedCall> checked = CheckCall(call, _limits.Functions);
         const auto refuseCall = [&](const std::string& why) {
-            checked.Call.reset();
-            checked.Error = call.FunctionName.value_or("") + ": " + why;
+            checked = Base::Fail(call.FunctionName.value_or("") + ": " + why);
         };
-        if (checked.Call && Writes(*checked.Call) && !caller.DeviceId)
-            refuseCall("the message names no device");
-        if (checked.Call) {
-            const std::size_t callRows = RowsAskedFor(*checked.Call);
+        if (checked && Writes(*checked) && !caller.DeviceId) refuseCall("the message names no device");
+        if (checked) {
+            const std::size_t callRows = RowsAskedFor(*checked);
             if (rows + callRows > _limits.MaxRows)
                 refuseCall("the message asks for more than " + std::to_string(_limits.MaxRows) + " rows");
-            else if (friendLookups + checked.Call->FriendIds.size() > _limits.MaxFriendLookups)
+            else if (friendLookups + checked->FriendIds.size() > _limits.MaxFriendLookups)
                 refuseCall("the message looks up more than " + std::to_string(_limits.MaxFriendLookups) +
                            " friend ids");
         }
-        if (checked.Call) {
-            rows += RowsAskedFor(*checked.Call);
-            friendLookups += checked.Call->FriendIds.size();
-            writes = writes || Writes(*checked.Call);
+        if (checked) {
+            rows += RowsAskedFor(*checked);
+            friendLookups += checked->FriendIds.size();
+            writes = writes || Writes(*checked);
         }
-        if (checked.Call && checked.Call->Kind == CheckedCall::Function::LinkGoogleId) {
+        if (checked && checked->Kind == CheckedCall::Function::LinkGoogleId) {
             // Checked before the message runs, as the check may ask the platform.
-            Base::Result<std::string> proven = _verifier ? _verifier->ProvenGoogleId(checked.Call->Text)
+            Base::Result<std::string> proven = _verifier ? _verifier->ProvenGoogleId(checked->Text)
                                                          : Base::Fail("platform sign-in checks are off");
             if (proven && WellFormedId(*proven, _limits.Functions.MaxTextLength)) {
-                checked.Call->Text = std::move(*proven);
+                checked->Text = std::move(*proven);
             } else {
-                checked.Error = "LinkGoogleId: " +
-                                (proven ? std::string("the proven id is not well-formed") : proven.Error());
-                checked.Call.reset();
+                checked =
+                    Base::Fail("LinkGoogleId: " +
+                               (proven ? std::string("the proven id is not well-formed") : proven.Error()));
             }
         }
-        if (!checked.Call)
+        if (!checked)
             _log.Error("message from " + peer + ": call " + Printable(call.ID.value_or("?")) +
-                       " refused: " + Printable(checked.Error));
-        calls.push_back({call.ID, std::move(checked.Call)});
+                       " refused: " + Printable(checked.Error()));
+        calls.push_back({call.ID, checked ? std::optional<CheckedCall>(std::move(*checked)) : std::nullopt});
     }
 
     if (writes && !_service.KnownDevice(*caller.DeviceId) && !_newPlayers.Take(peer, arrived))

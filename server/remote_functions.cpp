@@ -22,8 +22,10 @@ namespace {
 
 class ArgumentReader {
   public:
-    ArgumentReader(const RpcCall& call, const FunctionLimits& limits, std::string* error)
-        : _call(call), _limits(limits), _error(error) {}
+    ArgumentReader(const RpcCall& call, const FunctionLimits& limits) : _call(call), _limits(limits) {}
+
+    // Why the last check failed.
+    const std::string& Error() const { return _error; }
 
     bool Count(std::size_t expected) {
         if (_call.Args.size() == expected) return true;
@@ -77,18 +79,17 @@ class ArgumentReader {
   private:
     std::string Which(std::size_t index) const { return "argument " + std::to_string(index + 1); }
     bool Fail(const std::string& what) {
-        *_error = _call.FunctionName.value_or("") + ": " + what;
+        _error = _call.FunctionName.value_or("") + ": " + what;
         return false;
     }
     const RpcCall& _call;
     const FunctionLimits& _limits;
-    std::string* _error;
+    std::string _error;
 };
 
 constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
 
-bool CheckArguments(const RpcCall& call, const FunctionLimits& limits, CheckedCall& out, std::string* error) {
-    ArgumentReader read(call, limits, error);
+bool CheckArguments(ArgumentReader& read, const FunctionLimits& limits, CheckedCall& out) {
     std::int32_t level = 0;
     switch (out.Kind) {
         case Function::SetMyScore:
@@ -135,13 +136,13 @@ Function FunctionOf(std::string_view name) {
 
 }  // namespace
 
-CheckResult CheckCall(const RpcCall& call, const FunctionLimits& limits) {
-    CheckResult result;
+Base::Result<CheckedCall> CheckCall(const RpcCall& call, const FunctionLimits& limits) {
     CheckedCall checked;
     checked.Id = call.ID;
     checked.Kind = FunctionOf(call.FunctionName.value_or(""));
-    if (CheckArguments(call, limits, checked, &result.Error)) result.Call = std::move(checked);
-    return result;
+    ArgumentReader read(call, limits);
+    if (!CheckArguments(read, limits, checked)) return Base::Fail(read.Error());
+    return checked;
 }
 
 bool WellFormedId(std::string_view text, std::size_t maxLength) {

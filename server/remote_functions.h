@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "server/leaderboard_service.h"
 #include "shared/rpc_message.h"
 
@@ -48,11 +49,7 @@ struct CheckedCall {
 };
 
 // The checked call, or the reason the call is malformed.
-struct CheckResult {
-    std::optional<CheckedCall> Call;
-    std::string Error;
-};
-CheckResult CheckCall(const Ostrane::Messages::RpcCall& call, const FunctionLimits& limits);
+Base::Result<CheckedCall> CheckCall(const Ostrane::Messages::RpcCall& call, const FunctionLimits& limits);
 
 // Whether text can stand as a player's id: 1 to maxLength bytes of valid UTF-8 without control
 // characters and without U+FFFD, which is what the reader makes of lone surrogates; such ids are refused
