@@ -24,7 +24,7 @@ struct StoredGame {
     StoredGame() {
         std::filesystem::remove_all(Folder);
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
-        if (!settings.Ok() || !EncryptedPlayerPrefs::Open(Folder, settings.Settings).Ok()) std::abort();
+        if (!settings.Ok() || !EncryptedPlayerPrefs::Open(Folder, *settings).Ok()) std::abort();
         World.LoopOnly();
         Game = &Game::Create<SavedGame>(World.Config.InitialRounds, World.Config);
         GreedyPlayer player(1, 0);

@@ -30,10 +30,10 @@ std::shared_ptr<Engine::RumbleDevice> g_rumble;
 
 std::string OpenStorage(const std::filesystem::path& dataDir,
                         const std::optional<std::filesystem::path>& settingsFile) {
-    const Denovra::Utility::StorageSettingsResult settings =
+    const Base::Result<Denovra::Utility::StorageSettings> settings =
         Denovra::Utility::ResolveStorageSettings(settingsFile);
-    if (!settings.Ok()) return "No storage settings: " + settings.Error;
-    const Base::Result<void> opened = EncryptedPlayerPrefs::Open(dataDir, settings.Settings);
+    if (!settings.Ok()) return "No storage settings: " + settings.Error();
+    const Base::Result<void> opened = EncryptedPlayerPrefs::Open(dataDir, *settings);
     if (!opened) return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error();
     return {};
 }

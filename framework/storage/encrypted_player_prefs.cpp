@@ -24,8 +24,8 @@ std::string Quoted(std::string_view key) {
 Base::Result<void> EncryptedPlayerPrefs::Open(const std::filesystem::path& folder,
                                               const StorageSettings& settings) {
     Close();
-    if (std::string problem = PassPhraseProblem(settings.PassPhrase); !problem.empty())
-        return Base::Fail("EncryptedPlayerPrefs cannot open: " + problem);
+    if (Base::Result<void> checked = CheckPassPhrase(settings.PassPhrase); !checked)
+        return Base::Fail("EncryptedPlayerPrefs cannot open: " + checked.Error());
     Base::Result<std::unique_ptr<Engine::PrefsStore>> store = Engine::PrefsStore::Open(folder);
     if (!store) return Base::Fail("EncryptedPlayerPrefs cannot open: " + store.Error());
     Current().Store = std::move(*store);

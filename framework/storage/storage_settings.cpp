@@ -10,39 +10,40 @@
 
 namespace Denovra::Utility {
 
-std::string PassPhraseProblem(std::string_view passPhrase) {
+Base::Result<void> CheckPassPhrase(std::string_view passPhrase) {
     if (passPhrase.size() != PassPhraseLength)
-        return "the pass phrase must be " + std::to_string(PassPhraseLength) + " characters long, not " +
-               std::to_string(passPhrase.size());
+        return Base::Fail("the pass phrase must be " + std::to_string(PassPhraseLength) +
+                          " characters long, not " + std::to_string(passPhrase.size()));
     bool upper = false, lower = false, digit = false, punctuation = false;
     for (const char c : passPhrase) {
         if (c < '!' || c > '~')
-            return "the pass phrase may hold only printable ASCII characters other than the blank";
+            return Base::Fail(
+                "the pass phrase may hold only printable ASCII characters other than the blank");
         upper |= c >= 'A' && c <= 'Z';
         lower |= c >= 'a' && c <= 'z';
         digit |= c >= '0' && c <= '9';
         punctuation |= !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9');
     }
     if (!upper || !lower || !digit || !punctuation)
-        return "the pass phrase must mix upper- and lower-case letters, digits and punctuation";
-    return {};
+        return Base::Fail("the pass phrase must mix upper- and lower-case letters, digits and punctuation");
+    return Base::Success();
 }
 
-StorageSettingsResult LoadStorageSettings(const std::filesystem::path& file) {
+Base::Result<StorageSettings> LoadStorageSettings(const std::filesystem::path& file) {
     const std::string where = "storage settings " + file.string() + ": ";
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {{}, where + "cannot be read"};
+    if (!in) return Base::Fail(where + "cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return {{}, where + "is not a JSON object"};
+    if (root.is_discarded() || !root.is_object()) return Base::Fail(where + "is not a JSON object");
     const auto passPhrase = root.find("PassPhrase");
     if (passPhrase == root.end() || !passPhrase->is_string())
-        return {{}, where + "has no \"PassPhrase\" text"};
+        return Base::Fail(where + "has no \"PassPhrase\" text");
     StorageSettings settings{passPhrase->get<std::string>()};
-    if (std::string problem = PassPhraseProblem(settings.PassPhrase); !problem.empty())
-        return {{}, where + problem};
-    return {std::move(settings), {}};
+    if (Base::Result<void> checked = CheckPassPhrase(settings.PassPhrase); !checked)
+        return Base::Fail(where + checked.Error());
+    return settings;
 }
 
 const std::filesystem::path& DevelopmentStorageSettingsFile() {
@@ -51,18 +52,19 @@ const std::filesystem::path& DevelopmentStorageSettingsFile() {
     return file;
 }
 
-StorageSettingsResult ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile,
-                                             const Engine::EnvironmentLookup& environment) {
+Base::Result<StorageSettings> ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile,
+                                                     const Engine::EnvironmentLookup& environment) {
     if (settingsFile) return LoadStorageSettings(*settingsFile);
     if (const std::optional<std::string> value = environment(PassPhraseVariable)) {
-        if (std::string problem = PassPhraseProblem(*value); !problem.empty())
-            return {{}, std::string(PassPhraseVariable) + ": " + problem};
-        return {{*value}, {}};
+        if (Base::Result<void> checked = CheckPassPhrase(*value); !checked)
+            return Base::Fail(std::string(PassPhraseVariable) + ": " + checked.Error());
+        return StorageSettings{*value};
     }
     return LoadStorageSettings(DevelopmentStorageSettingsFile());
 }
 
-StorageSettingsResult ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile) {
+Base::Result<StorageSettings> ResolveStorageSettings(
+    const std::optional<std::filesystem::path>& settingsFile) {
     return ResolveStorageSettings(settingsFile, [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (value == nullptr) return std::nullopt;

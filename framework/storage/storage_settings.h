@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "engine/runtime/data_dir.h"
 
 namespace Denovra::Utility {
@@ -22,27 +23,22 @@ struct StorageSettings {
     std::string PassPhrase;
 };
 
-struct StorageSettingsResult {
-    StorageSettings Settings;
-    std::string Error;  // non-empty: no usable settings, and why (never the pass phrase itself)
-    bool Ok() const { return Error.empty(); }
-};
-
 inline constexpr const char* PassPhraseVariable = "MAIVOR_PREFS_PASS_PHRASE";
 inline constexpr std::size_t PassPhraseLength = 30;
 
-// Empty when `passPhrase` has the required form: 30 printable ASCII characters (blank excluded) with at
+// Whether `passPhrase` has the required form: 30 printable ASCII characters (blank excluded) with at
 // least one upper-case letter, one lower-case letter, one digit and one punctuation character; else what
-// is wrong with it.
-std::string PassPhraseProblem(std::string_view passPhrase);
+// is wrong with it. No error text ever holds the pass phrase itself.
+Base::Result<void> CheckPassPhrase(std::string_view passPhrase);
 
-StorageSettingsResult LoadStorageSettings(const std::filesystem::path& file);
+Base::Result<StorageSettings> LoadStorageSettings(const std::filesystem::path& file);
 
 const std::filesystem::path& DevelopmentStorageSettingsFile();
 
 // The rule above. `environment` reads a variable (tests pass their own).
-StorageSettingsResult ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile,
-                                             const Engine::EnvironmentLookup& environment);
-StorageSettingsResult ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile);
+Base::Result<StorageSettings> ResolveStorageSettings(const std::optional<std::filesystem::path>& settingsFile,
+                                                     const Engine::EnvironmentLookup& environment);
+Base::Result<StorageSettings> ResolveStorageSettings(
+    const std::optional<std::filesystem::path>& settingsFile);
 
 }  // namespace Denovra::Utility

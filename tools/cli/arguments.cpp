@@ -70,8 +70,8 @@ void OpenPrefs(const std::filesystem::path& folder, const std::optional<std::fil
     if (mustExist && !std::filesystem::exists(folder / Engine::PrefsStore::FileName, error))
         throw UsageError("there are no stored preferences in " + folder.string());
     const auto settings = Denovra::Utility::ResolveStorageSettings(settingsFile);
-    if (!settings.Ok()) throw UsageError(settings.Error);
-    if (auto opened = Denovra::Utility::EncryptedPlayerPrefs::Open(folder, settings.Settings); !opened.Ok())
+    if (!settings.Ok()) throw UsageError(settings.Error());
+    if (auto opened = Denovra::Utility::EncryptedPlayerPrefs::Open(folder, *settings); !opened.Ok())
         throw RunError(opened.Error());
 }
 

@@ -26,8 +26,8 @@ class SavedGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
-        ASSERT_TRUE(settings.Ok()) << settings.Error;
-        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, settings.Settings).Ok());
+        ASSERT_TRUE(settings.Ok()) << settings.Error();
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, *settings).Ok());
         _db = AssetDatabase::Load(std::string(MAIVOR_SOURCE_DIR) + "/tests/assets");
         ASSERT_EQ(_db->ErrorCount(), 0);
         _time.SetAdvancePerRead(0.001);

@@ -30,7 +30,7 @@ class AnalyticsTest : public ::testing::Test {
         _folder = _temp.Path();
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok());
-        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder / "prefs", settings.Settings).Ok());
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder / "prefs", *settings).Ok());
         LocalAnalyticsService::Reset();
         LocalAnalyticsService::SetFolder(_folder);
     }

@@ -25,7 +25,7 @@ class VibratorTest : public ::testing::Test {
     }
     void Open() {
         const auto settings = ResolveStorageSettings(std::nullopt);
-        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, settings.Settings).Ok());
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, *settings).Ok());
     }
     // A scene with a vibrator component on a device that has (or lacks) a vibrator.
     void CreateVibrator(bool hasVibrator) {

@@ -30,10 +30,9 @@ class ClientFixture : public ::testing::Test {
     void SetUp() override {
         Denovra::Utility::RpcMessageUtility::SetKeys(TestKeys);
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
-        ASSERT_TRUE(settings.Ok()) << settings.Error;
-        ASSERT_EQ(
-            Denovra::Utility::EncryptedPlayerPrefs::Open(_folder.Path() / "prefs", settings.Settings).Ok(),
-            true);
+        ASSERT_TRUE(settings.Ok()) << settings.Error();
+        ASSERT_EQ(Denovra::Utility::EncryptedPlayerPrefs::Open(_folder.Path() / "prefs", *settings).Ok(),
+                  true);
         StartServer();
         ServerController::ResetInternetTest();
         ServerController::SetReachabilityProbe([this] { return _reachable; });

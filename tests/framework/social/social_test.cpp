@@ -31,7 +31,7 @@ class SocialTest : public ::testing::Test {
         _folder = _temp.Path();
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
         ASSERT_TRUE(settings.Ok());
-        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, settings.Settings).Ok());
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_folder, *settings).Ok());
         SocialNetworkManager::ResetNetworks();
         _scene.SetFixedDeltaTime(0.05f);
         auto services = Engine::Object::Create("Services");

@@ -33,8 +33,7 @@ TEST(StorageSettings, ThePassPhraseHasThirtyPrintableCharactersOfEveryKind) {
         {"Test-Pass-Phrase_abcdefghijklm", false},     // no digit
         {"TestPassPhrase0123456789abcdef", false},     // no punctuation
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PassPhraseProblem(c.PassPhrase).empty(), c.Accepted) << c.PassPhrase;
+    for (const Case& c : cases) EXPECT_EQ(CheckPassPhrase(c.PassPhrase).Ok(), c.Accepted) << c.PassPhrase;
 }
 
 class StorageSettingsFiles : public ::testing::Test {
@@ -60,12 +59,12 @@ TEST_F(StorageSettingsFiles, AGivenFileWinsOverTheEnvironmentWhichWinsOverTheDev
     const std::string fromEnvironment = "Env-Pass-Phrase_0123456789abcd";
     const auto environment = Environment({{PassPhraseVariable, fromEnvironment}});
 
-    EXPECT_EQ(ResolveStorageSettings(file, environment).Settings.PassPhrase, Good);
-    EXPECT_EQ(ResolveStorageSettings(std::nullopt, environment).Settings.PassPhrase, fromEnvironment);
-    const StorageSettingsResult development = ResolveStorageSettings(std::nullopt, Environment({}));
-    ASSERT_TRUE(development.Ok()) << development.Error;
-    EXPECT_EQ(development.Settings.PassPhrase,
-              LoadStorageSettings(DevelopmentStorageSettingsFile()).Settings.PassPhrase);
+    EXPECT_EQ(ResolveStorageSettings(file, environment).ValueOr({}).PassPhrase, Good);
+    EXPECT_EQ(ResolveStorageSettings(std::nullopt, environment).ValueOr({}).PassPhrase, fromEnvironment);
+    const Base::Result<StorageSettings> development = ResolveStorageSettings(std::nullopt, Environment({}));
+    ASSERT_TRUE(development.Ok()) << development.Error();
+    EXPECT_EQ(development.ValueOr({}).PassPhrase,
+              LoadStorageSettings(DevelopmentStorageSettingsFile()).ValueOr({}).PassPhrase);
 }
 
 TEST_F(StorageSettingsFiles, BadSettingsAreRefusedWithoutShowingThePassPhrase) {
@@ -78,16 +77,16 @@ TEST_F(StorageSettingsFiles, BadSettingsAreRefusedWithoutShowingThePassPhrase) {
          "must be 30 characters long, not 8"},
     };
     for (const auto& [file, problem] : cases) {
-        const StorageSettingsResult result = LoadStorageSettings(file);
+        const Base::Result<StorageSettings> result = LoadStorageSettings(file);
         EXPECT_FALSE(result.Ok());
-        EXPECT_NE(result.Error.find(problem), std::string::npos) << result.Error;
-        EXPECT_EQ(result.Error.find(wrongForm), std::string::npos) << result.Error;
-        EXPECT_TRUE(result.Settings.PassPhrase.empty());
+        EXPECT_NE(result.Error().find(problem), std::string::npos) << result.Error();
+        EXPECT_EQ(result.Error().find(wrongForm), std::string::npos) << result.Error();
+        EXPECT_TRUE(result.ValueOr({}).PassPhrase.empty());
     }
-    const StorageSettingsResult fromEnvironment =
+    const Base::Result<StorageSettings> fromEnvironment =
         ResolveStorageSettings(std::nullopt, Environment({{PassPhraseVariable, wrongForm}}));
     EXPECT_FALSE(fromEnvironment.Ok());
-    EXPECT_EQ(fromEnvironment.Error.find(wrongForm), std::string::npos);
+    EXPECT_EQ(fromEnvironment.Error().find(wrongForm), std::string::npos);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ class CliPrefs : public ::testing::Test {
     // The store as the game opens it, with the same settings the tool uses by default.
     void OpenInProcess() {
         const auto settings = Denovra::Utility::ResolveStorageSettings(std::nullopt);
-        ASSERT_TRUE(settings.Ok()) << settings.Error;
-        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_data, settings.Settings).Ok());
+        ASSERT_TRUE(settings.Ok()) << settings.Error();
+        ASSERT_TRUE(EncryptedPlayerPrefs::Open(_data, *settings).Ok());
     }
 
     fs::path _root;
