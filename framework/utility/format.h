@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/result.h"
 #include "framework/utility/date_time.h"
 #include "framework/utility/time_span.h"
 
@@ -64,7 +65,7 @@ class FormatArgument {
 
 // Fills {index[,width][:format]} placeholders; "{{" and "}}" are literal braces. A malformed
 // placeholder, a lone brace or an index without an argument is copied as it stands, so a faulty
-// translation still shows its text; CompositeFormatError tells what is wrong with a format.
+// translation still shows its text; CheckCompositeFormat tells what is wrong with a format.
 std::string FormatComposite(std::string_view format, std::span<const FormatArgument> arguments);
 inline std::string FormatComposite(std::string_view format, std::initializer_list<FormatArgument> arguments) {
     return FormatComposite(format, std::span<const FormatArgument>(arguments.begin(), arguments.size()));
@@ -76,7 +77,7 @@ requires(std::is_constructible_v<FormatArgument, const Args&>&&...) std::string
     return FormatComposite(format, std::span<const FormatArgument>(list.data(), list.size()));
 }
 
-// Nothing when the format is well formed for that many arguments; else a description of the first fault.
-std::optional<std::string> CompositeFormatError(std::string_view format, std::size_t argumentCount);
+// Whether the format is well formed for that many arguments; else a description of the first fault.
+Base::Result<void> CheckCompositeFormat(std::string_view format, std::size_t argumentCount);
 
 }  // namespace Denovra::Utility

@@ -31,9 +31,9 @@ std::string FormatArgument::ToString(std::string_view format) const {
 namespace {
 
 // One pass over a composite format. With `out`, writes the result (faulty parts copied as they stand);
-// returns the first fault, if any.
-std::optional<std::string> Compose(std::string_view format, std::span<const FormatArgument> arguments,
-                                   std::size_t argumentCount, std::string* out) {
+// fails with the first fault, if any.
+Base::Result<void> Compose(std::string_view format, std::span<const FormatArgument> arguments,
+                           std::size_t argumentCount, std::string* out) {
     std::optional<std::string> fault;
     const auto fail = [&](std::string text) {
         if (!fault) fault = std::move(text);
@@ -143,7 +143,8 @@ std::optional<std::string> Compose(std::string_view format, std::span<const Form
             if (padding > 0 && leftAlign) out->append(padding, ' ');
         }
     }
-    return fault;
+    if (fault) return Base::Fail(std::move(*fault));
+    return Base::Success();
 }
 
 }  // namespace
@@ -151,11 +152,11 @@ std::optional<std::string> Compose(std::string_view format, std::span<const Form
 std::string FormatComposite(std::string_view format, std::span<const FormatArgument> arguments) {
     std::string out;
     out.reserve(format.size() + 16);
-    Compose(format, arguments, arguments.size(), &out);
+    (void)Compose(format, arguments, arguments.size(), &out);  // faulty parts are shown as they stand
     return out;
 }
 
-std::optional<std::string> CompositeFormatError(std::string_view format, std::size_t argumentCount) {
+Base::Result<void> CheckCompositeFormat(std::string_view format, std::size_t argumentCount) {
     return Compose(format, {}, argumentCount, nullptr);
 }
 

@@ -118,8 +118,9 @@ TEST(FormatTest, CompositeFormatsAndTheirFaults) {
     for (const Case c : {Case{"a {1} b", "a {1} b"}, Case{"a } b", "a } b"}, Case{"a {x} b", "a {x} b"},
                          Case{"a {0", "a {0"}, Case{"{0,} {0}", "{0,} x"}}) {
         EXPECT_EQ(FormatComposite(c.format, "x"), c.shown) << c.format;
-        EXPECT_TRUE(CompositeFormatError(c.format, 1).has_value()) << c.format;
+        EXPECT_FALSE(CheckCompositeFormat(c.format, 1).Ok()) << c.format;
     }
-    EXPECT_FALSE(CompositeFormatError("{{{0}}} {0:0.0}", 1).has_value());
-    EXPECT_EQ(CompositeFormatError("{2}", 2), "placeholder at position 0: argument 2 missing (2 given)");
+    EXPECT_TRUE(CheckCompositeFormat("{{{0}}} {0:0.0}", 1).Ok());
+    EXPECT_EQ(CheckCompositeFormat("{2}", 2).Error(),
+              "placeholder at position 0: argument 2 missing (2 given)");
 }
