@@ -48,8 +48,8 @@ Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesyst
     std::sort(files.begin(), files.end());
     Denovra::Localization::LocalizationConfig config;
     for (const auto& file : files) {
-        std::string fault;
-        if (!Denovra::Localization::ReadLanguageTable(file, config, fault)) Engine::Log::Error(fault);
+        if (const Base::Result<void> read = Denovra::Localization::ReadLanguageTable(file, config); !read)
+            Engine::Log::Error(read.Error());
     }
     return config;
 }

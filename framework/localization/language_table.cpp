@@ -100,10 +100,10 @@ class TableReader {
     TableReader(const std::filesystem::path& file, const LocalizationConfig& config)
         : _file(file.string()), _config(config) {}
 
-    bool Read(Bytes bytes, std::string& error) {
+    Base::Result<void> Read(Bytes bytes) {
         if (const auto bad = FirstInvalidUtf8(bytes)) {
             LineCounter lines(bytes);
-            return Fail(lines.LineAt(*bad), "not valid UTF-8 text", error);
+            return Fail(lines.LineAt(*bad), "not valid UTF-8 text");
         }
         ByteReader reader(Normalised(std::move(bytes)));
         LineCounter lines(reader.Bytes());
@@ -111,20 +111,19 @@ class TableReader {
         const auto [headerLine, headerPresent] = lines.RecordStart(reader.Position());
         const auto* header = reader.ReadTSV(0);
         if (!header) {
-            if (headerPresent) return Fail(headerLine, "a quoted field is not closed", error);
-            error = _file + ": no header (\"Key\" and one column per language)";
-            return false;
+            if (headerPresent) return Fail(headerLine, "a quoted field is not closed");
+            return Base::Fail(_file + ": no header (\"Key\" and one column per language)");
         }
-        if (!ReadHeader(*header, headerLine, error)) return false;
+        if (Base::Result<void> read = ReadHeader(*header, headerLine); !read) return read;
 
         for (;;) {
             const auto [line, present] = lines.RecordStart(reader.Position());
             const auto* fields = reader.ReadTSV(0);
             if (!fields) {
-                if (present) return Fail(line, "a quoted field is not closed", error);
-                return true;
+                if (present) return Fail(line, "a quoted field is not closed");
+                return Base::Success();
             }
-            if (!AddRecord(*fields, line, error)) return false;
+            if (Base::Result<void> added = AddRecord(*fields, line); !added) return added;
         }
     }
 
@@ -149,52 +148,46 @@ class TableReader {
         return nullptr;
     }
 
-    bool Fail(int line, const std::string& what, std::string& error) const {
-        error = _file + ":" + std::to_string(line) + ": " + what;
-        return false;
+    Base::Failure Fail(int line, const std::string& what) const {
+        return Base::Fail(_file + ":" + std::to_string(line) + ": " + what);
     }
 
-    bool ReadHeader(const std::vector<std::string>& header, int line, std::string& error) {
+    Base::Result<void> ReadHeader(const std::vector<std::string>& header, int line) {
         if (header.empty() || header[0] != "Key")
             return Fail(
-                line, "the header must start with \"Key\", found " + Quoted(header.empty() ? "" : header[0]),
-                error);
-        if (header.size() < 2) return Fail(line, "the header names no language", error);
+                line, "the header must start with \"Key\", found " + Quoted(header.empty() ? "" : header[0]));
+        if (header.size() < 2) return Fail(line, "the header names no language");
         _fieldCount = header.size();
         for (std::size_t i = 1; i < header.size(); ++i) {
             const std::string& name = header[i];
             if (name.empty())
-                return Fail(line, "column " + std::to_string(i + 1) + " of the header is empty", error);
+                return Fail(line, "column " + std::to_string(i + 1) + " of the header is empty");
             for (const auto& column : _columns)
-                if (column.Language == name)
-                    return Fail(line, "the header names " + Quoted(name) + " twice", error);
+                if (column.Language == name) return Fail(line, "the header names " + Quoted(name) + " twice");
             Column column{name, {}};
             if (const auto* existing = Find(_config, name))
                 for (const auto& pair : existing->Dictionary) column.Lines.try_emplace(pair.Key, 0);
             _columns.push_back(std::move(column));
         }
-        return true;
+        return Base::Success();
     }
 
-    bool AddRecord(const std::vector<std::string>& fields, int line, std::string& error) {
+    Base::Result<void> AddRecord(const std::vector<std::string>& fields, int line) {
         if (fields.size() != _fieldCount)
-            return Fail(line,
-                        "the record has " + std::to_string(fields.size()) + " fields, the header has " +
-                            std::to_string(_fieldCount),
-                        error);
+            return Fail(line, "the record has " + std::to_string(fields.size()) + " fields, the header has " +
+                                  std::to_string(_fieldCount));
         const std::string& key = fields[0];
-        if (key.empty()) return Fail(line, "the key is empty", error);
+        if (key.empty()) return Fail(line, "the key is empty");
         for (auto& column : _columns) {
             const auto [entry, added] = column.Lines.try_emplace(key, line);
             if (added) continue;
             const std::string first =
                 entry->second == 0 ? "by an earlier table" : "at line " + std::to_string(entry->second);
-            return Fail(line,
-                        "the key " + Quoted(key) + " is already defined for " + column.Language + " " + first,
-                        error);
+            return Fail(
+                line, "the key " + Quoted(key) + " is already defined for " + column.Language + " " + first);
         }
         _records.push_back(fields);
-        return true;
+        return Base::Success();
     }
 
     std::string _file;
@@ -206,16 +199,13 @@ class TableReader {
 
 }  // namespace
 
-bool ReadLanguageTable(const std::filesystem::path& file, LocalizationConfig& config, std::string& error) {
+Base::Result<void> ReadLanguageTable(const std::filesystem::path& file, LocalizationConfig& config) {
     auto opened = ByteReader::Open(file);
-    if (!opened) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
+    if (!opened) return Base::Fail(file.string() + ": cannot be read");
     TableReader reader(file, config);
-    if (!reader.Read(opened->Bytes(), error)) return false;
+    if (Base::Result<void> read = reader.Read(opened->Bytes()); !read) return read;
     reader.MergeInto(config);
-    return true;
+    return Base::Success();
 }
 
 }  // namespace Denovra::Localization

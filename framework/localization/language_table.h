@@ -18,12 +18,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
 #include "framework/localization/localization_config.h"
 
 namespace Denovra::Localization {
 
-// Merges one file into `config`. On failure returns false, leaves `config` as it was and sets `error` to
-// one line naming the file, the line and the fault.
-bool ReadLanguageTable(const std::filesystem::path& file, LocalizationConfig& config, std::string& error);
+// Merges one file into `config`. On failure leaves `config` as it was and fails with one line naming the
+// file, the line and the fault.
+Base::Result<void> ReadLanguageTable(const std::filesystem::path& file, LocalizationConfig& config);
 
 }  // namespace Denovra::Localization

@@ -46,8 +46,8 @@ class UiFixture : public TestSupport::DisplayFixture {
             if (entry.path().extension() == ".tsv") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::string error;
-            ASSERT_TRUE(ReadLanguageTable(file, config, error)) << error;
+            const Base::Result<void> read = ReadLanguageTable(file, config);
+            ASSERT_TRUE(read) << read.Error();
         }
         InstallLanguages(std::move(config));
     }

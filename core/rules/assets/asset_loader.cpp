@@ -373,9 +373,9 @@ void AssetLoader::LoadLanguageTables() {
         if (entry.is_regular_file() && entry.path().extension() == ".tsv") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
-        std::string message;
-        if (!Denovra::Localization::ReadLanguageTable(path, _db._localization, message))
-            Report(Severity::Error, fs::relative(path, _db._folder).generic_string(), "", message);
+        if (const Base::Result<void> read = Denovra::Localization::ReadLanguageTable(path, _db._localization);
+            !read)
+            Report(Severity::Error, fs::relative(path, _db._folder).generic_string(), "", read.Error());
     }
     if (!files.empty())
         for (auto& message : Denovra::Localization::ValidateLocalizationConfig(_db._localization))

@@ -49,9 +49,10 @@ TEST_F(LanguageTableTest, MergesFilesIntoOneConfig) {
                              "rule_red_tap\tKrasnye\tRed ones\tRote\n"
                              "empty_text\t\"\"\tNone\t\"\"\n");
     LocalizationConfig config;
-    std::string error;
-    ASSERT_TRUE(ReadLanguageTable(menu, config, error)) << error;
-    ASSERT_TRUE(ReadLanguageTable(rules, config, error)) << error;
+    const Base::Result<void> menuRead = ReadLanguageTable(menu, config);
+    ASSERT_TRUE(menuRead) << menuRead.Error();
+    const Base::Result<void> rulesRead = ReadLanguageTable(rules, config);
+    ASSERT_TRUE(rulesRead) << rulesRead.Error();
 
     ASSERT_EQ(config.Languages.size(), 3u);
     EXPECT_EQ(config.Languages[0].Name, "English");
@@ -102,19 +103,19 @@ TEST_F(LanguageTableTest, RejectsABadFileNamingTheLineAndLeavesTheConfigAsItWas)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto file = Write("case" + std::to_string(i) + ".tsv", cases[i].content);
         LocalizationConfig config = before;
-        std::string error;
-        EXPECT_FALSE(ReadLanguageTable(file, config, error)) << cases[i].content;
-        EXPECT_EQ(error, file.string() + cases[i].error) << cases[i].content;
+        const Base::Result<void> read = ReadLanguageTable(file, config);
+        EXPECT_FALSE(read) << cases[i].content;
+        EXPECT_EQ(read.Error(), file.string() + cases[i].error) << cases[i].content;
         EXPECT_EQ(config, before) << cases[i].content;
     }
 }
 
 TEST_F(LanguageTableTest, AMissingFileIsAnError) {
     LocalizationConfig config;
-    std::string error;
     const auto missing = _folder / "missing.tsv";
-    EXPECT_FALSE(ReadLanguageTable(missing, config, error));
-    EXPECT_EQ(error, missing.string() + ": cannot be read");
+    const Base::Result<void> read = ReadLanguageTable(missing, config);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.Error(), missing.string() + ": cannot be read");
 }
 
 }  // namespace
