@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!message) return 0;
     const Maivor::Server::FunctionLimits limits;
     for (const auto& call : message->RpcCalls) {
-        const Maivor::Server::CheckResult checked = Maivor::Server::CheckCall(call, limits);
-        if (checked.Call) (void)Maivor::Server::RowsAskedFor(*checked.Call);
+        const Base::Result<Maivor::Server::CheckedCall> checked = Maivor::Server::CheckCall(call, limits);
+        if (checked) (void)Maivor::Server::RowsAskedFor(*checked);
     }
     return 0;
 }

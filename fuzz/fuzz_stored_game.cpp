@@ -35,8 +35,8 @@ void ReadActionLog(const std::vector<std::uint8_t>& bytes) {
 
 void ReadStoredJson(std::string_view text) {
     const JsonSerializer& json = JsonSerializer::Instance();
-    if (const auto saved = json.DeserializeText<std::string>(text); saved.Value)
-        if (const auto bytes = Denovra::Utility::FromBase64(*saved.Value)) ReadActionLog(*bytes);
+    if (const auto saved = json.DeserializeText<std::string>(text); saved && *saved)
+        if (const auto bytes = Denovra::Utility::FromBase64(**saved)) ReadActionLog(*bytes);
     (void)json.DeserializeText<int>(text);
     (void)json.DeserializeText<bool>(text);
     (void)json.DeserializeText<Denovra::Utility::TimeSpan>(text);
