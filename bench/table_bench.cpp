@@ -59,7 +59,7 @@ void Generate6x8(benchmark::State& state) {
     Table table;
     std::int32_t seed = 1;
     for (auto _ : state) {
-        Table::GenerateInto(table, seed++, 6, 8, scenario.generation, NoSingleCards, 0.5f, 0.5f);
+        table.Regenerate(seed++, 6, 8, scenario.generation, NoSingleCards, 0.5f, 0.5f);
         benchmark::DoNotOptimize(table(5, 7));
     }
 }
@@ -81,7 +81,7 @@ void TryAct6x8(benchmark::State& state, Rule Scenario::*rule) {
             if (++current == PoolSize) {
                 state.PauseTiming();
                 for (auto& table : pool) {
-                    Table::GenerateInto(*table, seed++, 6, 8, scenario.generation, NoSingleCards, 0.5f, 0.5f);
+                    table->Regenerate(seed++, 6, 8, scenario.generation, NoSingleCards, 0.5f, 0.5f);
                     table->SetRule(&(scenario.*rule));
                 }
                 current = 0;

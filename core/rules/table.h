@@ -45,11 +45,11 @@ class Table {
                                            const std::vector<GenerationIconInfo>& icons,
                                            const std::vector<std::vector<SingleCardSet>>& singleCardSets,
                                            float randomReplacementChance, float jumpChance);
-    // The same into an existing table, reusing its storage (the seed search generates many tables).
-    static void GenerateInto(Table& table, std::int32_t seed, int width, int height,
-                             const std::vector<GenerationIconInfo>& icons,
-                             const std::vector<std::vector<SingleCardSet>>& singleCardSets,
-                             float randomReplacementChance, float jumpChance);
+    // Builds this table again from a seed, as Generate does, reusing its storage (the seed search generates
+    // many tables).
+    void Regenerate(std::int32_t seed, int width, int height, const std::vector<GenerationIconInfo>& icons,
+                    const std::vector<std::vector<SingleCardSet>>& singleCardSets,
+                    float randomReplacementChance, float jumpChance);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

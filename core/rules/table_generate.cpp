@@ -24,53 +24,52 @@ std::unique_ptr<Table> Table::Generate(std::int32_t seed, int width, int height,
                                        const std::vector<std::vector<SingleCardSet>>& singleCardSets,
                                        float randomReplacementChance, float jumpChance) {
     auto table = std::make_unique<Table>();
-    GenerateInto(*table, seed, width, height, icons, singleCardSets, randomReplacementChance, jumpChance);
+    table->Regenerate(seed, width, height, icons, singleCardSets, randomReplacementChance, jumpChance);
     return table;
 }
 
-void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
-                         const std::vector<GenerationIconInfo>& icons,
-                         const std::vector<std::vector<SingleCardSet>>& singleCardSets,
-                         float randomReplacementChance, float jumpChance) {
+void Table::Regenerate(std::int32_t seed, int width, int height, const std::vector<GenerationIconInfo>& icons,
+                       const std::vector<std::vector<SingleCardSet>>& singleCardSets,
+                       float randomReplacementChance, float jumpChance) {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("table size " + std::to_string(width) + "x" + std::to_string(height));
-    table._random.Seed(seed);
-    table._width = width;
-    table._height = height;
+    _random.Seed(seed);
+    _width = width;
+    _height = height;
     const auto cellCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    table._storage.resize(cellCount);
-    table._cells.resize(cellCount);
-    table._modified.assign(cellCount, 0);
+    _storage.resize(cellCount);
+    _cells.resize(cellCount);
+    _modified.assign(cellCount, 0);
     // A card changes at most once in an act, so the act's lists never grow past the grid while it plays.
-    table._turnChanged.clear();
-    table._turnChanged.reserve(cellCount);
-    table._actCards.reserve(cellCount);
-    table._turnChangedFlags.assign(cellCount, 0);
-    table._rule = nullptr;
-    table._randomReplacementChance = randomReplacementChance;
-    table._jumpChance = jumpChance;
-    table._icons.clear();
+    _turnChanged.clear();
+    _turnChanged.reserve(cellCount);
+    _actCards.reserve(cellCount);
+    _turnChangedFlags.assign(cellCount, 0);
+    _rule = nullptr;
+    _randomReplacementChance = randomReplacementChance;
+    _jumpChance = jumpChance;
+    _icons.clear();
     for (const auto& info : icons) {
-        if (std::any_of(table._icons.begin(), table._icons.end(),
+        if (std::any_of(_icons.begin(), _icons.end(),
                         [&](const IconState& state) { return state.Icon == info.Icon; }))
             throw std::invalid_argument("icon " + info.Icon->Name + " given to table generation twice");
-        table._icons.push_back(IconState::For(info.Icon, info.RoundsPlayed));
+        _icons.push_back(IconState::For(info.Icon, info.RoundsPlayed));
     }
 
-    SubtractiveRandom& random = table._random;
+    SubtractiveRandom& random = _random;
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y) {
             const GenerationIconInfo& info = Pick(random, icons, "icon");
-            Card& card = table._storage[static_cast<std::size_t>(x * height + y)];
+            Card& card = _storage[static_cast<std::size_t>(x * height + y)];
             card.Icon = info.Icon;
             card.Color = Pick(random, info.Colors, "open colour per icon");
             card.Number = Pick(random, info.Numbers, "open number per icon");
             card.X = x;
             card.Y = y;
-            table._cells[static_cast<std::size_t>(x * height + y)] = &card;
+            _cells[static_cast<std::size_t>(x * height + y)] = &card;
         }
 
-    auto& used = table._usedPlantCells;
+    auto& used = _usedPlantCells;
     used.clear();
     for (const auto& sets : singleCardSets) {
         const SingleCardSet& set = Pick(random, sets, "single-card set per rule");
@@ -81,18 +80,18 @@ void Table::GenerateInto(Table& table, std::int32_t seed, int width, int height,
         } while (std::find(used.begin(), used.end(), std::pair{x, y}) != used.end() &&
                  used.size() < cellCount);
         used.emplace_back(x, y);
-        Card& card = *table._cells[static_cast<std::size_t>(x * height + y)];
+        Card& card = *_cells[static_cast<std::size_t>(x * height + y)];
         card.Icon = Pick(random, set.Icons, "icon per single-card set");
         card.Color = Pick(random, set.Colors, "colour per single-card set");
         card.Number = Pick(random, set.Numbers, "number per single-card set");
     }
 
     const std::size_t words = (cellCount + 63) / 64;
-    table._randomCells.assign(words, 0);
-    table._jumpCells.assign(words, 0);
-    table._emptyCellBits.assign(words, 0);
-    table._walkCells.assign(words, 0);
-    table.RefreshCells();
+    _randomCells.assign(words, 0);
+    _jumpCells.assign(words, 0);
+    _emptyCellBits.assign(words, 0);
+    _walkCells.assign(words, 0);
+    RefreshCells();
 }
 
 }  // namespace Maivor::Core

@@ -82,8 +82,8 @@ void TableGenerator::IterationStep() {
 }
 
 int TableGenerator::TrySeed(std::int32_t seed) {
-    Table::GenerateInto(_table, seed, _data.Width, _data.Height, _data.Icons, _data.SingleCardSets,
-                        _data.RandomReplacementChance, _data.JumpChance);
+    _table.Regenerate(seed, _data.Width, _data.Height, _data.Icons, _data.SingleCardSets,
+                      _data.RandomReplacementChance, _data.JumpChance);
     _table.SetRule(_importantRule.get());
     const int passed = GetPassedActions(_table, *_importantRule);
     if (_importantRule->SingleCard || _importantRule->FakeRule()) {

@@ -155,8 +155,8 @@ inline int SeedFor(const Game& game, int perRule = 1, int spare = 0) {
     const TableGenerationData data = game.GetTableGenerationData();
     auto table = std::make_unique<Table>();
     for (int seed = 1; seed < 10000; ++seed) {
-        Table::GenerateInto(*table, seed, data.Width, data.Height, data.Icons, data.SingleCardSets,
-                            data.RandomReplacementChance, data.JumpChance);
+        table->Regenerate(seed, data.Width, data.Height, data.Icons, data.SingleCardSets,
+                          data.RandomReplacementChance, data.JumpChance);
         const bool enough = std::all_of(game.Rules.begin(), game.Rules.end(), [&](const auto& rule) {
             return static_cast<int>(NamedBy(*table, *rule).size()) >= perRule;
         });

@@ -85,8 +85,8 @@ class SavedGameTest : public ::testing::Test {
             }
             if (accepted && !rule.FakeRule() && !rule.SingleCard) {
                 Table replay;
-                Table::GenerateInto(replay, searched, data.Width, data.Height, data.Icons,
-                                    data.SingleCardSets, data.RandomReplacementChance, data.JumpChance);
+                replay.Regenerate(searched, data.Width, data.Height, data.Icons, data.SingleCardSets,
+                                  data.RandomReplacementChance, data.JumpChance);
                 replay.SetRule(&rule);  // the round's table binds the rule again below
                 EXPECT_GE(TableGenerator::GetPassedActions(replay, rule),
                           TableGenerator::MinImportantRuleCells);

@@ -221,7 +221,7 @@ TEST_F(Generation, ReusingATableGivesWhatAFreshOneGives) {
     };
     for (const Size size : {Size{6, 5}, Size{3, 2}, Size{7, 7}, Size{1, 1}}) {
         SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height));
-        Table::GenerateInto(*reused, 31, size.Width, size.Height, _icons, {}, 0.25f, 0.75f);
+        reused->Regenerate(31, size.Width, size.Height, _icons, {}, 0.25f, 0.75f);
         auto fresh = Table::Generate(31, size.Width, size.Height, _icons, {}, 0.25f, 0.75f);
         EXPECT_EQ(Layout(*reused), Layout(*fresh));
         EXPECT_EQ(reused->GetRule(), nullptr);

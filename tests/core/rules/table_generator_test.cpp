@@ -99,7 +99,7 @@ TEST_F(SeedSearch, AcceptsTheFirstSeedWithFourActsAndOtherwiseKeepsTheBest) {
 TEST_F(SeedSearch, GetPassedActionsCountsCardsActedOnAndStopsAfterTwenty) {
     Table table;
     Rule shake = MakeRule({{&isRed, nullptr}}, PlayerAction::Shake);
-    Table::GenerateInto(table, 3, 6, 8, icons, {}, 0, 0);
+    table.Regenerate(3, 6, 8, icons, {}, 0, 0);
     int red = 0;
     for (const Card* card : table.Cards()) red += card->Color == &this->red;
     table.SetRule(&shake);
@@ -111,10 +111,10 @@ TEST_F(SeedSearch, GetPassedActionsCountsCardsActedOnAndStopsAfterTwenty) {
     OrCondition everything;
     everything.Conditions = {&isRed, &notRed};
     Rule all = MakeRule({{&everything, nullptr}});
-    Table::GenerateInto(table, 3, 6, 8, icons, {}, 0, 0);
+    table.Regenerate(3, 6, 8, icons, {}, 0, 0);
     table.SetRule(&all);
     EXPECT_EQ(TableGenerator::GetPassedActions(table, all), 21);
-    Table::GenerateInto(table, 3, 6, 8, icons, {}, 0, 0);
+    table.Regenerate(3, 6, 8, icons, {}, 0, 0);
     table.SetRule(&click);
     EXPECT_EQ(TableGenerator::GetPassedActions(table, click), 0);
 }
@@ -165,8 +165,8 @@ TEST_F(SeedSearch, RestartSearchesTheGamesRoundWithACopyOfItsRule) {
     Rule& rule = *game.Rules.back();
     Table replay;
     const auto data = game.GetTableGenerationData();
-    Table::GenerateInto(replay, generator.BestSeed(), data.Width, data.Height, data.Icons,
-                        data.SingleCardSets, data.RandomReplacementChance, data.JumpChance);
+    replay.Regenerate(generator.BestSeed(), data.Width, data.Height, data.Icons, data.SingleCardSets,
+                      data.RandomReplacementChance, data.JumpChance);
     replay.SetRule(&rule);
     if (!rule.SingleCard && !rule.FakeRule()) {
         EXPECT_GE(TableGenerator::GetPassedActions(replay, rule), TableGenerator::MinImportantRuleCells);
@@ -189,7 +189,7 @@ TEST_F(SeedSearch, JudgesASeedUnderTheRoundsOwnWording) {
 
     const auto passed = [&](Rule& rule, std::int32_t seed) {
         Table table;
-        Table::GenerateInto(table, seed, 5, 6, icons, {}, 0, 0);
+        table.Regenerate(seed, 5, 6, icons, {}, 0, 0);
         table.SetRule(&rule);
         return TableGenerator::GetPassedActions(table, rule);
     };
