@@ -13,9 +13,9 @@ namespace Maivor::Core {
 using nlohmann::json;
 using Severity = AssetFinding::Severity;
 
-const char* FamilyName(const std::type_info& family) {
+const char* FamilyName(AssetFamilyId family) {
     for (const auto& [name, type] : AssetTypes())
-        if (*type.Family == family) return type.FamilyName;
+        if (type.Family == family) return type.FamilyName;
     return "asset";
 }
 
@@ -160,7 +160,7 @@ void FieldReader::Read(const char* field, Denovra::Utility::VibrationType& out, 
     }
 }
 
-AssetPointer FieldReader::Resolve(const json& value, const std::type_info& family, const std::string& field) {
+AssetPointer FieldReader::Resolve(const json& value, AssetFamilyId family, const std::string& field) {
     const std::string path = FieldPath(field);
     if (value.is_null()) return {};
     if (value.is_object()) return _loader.CreateInline(value, _file, family, _asset, path);
@@ -229,12 +229,11 @@ std::string NameOf(const json& object) {
 }
 }  // namespace
 
-AssetPointer AssetLoader::CreateInline(const json& object, const std::string& file,
-                                       const std::type_info& family, const std::string& owner,
-                                       const std::string& field) {
+AssetPointer AssetLoader::CreateInline(const json& object, const std::string& file, AssetFamilyId family,
+                                       const std::string& owner, const std::string& field) {
     const AssetType* type = TypeOf(*this, object, file, owner, "field '" + field + "': ");
     if (!type) return {};
-    if (*type->Family != family) {
+    if (type->Family != family) {
         Report(Severity::Error, file, owner,
                "field '" + field + "': a " + object["type"].get<std::string>() + " where a " +
                    FamilyName(family) + " is expected");

@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +57,7 @@ class FieldReader {
 
   private:
     const nlohmann::json* Take(const char* field, bool required);
-    AssetPointer Resolve(const nlohmann::json& value, const std::type_info& family, const std::string& field);
+    AssetPointer Resolve(const nlohmann::json& value, AssetFamilyId family, const std::string& field);
     std::string FieldPath(const std::string& field) const {
         return _path.empty() ? field : _path + "." + field;
     }
@@ -72,8 +71,8 @@ class FieldReader {
 };
 
 struct AssetType {
-    const std::type_info* Family;  // the class the type's assets are stored and referenced as
-    const char* FamilyName;        // what findings call an asset of that family
+    AssetFamilyId Family;    // the family the type's assets are stored and referenced as
+    const char* FamilyName;  // what findings call an asset of that family
     std::function<AssetPointer(AssetDatabase&, const std::string& name)> Create;
     std::function<void(FieldReader&, AssetPointer)> Fill;
 };
@@ -88,9 +87,8 @@ class AssetLoader {
     void Report(AssetFinding::Severity level, const std::string& file, const std::string& asset,
                 std::string text);
     // Creates and fills an inline asset; an empty pointer after reporting when it is faulty.
-    AssetPointer CreateInline(const nlohmann::json& object, const std::string& file,
-                              const std::type_info& family, const std::string& owner,
-                              const std::string& field);
+    AssetPointer CreateInline(const nlohmann::json& object, const std::string& file, AssetFamilyId family,
+                              const std::string& owner, const std::string& field);
     AssetDatabase& Database() { return _db; }
 
   private:
@@ -117,7 +115,7 @@ class AssetLoader {
 };
 
 // What findings call an asset of the family (the class its assets are stored as).
-const char* FamilyName(const std::type_info& family);
+const char* FamilyName(AssetFamilyId family);
 
 // The deepest nesting of conditions, inline or by reference, that a configuration may hold. Far deeper than
 // any authored rule, and shallow enough that reading, copying and evaluating a tree (all recursive) stay far
@@ -128,7 +126,7 @@ template <typename T>
 void FieldReader::Ref(const char* field, T*& out, bool required) {
     const auto* value = Take(field, required);
     if (!value) return;
-    out = Resolve(*value, typeid(AssetFamily<T>), field).template As<T>();
+    out = Resolve(*value, AssetFamilyIdOf<T>, field).template As<T>();
     if (required && value->is_null()) Error("field '" + FieldPath(field) + "' must not be null");
 }
 
@@ -140,7 +138,7 @@ void FieldReader::RefList(const char* field, std::vector<T*>& out, bool required
     out.clear();
     for (std::size_t i = 0; i < value->size(); ++i) {
         const std::string entry = std::string(field) + "[" + std::to_string(i) + "]";
-        T* resolved = Resolve((*value)[i], typeid(AssetFamily<T>), entry).template As<T>();
+        T* resolved = Resolve((*value)[i], AssetFamilyIdOf<T>, entry).template As<T>();
         if (!resolved && missing == Missing::LeftOut) {
             // Resolve has reported a bad reference; a null entry is reported here.
             if ((*value)[i].is_null()) Error("field '" + FieldPath(entry) + "' must not be null");

@@ -3,7 +3,6 @@
 // only ever read back as a member of that family.
 #include <concepts>
 #include <type_traits>
-#include <typeinfo>
 
 #include "core/rules/conditions/card_filter.h"
 #include "core/rules/conditions/condition.h"
@@ -27,22 +26,30 @@ struct AssetFamilyOf<T> {
 template <typename T>
 using AssetFamily = typename AssetFamilyOf<std::remove_cv_t<T>>::Type;
 
+// A family's identity: the address of one tag object per family class, compared at no cost.
+struct AssetFamilyTag {};
+template <typename Family>
+inline constexpr AssetFamilyTag AssetFamilyTagOf{};
+using AssetFamilyId = const AssetFamilyTag*;
+template <typename T>
+inline constexpr AssetFamilyId AssetFamilyIdOf = &AssetFamilyTagOf<AssetFamily<T>>;
+
 class AssetPointer {
   public:
     AssetPointer() = default;
     template <typename T>
     explicit AssetPointer(T* object)
-        : _family(&typeid(AssetFamily<T>)), _object(static_cast<AssetFamily<T>*>(object)) {}
+        : _family(AssetFamilyIdOf<T>), _object(static_cast<AssetFamily<T>*>(object)) {}
 
     explicit operator bool() const { return _object != nullptr; }
-    // The family's class; only for a pointer that points at something.
-    const std::type_info& Family() const { return *_family; }
+    // The family it points into; nullptr when empty.
+    AssetFamilyId Family() const { return _family; }
 
     // The asset as a T: nullptr when empty, of another family, or (within a family) of another class.
     template <typename T>
     T* As() const {
         using Stored = AssetFamily<T>;
-        if (!_object || *_family != typeid(Stored)) return nullptr;
+        if (!_object || _family != AssetFamilyIdOf<Stored>) return nullptr;
         auto* member = static_cast<Stored*>(_object);
         if constexpr (std::is_same_v<Stored, std::remove_cv_t<T>>)
             return member;
@@ -51,7 +58,7 @@ class AssetPointer {
     }
 
   private:
-    const std::type_info* _family = nullptr;
+    AssetFamilyId _family = nullptr;
     void* _object = nullptr;  // a Stored*, where Stored is the family's class
 };
 

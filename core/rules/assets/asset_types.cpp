@@ -169,7 +169,7 @@ void FillConditionBase(FieldReader& r, Condition& condition) {
 
 template <typename T, typename Fill>
 AssetType ConditionType(Fill fill) {
-    return {&typeid(AssetFamily<T>), "condition",
+    return {AssetFamilyIdOf<T>, "condition",
             [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
             [fill](FieldReader& r, AssetPointer object) {
                 T& condition = As<T>(object);
@@ -180,7 +180,7 @@ AssetType ConditionType(Fill fill) {
 
 template <typename T, typename Fill>
 AssetType FilterType(Fill fill) {
-    return {&typeid(AssetFamily<T>), "card filter",
+    return {AssetFamilyIdOf<T>, "card filter",
             [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
             [fill](FieldReader& r, AssetPointer object) {
                 T& filter = As<T>(object);
@@ -192,7 +192,7 @@ AssetType FilterType(Fill fill) {
 // A type that is a family of its own; familyName is what findings call it (by default its type name).
 template <typename T, typename Fill>
 AssetType PlainType(Fill fill, const char* familyName = nullptr) {
-    return {&typeid(AssetFamily<T>), familyName,
+    return {AssetFamilyIdOf<T>, familyName,
             [](AssetDatabase& db, const std::string& name) { return Adopt<T>(db, name); },
             [fill](FieldReader& r, AssetPointer object) { fill(r, As<T>(object)); }};
 }
