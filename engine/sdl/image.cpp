@@ -24,6 +24,27 @@ SDL_FPoint SquareEdge(float angle) {
     return {0.5f + dx * t, 0.5f + dy * t};
 }
 
+// Draws a picture unstretched at (x, y): its opaque middle copied, the four bands around it blended.
+void DrawWithOpaqueMiddle(SDL_Renderer* renderer, const Texture& texture, const Texture& opaque, int x,
+                          int y) {
+    SDL_SetTextureColorMod(texture.Handle(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.Handle(), 255);
+    const int w = texture.Width(), h = texture.Height();
+    const int left = texture.OpaqueX(), top = texture.OpaqueY();
+    const int right = left + opaque.Width(), bottom = top + opaque.Height();
+    const SDL_Rect middle{x + left, y + top, opaque.Width(), opaque.Height()};
+    SDL_RenderCopy(renderer, opaque.Handle(), nullptr, &middle);
+    const SDL_Rect bands[] = {{0, 0, w, top},
+                              {0, bottom, w, h - bottom},
+                              {0, top, left, bottom - top},
+                              {right, top, w - right, bottom - top}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w <= 0 || band.h <= 0) continue;
+        const SDL_Rect at{x + band.x, y + band.y, band.w, band.h};
+        SDL_RenderCopy(renderer, texture.Handle(), &band, &at);
+    }
+}
+
 }  // namespace
 
 void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color color,
@@ -121,6 +142,13 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
                 source = {0, 0, texture->Width(), texture->Height()};
             }
         }
+    }
+    const Texture* opaque = texture->Opaque();
+    if (opaque && color == Color::White() && source.w == texture->Width() && source.h == texture->Height() &&
+        static_cast<int>(destination.w) == source.w && static_cast<int>(destination.h) == source.h) {
+        DrawWithOpaqueMiddle(renderer, *texture, *opaque, static_cast<int>(destination.x),
+                             static_cast<int>(destination.y));
+        return;
     }
     SDL_SetTextureColorMod(texture->Handle(), color.R, color.G, color.B);
     SDL_SetTextureAlphaMod(texture->Handle(), color.A);

@@ -47,6 +47,38 @@ void MakeGray(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
+// The largest opaque rectangle through the middle of the picture, found from its middle row outwards;
+// false when it is too small to be worth a texture of its own.
+bool OpaqueMiddle(SDL_Surface* surface, SDL_Rect& middle) {
+    const int w = surface->w, h = surface->h;
+    if (w < 16 || h < 16 || SDL_LockSurface(surface) != 0) return false;
+    const auto row = [surface](int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                      y * surface->pitch);
+    };
+    const auto opaque = [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; };
+    const std::uint32_t* centre = row(h / 2);
+    int left = w / 2, right = w / 2;
+    if (opaque(centre[left])) {
+        while (left > 0 && opaque(centre[left - 1])) --left;
+        while (right < w && opaque(centre[right])) ++right;
+    }
+    const auto spanOpaque = [&](int y) {
+        const std::uint32_t* pixels = row(y);
+        for (int x = left; x < right; ++x)
+            if (!opaque(pixels[x])) return false;
+        return true;
+    };
+    int top = h / 2, bottom = h / 2 + 1;
+    if (right > left) {
+        while (top > 0 && spanOpaque(top - 1)) --top;
+        while (bottom < h && spanOpaque(bottom)) ++bottom;
+    }
+    SDL_UnlockSurface(surface);
+    middle = {left, top, right - left, bottom - top};
+    return middle.w * middle.h * 2 >= w * h;
+}
+
 // The rasterised size, character colour and grey in one number.
 std::uint64_t PictureKey(int width, int height, std::optional<Color> characterColor, bool grayscale) {
     const std::uint32_t character = characterColor ? (static_cast<std::uint32_t>(characterColor->R) << 16 |
@@ -117,13 +149,28 @@ void SpriteCache::Store(Entry& entry, SDL_Surface* surface, bool keepPixels) {
         return;
     }
     SDL_SetTextureScaleMode(entry.Image->Handle(), SDL_ScaleModeLinear);
-    const std::size_t pixels =
+    const std::size_t surfaceBytes =
         static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    std::size_t pixels = surfaceBytes;
+    if (SDL_Rect middle; _makesDrawnCopies && OpaqueMiddle(surface, middle)) {
+        // In the picture's own format, so copying it is a plain copy of rows.
+        if (SDL_Surface* part =
+                SDL_CreateRGBSurfaceWithFormat(0, middle.w, middle.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_BlendMode mode;
+            SDL_GetSurfaceBlendMode(surface, &mode);
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(surface, &middle, part, nullptr);
+            SDL_SetSurfaceBlendMode(surface, mode);
+            entry.Image->SetOpaque(Texture::FromSurface(_renderer, part), middle.x, middle.y);
+            SDL_FreeSurface(part);
+            pixels += static_cast<std::size_t>(middle.w) * static_cast<std::size_t>(middle.h) * 4;
+        }
+    }
     if (keepPixels)
         entry.Pixels.reset(surface);
     else
         SDL_FreeSurface(surface);
-    entry.Bytes = keepPixels ? 2 * pixels : pixels;
+    entry.Bytes = keepPixels ? pixels + surfaceBytes : pixels;
     _bytes += entry.Bytes;
     ++(entry.IsCopy ? _drawnCount : _count);
 }

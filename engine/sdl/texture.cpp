@@ -12,6 +12,13 @@ Texture::~Texture() {
     if (_texture) SDL_DestroyTexture(_texture);
 }
 
+void Texture::SetOpaque(std::unique_ptr<Texture> part, int x, int y) {
+    _opaque = std::move(part);
+    _opaqueX = x;
+    _opaqueY = y;
+    if (_opaque && *_opaque) SDL_SetTextureBlendMode(_opaque->Handle(), SDL_BLENDMODE_NONE);
+}
+
 std::unique_ptr<Texture> Texture::CreateTarget(SDL_Renderer* renderer, int width, int height) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);

@@ -20,14 +20,23 @@ class SpriteCacheTest : public TestSupport::DisplayFixture {
 
 TEST_F(SpriteCacheTest, TheLeastRecentlyDrawnPicturesGoFirstAndThisFramesNever) {
     SpriteCache& cache = display->Sprites();
-    // The bytes each size takes, as rasterised (the picture keeps its own aspect); where drawn copies are
-    // made, the pixels they are made from are kept too.
+    // The bytes each size takes as the cache counts them (the picture, and where drawn copies are made
+    // the pixels they are made from and its opaque middle), measured alone before the limit is tried.
+    std::size_t sizes[101] = {};
+    for (int pixels : {100, 60, 40, 50}) {
+        cache.BeginFrame();
+        const std::size_t before = cache.Bytes();
+        EXPECT_TRUE(Draw(pixels));
+        sizes[pixels] = cache.Bytes() - before;
+        EXPECT_GE(sizes[pixels], static_cast<std::size_t>(pixels * pixels) * 4 / 2);
+    }
+    cache.BeginFrame();
+    cache.SetByteLimit(0);
+    cache.SetByteLimit(SpriteCache::DefaultByteLimit);
+    ASSERT_EQ(cache.Bytes(), 0u);
     auto bytesOf = [&](int pixels) -> std::size_t {
-        const Texture* texture = Draw(pixels);
-        EXPECT_TRUE(texture);
-        const std::size_t bytes =
-            texture ? static_cast<std::size_t>(texture->Width()) * texture->Height() * 4 : 0;
-        return cache.MakesDrawnCopies() ? 2 * bytes : bytes;
+        EXPECT_TRUE(Draw(pixels));
+        return sizes[pixels];
     };
     cache.BeginFrame();
     const std::size_t big = bytesOf(100), middle = bytesOf(60);
