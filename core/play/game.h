@@ -97,8 +97,9 @@ class Game {
     bool CheckWin();
     void ConsumeExcessTime(float roundTime);
     void FinishRound();
-    // Puts a random round in place of the planned one, or not; returns the choice made: the index of the
-    // random round, or -2 for none (-1 in the argument: drawn).
+    // Puts a random round in place of the planned one, or not (-1 in the argument: drawn); returns the
+    // choice made: -2 when the chance did not come up, else the candidate's index (with no candidate on
+    // offer, the planned round plays all the same).
     int TrySetRandomRound(int randomRoundIndex);
     // The round's new rule and the index it was chosen by among the round's possible rules; its wording's
     // index is the rule's DescriptionIndex(). Either argument -1: drawn.
