@@ -33,7 +33,8 @@ bool Object::IsAncestorOf(const Object& other) const {
 }
 
 Object& Object::AddChild(std::unique_ptr<Object> child) {
-    assert(child && !child->_parent && !child->_scene);
+    assert(child && !child->_parent && !child->_scene &&
+           "AddChild takes a tree that belongs to no parent or scene");
     Object& added = *child;
     child->_parent = this;
     _children.push_back(std::move(child));
@@ -122,7 +123,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
 std::unique_ptr<Object> Object::TakeChild(const Object& child) {
     const auto found = std::find_if(_children.begin(), _children.end(),
                                     [&child](const auto& candidate) { return candidate.get() == &child; });
-    assert(found != _children.end());
+    assert(found != _children.end() && "TakeChild takes one of this object's own children");
     std::unique_ptr<Object> taken = std::move(*found);
     _children.erase(found);
     taken->_parent = nullptr;

@@ -25,7 +25,7 @@ class ObjectTemplate {
 
     // A new dormant tree.
     std::unique_ptr<Object> Instantiate() const {
-        assert(_build);
+        assert(_build && "Instantiate on an empty template: check it with operator bool first");
         return _build();
     }
     // A new tree added as the last child of parent.

@@ -17,7 +17,7 @@ RoutineState::~RoutineState() {
 }
 
 void RoutineState::Resume() {
-    assert(Running && !Executing);
+    assert(Running && !Executing && "a routine resumes only when it is waiting, never from inside itself");
     Wait = RoutineWait::None;
     Executing = true;
     Leaf.resume();

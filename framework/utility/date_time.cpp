@@ -46,7 +46,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
                    DateTimeKind kind)
     : _kind(kind) {
-    assert(IsValid(year, month, day, hour, minute, second, millisecond));
+    assert(IsValid(year, month, day, hour, minute, second, millisecond) &&
+           "a date built from parts must name a real day and time: check outside input with IsValid");
     if (!IsValid(year, month, day, hour, minute, second, millisecond)) return;
     _ticks = DateToTicks(year, month, day) + hour * TimeSpan::TicksPerHour +
              minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
