@@ -108,5 +108,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "error: %s\n", error.what());
         return ExitFailure;
+    } catch (...) {
+        std::fprintf(stderr, "error: the command failed\n");
+        return ExitFailure;
     }
 }

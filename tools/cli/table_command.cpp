@@ -108,8 +108,8 @@ int TableCommand(const Args& args, const Options& options) {
         else if (auto bundled = BundledAssets())
             db = AssetDatabase::Load(*bundled);
         if (db && db->ErrorCount() > 0)
-            throw UsageError("asset folder '" + db->Folder().string() +
-                             "' has errors (run maivor-cli validate)");
+            throw RunError("asset folder '" + db->Folder().string() +
+                           "' has errors (run maivor-cli validate)");
     }
     NameResolver names(db.get());
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/subtractive_reference.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 const std::string Cli = MAIVOR_CLI;
@@ -134,4 +135,15 @@ TEST(CliTable, BadRequestsNameWhatIsWrong) {
         EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
     }
     EXPECT_EQ(RunProgram({Cli, "table", "--assets", "/no/such/folder"}, "{}").Status, 2);
+}
+
+// An asset folder that exists but has errors is a failure at run time, not bad input.
+TEST(CliTable, AnAssetFolderWithErrorsGetsStatusOne) {
+    TestSupport::TempFolder folder("cli-table");
+    std::ofstream(folder.Path() / "icons.json")
+        << R"([{"type": "CardIcon", "name": "Ghost", "Categories": ["Nope"]}])";
+    const auto result = RunProgram({Cli, "table", "--assets", folder.Path().string()}, "{}");
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_TRUE(result.Out.empty());
+    EXPECT_NE(result.Err.find("has errors (run maivor-cli validate)"), std::string::npos) << result.Err;
 }
