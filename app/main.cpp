@@ -76,8 +76,9 @@ Base::OptionTable OptionTable(CommandLine& line) {
     return table;
 }
 
-// The automatic player's settings, the script and the window to open; what is wrong with them, or empty.
-std::string SetPlayAids(const Maivor::App::DevelopmentOptions& app, Maivor::App::GameSceneSetup& setup) {
+// The automatic player's settings, the script and the window to open; or what is wrong with them.
+Base::Result<void> SetPlayAids(const Maivor::App::DevelopmentOptions& app,
+                               Maivor::App::GameSceneSetup& setup) {
     if ((app.BotSpeed || app.BotMisclickChance || app.BotTimeoutChance) && !setup.Development)
         std::cerr
             << "maivor: the automatic player plays only in development runs (--dev); --bot-* is ignored\n";
@@ -87,7 +88,7 @@ std::string SetPlayAids(const Maivor::App::DevelopmentOptions& app, Maivor::App:
     if (app.ScriptFile) {
         Base::Result<Maivor::App::InputScript> script =
             Maivor::App::ReadInputScript(app.ScriptFile->string());
-        if (!script) return script.Error();
+        if (!script) return Base::Fail(script.Error());
         setup.Script = std::move(*script);
     }
     if (app.Screen) {
@@ -96,11 +97,12 @@ std::string SetPlayAids(const Maivor::App::DevelopmentOptions& app, Maivor::App:
             std::string names;
             for (const auto& known : Maivor::App::WindowNames())
                 names += (names.empty() ? "\"" : ", \"") + std::string(known.Name) + "\"";
-            return "--screen: no window is named \"" + *app.Screen + "\"; the windows are " + names;
+            return Base::Fail("--screen: no window is named \"" + *app.Screen + "\"; the windows are " +
+                              names);
         }
         setup.Screen = *window;
     }
-    return {};
+    return Base::Success();
 }
 
 }  // namespace
@@ -129,18 +131,19 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path profileFile = app.ProfileFile.value_or(
         line.Development.Development ? DevelopmentProfileFile() : ReleaseProfileFile());
-    Denovra::Utility::AppVersionProfileResult profile = Denovra::Utility::ReadAppVersionProfile(profileFile);
-    if (!profile.Profile) return Fail(profile.Error, 2);
-    Denovra::Utility::ClientProfileResult client =
+    const Base::Result<Denovra::Utility::AppVersionProfile> profile =
+        Denovra::Utility::ReadAppVersionProfile(profileFile);
+    if (!profile) return Fail(profile.Error(), 2);
+    Base::Result<Denovra::Utility::ClientProfile> client =
         Denovra::Utility::ResolveClientProfile(profileFile, line.ServerUrl);
-    if (!client.Ok()) return Fail(client.Error, 2);
-    Denovra::Utility::ClientProfile::Install(client.Profile);
+    if (!client) return Fail(client.Error(), 2);
+    Denovra::Utility::ClientProfile::Install(std::move(*client));
     const Base::Result<Ostrane::WireKeys> keys = Ostrane::ResolveWireKeys(line.Keys);
     if (!keys) return Fail(keys.Error(), 2);
     Denovra::Utility::RpcMessageUtility::SetKeys(*keys);
 
-    if (const std::string fault = OpenStorage(*dataDir, line.PrefsSettingsFile); !fault.empty())
-        return Fail(fault, 1);
+    if (const Base::Result<void> opened = OpenStorage(*dataDir, line.PrefsSettingsFile); !opened)
+        return Fail(opened.Error(), 1);
 
     if (!options.Seed) Engine::Random::InitState(VaryingSeed());
     // With a fixed frame time, real time is stepped as well: each read of the clock moves it on by a fixed
@@ -158,11 +161,12 @@ int main(int argc, char** argv) {
     GameSceneSetup setup;
     setup.AssetFolder = assetFolder;
     setup.DataDir = *dataDir;
-    setup.Profile = *profile.Profile;
+    setup.Profile = *profile;
     setup.ProfileFile = profileFile;
-    setup.Development = IsDevelopmentRun(line.Development.Development, *profile.Profile);
+    setup.Development = IsDevelopmentRun(line.Development.Development, *profile);
     Engine::Application::SetIsEditor(setup.Development);
-    if (const std::string fault = SetPlayAids(line.Development, setup); !fault.empty()) return Fail(fault, 2);
+    if (const Base::Result<void> aids = SetPlayAids(line.Development, setup); !aids)
+        return Fail(aids.Error(), 2);
     setup.DeviceLocale = DeviceLocale;
     setup.OpenAudioDevice = !options.Headless;
     RegisterGameScene(std::move(setup), resources);

@@ -30,8 +30,8 @@ struct Platform {
         std::string pattern = (std::filesystem::temp_directory_path() / "maivor-startup-XXXXXX").string();
         Data = mkdtemp(pattern.data());
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
-        if (const std::string fault = Maivor::App::OpenStorage(Data, std::nullopt); !fault.empty())
-            Engine::Log::Error(fault);
+        if (const Base::Result<void> opened = Maivor::App::OpenStorage(Data, std::nullopt); !opened)
+            Engine::Log::Error(opened.Error());
         Engine::DisplaySettings settings;
         settings.Headless = true;
         settings.Width = 540;

@@ -122,9 +122,12 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         AppVersionProfileRef::SetScene(&scene);
         AppVersionProfileRef::SetProfileAssetLoader(
             [file = setup.ProfileFile]() -> std::optional<AppVersionProfile> {
-                AppVersionProfileResult read = ReadAppVersionProfile(file);
-                if (!read.Error.empty()) Engine::Log::Error(read.Error);
-                return read.Profile;
+                Base::Result<AppVersionProfile> read = ReadAppVersionProfile(file);
+                if (!read) {
+                    Engine::Log::Error(read.Error());
+                    return std::nullopt;
+                }
+                return std::move(*read);
             });
         AddService<AppVersionProfileRef>(game, "App Version Profile", setup.Profile);
         AddService<Common::Global>(game, "Global", setup.Development);

@@ -28,14 +28,16 @@ namespace {
 std::shared_ptr<Engine::RumbleDevice> g_rumble;
 }
 
-std::string OpenStorage(const std::filesystem::path& dataDir,
-                        const std::optional<std::filesystem::path>& settingsFile) {
+Base::Result<void> OpenStorage(const std::filesystem::path& dataDir,
+                               const std::optional<std::filesystem::path>& settingsFile) {
     const Base::Result<Denovra::Utility::StorageSettings> settings =
         Denovra::Utility::ResolveStorageSettings(settingsFile);
-    if (!settings.Ok()) return "No storage settings: " + settings.Error();
+    if (!settings) return Base::Fail("No storage settings: " + settings.Error());
     const Base::Result<void> opened = EncryptedPlayerPrefs::Open(dataDir, *settings);
-    if (!opened) return "Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error();
-    return {};
+    if (!opened)
+        return Base::Fail("Cannot open the stored preferences in " + dataDir.string() + ": " +
+                          opened.Error());
+    return Base::Success();
 }
 
 Denovra::Localization::LocalizationConfig LoadLanguageTables(const std::filesystem::path& folder) {

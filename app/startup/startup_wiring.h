@@ -7,14 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "framework/localization/localization_config.h"
 
 namespace Maivor::App {
 
-// Opens EncryptedPlayerPrefs in `dataDir` with the pass phrase of ResolveStorageSettings(settingsFile);
-// empty on success, else what went wrong (never the pass phrase).
-std::string OpenStorage(const std::filesystem::path& dataDir,
-                        const std::optional<std::filesystem::path>& settingsFile);
+// Opens EncryptedPlayerPrefs in `dataDir` with the pass phrase of ResolveStorageSettings(settingsFile), or
+// says what went wrong (never the pass phrase).
+Base::Result<void> OpenStorage(const std::filesystem::path& dataDir,
+                               const std::optional<std::filesystem::path>& settingsFile);
 
 // Every *.tsv of `folder`, in file-name order, read with ReadLanguageTable; a table that cannot be read is
 // logged and left out.

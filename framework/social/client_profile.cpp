@@ -17,23 +17,24 @@ bool IsHttpAddress(const std::string& url) {
            (url.rfind("https://", 0) == 0 && url.size() > 8);
 }
 
-std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profile) {
+Base::Result<void> ReadSettings(const std::filesystem::path& file, ClientProfile& profile) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return {};
+    if (!std::filesystem::exists(file, error)) return Base::Success();
     std::ifstream in(file);
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object())
-        return "The settings file " + file.string() + " is not a JSON object";
-    auto text = [&](const char* name, std::string& into) -> std::string {
-        if (!json.contains(name)) return {};
-        if (!json[name].is_string()) return std::string("The setting ") + name + " must be a text";
+        return Base::Fail("The settings file " + file.string() + " is not a JSON object");
+    auto text = [&](const char* name, std::string& into) -> Base::Result<void> {
+        if (!json.contains(name)) return Base::Success();
+        if (!json[name].is_string())
+            return Base::Fail(std::string("The setting ") + name + " must be a text");
         into = json[name].get<std::string>();
-        return {};
+        return Base::Success();
     };
     for (auto [name, into] :
          {std::pair{"BundleVersion", &profile.BundleVersion}, std::pair{"ServerHost", &profile.ServerHost},
           std::pair{"ServerUrl", &profile.ServerUrl}, std::pair{"LeaderboardId", &profile.LeaderboardId}})
-        if (auto fault = text(name, *into); !fault.empty()) return fault;
+        if (Base::Result<void> read = text(name, *into); !read) return read;
     if (json.contains("ServerType")) {
         const auto& type = json["ServerType"];
         if (type == "Production")
@@ -45,13 +46,14 @@ std::string ReadSettings(const std::filesystem::path& file, ClientProfile& profi
         else if (type.is_number_integer())
             profile.Server = static_cast<ServerType>(type.get<std::int32_t>());
         else
-            return "The setting ServerType must be Production, Development, Local or a number";
+            return Base::Fail("The setting ServerType must be Production, Development, Local or a number");
     }
     if (json.contains("ServerIndex")) {
-        if (!json["ServerIndex"].is_number_integer()) return "The setting ServerIndex must be an integer";
+        if (!json["ServerIndex"].is_number_integer())
+            return Base::Fail("The setting ServerIndex must be an integer");
         profile.ServerIndex = json["ServerIndex"].get<std::int32_t>();
     }
-    return {};
+    return Base::Success();
 }
 
 }  // namespace
@@ -78,12 +80,14 @@ Base::OptionGroup ClientProfileOptionGroup(std::optional<std::string>& serverUrl
              .Needing("an address")}};
 }
 
-ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
-                                         const std::optional<std::string>& serverUrl) {
-    ClientProfileResult result;
-    if (settingsFile) result.Error = ReadSettings(*settingsFile, result.Profile);
-    result.Profile.ServerUrlOverride = serverUrl;
-    return result;
+Base::Result<ClientProfile> ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
+                                                 const std::optional<std::string>& serverUrl) {
+    ClientProfile profile;
+    if (settingsFile)
+        if (Base::Result<void> read = ReadSettings(*settingsFile, profile); !read)
+            return Base::Fail(read.Error());
+    profile.ServerUrlOverride = serverUrl;
+    return profile;
 }
 
 }  // namespace Denovra::Utility

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/option_table.h"
+#include "base/result.h"
 
 namespace Denovra::Utility {
 
@@ -35,19 +36,13 @@ struct ClientProfile {
     static void Install(ClientProfile profile);
 };
 
-struct ClientProfileResult {
-    ClientProfile Profile;
-    std::string Error;  // non-empty: the settings or the option are malformed, and how
-    bool Ok() const { return Error.empty(); }
-};
-
 // `--server URL`: the address, which must start with http:// or https://, goes to serverUrl (which must
 // outlive the table).
 Base::OptionGroup ClientProfileOptionGroup(std::optional<std::string>& serverUrl);
 
 // The settings file's values over the defaults (a missing file gives the defaults), then the address of
-// `--server URL` when it was given.
-ClientProfileResult ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
-                                         const std::optional<std::string>& serverUrl);
+// `--server URL` when it was given; or how the settings are malformed.
+Base::Result<ClientProfile> ResolveClientProfile(const std::optional<std::filesystem::path>& settingsFile,
+                                                 const std::optional<std::string>& serverUrl);
 
 }  // namespace Denovra::Utility

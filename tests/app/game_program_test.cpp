@@ -23,7 +23,7 @@ TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_TRUE(std::filesystem::exists(shots / "frame_000030.png")) << run.Output;
     // The loading scene ran its steps: the languages were wired to the store in the data folder.
-    ASSERT_EQ(Maivor::App::OpenStorage(data, std::nullopt), "");
+    ASSERT_EQ(Maivor::App::OpenStorage(data, std::nullopt).Error(), "");
     EXPECT_TRUE(
         Denovra::Utility::EncryptedPlayerPrefs::HasKey(Denovra::Localization::Localization::LanguageKey));
     Denovra::Utility::EncryptedPlayerPrefs::Close();

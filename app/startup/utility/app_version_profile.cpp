@@ -7,43 +7,44 @@
 namespace Denovra::Utility {
 namespace {
 
-std::string ReadInt32(const nlohmann::json& json, const char* name, std::int32_t& into) {
-    if (!json.contains(name)) return std::string("the member ") + name + " is missing";
+Base::Result<std::int32_t> ReadInt32(const nlohmann::json& json, const char* name) {
+    if (!json.contains(name)) return Base::Fail(std::string("the member ") + name + " is missing");
     const auto& value = json[name];
     if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
         value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
-        return std::string("the member ") + name + " must be a 32-bit whole number";
-    into = value.get<std::int32_t>();
-    return {};
+        return Base::Fail(std::string("the member ") + name + " must be a 32-bit whole number");
+    return value.get<std::int32_t>();
 }
 
-std::string ReadServerType(const nlohmann::json& json, ServerType& into) {
-    if (!json.contains("ServerType")) return "the member ServerType is missing";
+Base::Result<ServerType> ReadServerType(const nlohmann::json& json) {
+    if (!json.contains("ServerType")) return Base::Fail("the member ServerType is missing");
     const auto& value = json["ServerType"];
     for (ServerType type : {ServerType::Production, ServerType::Development, ServerType::Local})
-        if (value.is_string() && value.get<std::string>() == ServerTypeName(type)) {
-            into = type;
-            return {};
-        }
+        if (value.is_string() && value.get<std::string>() == ServerTypeName(type)) return type;
     // Any number is a server type: one outside the enumeration talks to the configured "ServerUrl".
     if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-        into = static_cast<ServerType>(value.get<std::int32_t>());
-        return {};
-    }
-    return "the member ServerType must be Production, Development, Local or a number";
+        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<ServerType>(value.get<std::int32_t>());
+    return Base::Fail("the member ServerType must be Production, Development, Local or a number");
 }
 
-std::string ReadProfile(const nlohmann::json& json, AppVersionProfile& profile) {
-    if (!json.is_object()) return "it is not a JSON object";
+Base::Result<AppVersionProfile> ReadProfile(const nlohmann::json& json) {
+    if (!json.is_object()) return Base::Fail("it is not a JSON object");
     if (!json.contains("BundleVersion") || !json["BundleVersion"].is_string() ||
         json["BundleVersion"].get<std::string>().empty())
-        return "the member BundleVersion must be a non-empty text";
+        return Base::Fail("the member BundleVersion must be a non-empty text");
+    AppVersionProfile profile;
     profile.BundleVersion = json["BundleVersion"].get<std::string>();
-    if (auto fault = ReadInt32(json, "BundleVersionCode", profile.BundleVersionCode); !fault.empty())
-        return fault;
-    if (auto fault = ReadServerType(json, profile.ServerType); !fault.empty()) return fault;
-    return ReadInt32(json, "ServerIndex", profile.ServerIndex);
+    const Base::Result<std::int32_t> code = ReadInt32(json, "BundleVersionCode");
+    if (!code) return Base::Fail(code.Error());
+    profile.BundleVersionCode = *code;
+    const Base::Result<ServerType> type = ReadServerType(json);
+    if (!type) return Base::Fail(type.Error());
+    profile.ServerType = *type;
+    const Base::Result<std::int32_t> index = ReadInt32(json, "ServerIndex");
+    if (!index) return Base::Fail(index.Error());
+    profile.ServerIndex = *index;
+    return profile;
 }
 
 }  // namespace
@@ -60,21 +61,14 @@ const char* ServerTypeName(ServerType type) {
     return "Unknown";
 }
 
-AppVersionProfileResult ReadAppVersionProfile(const std::filesystem::path& file) {
-    AppVersionProfileResult result;
+Base::Result<AppVersionProfile> ReadAppVersionProfile(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) {
-        result.Error = "The app profile " + file.string() + " cannot be read";
-        return result;
-    }
+    if (!in) return Base::Fail("The app profile " + file.string() + " cannot be read");
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    AppVersionProfile profile;
-    const std::string fault = json.is_discarded() ? "it is not valid JSON" : ReadProfile(json, profile);
-    if (!fault.empty())
-        result.Error = "The app profile " + file.string() + " is malformed: " + fault;
-    else
-        result.Profile = std::move(profile);
-    return result;
+    const Base::Result<AppVersionProfile> profile =
+        json.is_discarded() ? Base::Fail("it is not valid JSON") : ReadProfile(json);
+    if (!profile) return Base::Fail("The app profile " + file.string() + " is malformed: " + profile.Error());
+    return profile;
 }
 
 }  // namespace Denovra::Utility

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "framework/social/client_profile.h"
 
 namespace Denovra::Utility {
@@ -30,12 +31,8 @@ struct AppVersionProfile {
     static Denovra::Utility::Platform Platform() { return Denovra::Utility::Platform::Android; }
 };
 
-struct AppVersionProfileResult {
-    std::optional<AppVersionProfile> Profile;
-    std::string Error;  // non-empty: the file is missing or malformed, and how
-};
-
-AppVersionProfileResult ReadAppVersionProfile(const std::filesystem::path& file);
+// The profile of a file, or why the file is missing or malformed.
+Base::Result<AppVersionProfile> ReadAppVersionProfile(const std::filesystem::path& file);
 
 const char* ServerTypeName(ServerType type);
 

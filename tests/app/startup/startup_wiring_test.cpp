@@ -29,7 +29,7 @@ const std::filesystem::path Tables = std::filesystem::path(MAIVOR_SOURCE_DIR) / 
 class StartupWiringTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt), "");
+        ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt).Error(), "");
         Localization::ResetForTests();
     }
     void TearDown() override {
@@ -72,7 +72,7 @@ TEST_F(StartupWiringTest, AStoredLanguageWinsOverTheDeviceAndLastsAcrossRuns) {
     Localization::SetLanguage("Russian");
     // The next run, with the store opened again from its file.
     EncryptedPlayerPrefs::Close();
-    ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt), "");
+    ASSERT_EQ(Maivor::App::OpenStorage(_folder.Path(), std::nullopt).Error(), "");
     Start("en_US");
     EXPECT_EQ(Localization::Language(), "Russian");
     EXPECT_EQ(Localization::Get("good_localization"), "True");

@@ -60,10 +60,9 @@ TEST(ServerAddressTest, ServerOptionReplacesTheAddress) {
     const auto url = read({"x", "--server", "http://10.0.0.2:7000/", "y"});
     ASSERT_TRUE(url.Ok()) << url.Error();
     const auto resolved = Denovra::Utility::ResolveClientProfile(std::nullopt, *url);
-    ASSERT_TRUE(resolved.Ok()) << resolved.Error;
-    EXPECT_EQ(resolved.Profile.ServerUrlOverride, "http://10.0.0.2:7000/");
-    EXPECT_FALSE(
-        Denovra::Utility::ResolveClientProfile(std::nullopt, std::nullopt).Profile.ServerUrlOverride);
+    ASSERT_TRUE(resolved.Ok()) << resolved.Error();
+    EXPECT_EQ(resolved->ServerUrlOverride, "http://10.0.0.2:7000/");
+    EXPECT_FALSE(Denovra::Utility::ResolveClientProfile(std::nullopt, std::nullopt)->ServerUrlOverride);
 
     EXPECT_EQ(read({"--server"}).Error(), "--server: needs an address");
     EXPECT_EQ(read({"--server=ftp://x/"}).Error(),

@@ -23,20 +23,20 @@ TEST(AppVersionProfileFileTest, ReadsTheFourValues) {
     Write(
         folder.Path() / "p.json",
         R"({"BundleVersion": "1.2.3", "BundleVersionCode": 45, "ServerType": "Development", "ServerIndex": 2, "ServerHost": "x"})");
-    const AppVersionProfileResult read = ReadAppVersionProfile(folder.Path() / "p.json");
-    ASSERT_TRUE(read.Profile) << read.Error;
-    EXPECT_EQ(read.Profile->BundleVersion, "1.2.3");
-    EXPECT_EQ(read.Profile->BundleVersionCode, 45);
-    EXPECT_EQ(read.Profile->ServerType, ServerType::Development);
-    EXPECT_EQ(read.Profile->ServerIndex, 2);
+    const Base::Result<AppVersionProfile> read = ReadAppVersionProfile(folder.Path() / "p.json");
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read->BundleVersion, "1.2.3");
+    EXPECT_EQ(read->BundleVersionCode, 45);
+    EXPECT_EQ(read->ServerType, ServerType::Development);
+    EXPECT_EQ(read->ServerIndex, 2);
 
     // A server type outside the enumeration is kept: the server link then uses the profile's "ServerUrl".
     Write(
         folder.Path() / "p.json",
         R"({"BundleVersion": "1", "BundleVersionCode": 1, "ServerType": 7, "ServerIndex": 0, "ServerUrl": "http://x/"})");
-    const AppVersionProfileResult other = ReadAppVersionProfile(folder.Path() / "p.json");
-    ASSERT_TRUE(other.Profile) << other.Error;
-    EXPECT_EQ(static_cast<int>(other.Profile->ServerType), 7);
+    const Base::Result<AppVersionProfile> other = ReadAppVersionProfile(folder.Path() / "p.json");
+    ASSERT_TRUE(other) << other.Error();
+    EXPECT_EQ(static_cast<int>(other->ServerType), 7);
 }
 
 TEST(AppVersionProfileFileTest, BadFilesAreRefusedWithTheReason) {
@@ -63,22 +63,22 @@ TEST(AppVersionProfileFileTest, BadFilesAreRefusedWithTheReason) {
     TestSupport::TempFolder folder("profile_bad");
     for (const Case& c : cases) {
         Write(folder.Path() / "p.json", c.Text);
-        const AppVersionProfileResult read = ReadAppVersionProfile(folder.Path() / "p.json");
-        EXPECT_FALSE(read.Profile) << c.Text;
-        EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.Text << " → " << read.Error;
-        EXPECT_NE(read.Error.find("p.json"), std::string::npos) << read.Error;
+        const Base::Result<AppVersionProfile> read = ReadAppVersionProfile(folder.Path() / "p.json");
+        EXPECT_FALSE(read) << c.Text;
+        EXPECT_NE(read.Error().find(c.Reason), std::string::npos) << c.Text << " → " << read.Error();
+        EXPECT_NE(read.Error().find("p.json"), std::string::npos) << read.Error();
     }
-    EXPECT_FALSE(ReadAppVersionProfile(folder.Path() / "missing.json").Profile);
+    EXPECT_FALSE(ReadAppVersionProfile(folder.Path() / "missing.json"));
 }
 
 TEST(AppVersionProfileFileTest, TheRepositoryProfilesAreReadable) {
     for (const char* name : {"profile.json", "profile.dev.json"}) {
         const auto read = ReadAppVersionProfile(std::filesystem::path(MAIVOR_SOURCE_DIR) / "settings" / name);
-        ASSERT_TRUE(read.Profile) << read.Error;
+        ASSERT_TRUE(read) << read.Error();
     }
-    EXPECT_EQ(ReadAppVersionProfile(std::filesystem::path(MAIVOR_SOURCE_DIR) / "settings/profile.json")
-                  .Profile->ServerType,
-              ServerType::Production);
+    EXPECT_EQ(
+        ReadAppVersionProfile(std::filesystem::path(MAIVOR_SOURCE_DIR) / "settings/profile.json")->ServerType,
+        ServerType::Production);
 }
 
 class AppVersionProfileRefTest : public ::testing::Test {
@@ -91,7 +91,9 @@ class AppVersionProfileRefTest : public ::testing::Test {
             R"({"BundleVersion": "asset", "BundleVersionCode": 3, "ServerType": "Production", "ServerIndex": 1})");
         AppVersionProfileRef::SetProfileAssetLoader([this]() -> std::optional<AppVersionProfile> {
             ++_loads;
-            return ReadAppVersionProfile(_file).Profile;
+            Base::Result<AppVersionProfile> read = ReadAppVersionProfile(_file);
+            if (!read) return std::nullopt;
+            return std::move(*read);
         });
     }
     void TearDown() override {
