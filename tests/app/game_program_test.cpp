@@ -17,7 +17,7 @@ TEST(GameProgramTest, StartsHeadlessRunsThirtyFramesAndExitsCleanly) {
     TestSupport::TempFolder folder("program");
     const auto shots = folder.Path() / "shots";
     const auto data = folder.Path() / "data";
-    const RunResult run = RunGame(
+    const GameRun run = RunGame(
         "--headless --frames 30 --screenshot-dir '" + shots.string() + "' --data-dir '" + data.string() + "'",
         folder.Path() / "output.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
@@ -44,7 +44,7 @@ TEST(GameProgramTest, BadStartingPointsStopWithAClearMessage) {
         {"--frames x", "--frames"},
     };
     for (const Case& c : cases) {
-        const RunResult run = RunGame(
+        const GameRun run = RunGame(
             "--headless --frames 1 --data-dir '" + (folder.Path() / "data").string() + "' " + c.Arguments,
             folder.Path() / "output.txt");
         EXPECT_EQ(run.ExitCode, 2) << c.Arguments << "\n" << run.Output;

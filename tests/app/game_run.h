@@ -11,8 +11,9 @@
 
 namespace AppTest {
 
-struct RunResult {
-    int ExitCode = -1;
+// A finished run of the game: how it ended and everything it printed.
+struct GameRun {
+    int ExitCode = -1;  // -1 when it was killed by a signal
     std::string Output;
 };
 
@@ -24,15 +25,15 @@ inline std::string ReadText(const std::filesystem::path& file) {
 }
 
 // `environment` goes before the command ("DISPLAY=:5 "), `arguments` after it; both as shell text.
-inline RunResult RunGame(const std::string& arguments, const std::filesystem::path& outputFile,
-                         const std::string& environment = {}) {
+inline GameRun RunGame(const std::string& arguments, const std::filesystem::path& outputFile,
+                       const std::string& environment = {}) {
     const std::string command =
         environment + "'" + MAIVOR_GAME_BINARY + "' " + arguments + " > '" + outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    RunResult result;
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Output = ReadText(outputFile);
-    return result;
+    GameRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Output = ReadText(outputFile);
+    return run;
 }
 
 inline std::string Quoted(const std::filesystem::path& path) {

@@ -113,8 +113,8 @@ class WholeFlowTest : public ::testing::Test {
         return offer && Maivor::UI::HasWindow(Maivor::UI::ScreenType::SaveMe);
     }
     // One run of the game on the data folder `data` with this script and these extra options.
-    RunResult Play(const std::string& name, const std::string& script, int frames, const std::string& options,
-                   const std::filesystem::path& data) {
+    GameRun Play(const std::string& name, const std::string& script, int frames, const std::string& options,
+                 const std::filesystem::path& data) {
         const auto scriptFile = WriteScript(_folder.Path() / (name + ".script"), script);
         return RunGame("--headless --dev --fixed-dt 0.0333 --seed 5 --size 270x480 --frames " +
                            std::to_string(frames) + " --script " + Quoted(scriptFile) + " --data-dir " +
@@ -140,7 +140,7 @@ class WholeFlowTest : public ::testing::Test {
         static bool played = false;
         if (!played) {
             played = true;
-            const RunResult run = RunGame(
+            const GameRun run = RunGame(
                 "--headless --dev --fixed-dt 0.0333 --seed 5 --size 270x480 --frames 1000 --bot-speed 10 "
                 "--bot-misclick 0 --bot-timeout 0 --script " +
                     Quoted(WriteScript(made.Path() / "new.script", NewPlayer)) + " --data-dir " +
@@ -169,8 +169,7 @@ class WholeFlowTest : public ::testing::Test {
 
 TEST_F(WholeFlowTest, AWonRoundGoesFromPreLevelThroughTheGameToPostLevel) {
     const auto data = _folder.Path() / "data";
-    const RunResult run =
-        Play("won", NewPlayer, 900, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
+    const GameRun run = Play("won", NewPlayer, 900, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const Analytics analytics = ReadAnalytics(data);
     std::vector<std::string> expected = NewPlayerScreens();
@@ -183,7 +182,7 @@ TEST_F(WholeFlowTest, AWonRoundGoesFromPreLevelThroughTheGameToPostLevel) {
 TEST_F(WholeFlowTest, TheBotPlaysRoundAfterRoundThroughTheHarderStages) {
     const auto data = _folder.Path() / "data";
     // The player closes the message of each harder stage; the bot does the rest.
-    const RunResult run = Play(
+    const GameRun run = Play(
         "rounds",
         NewPlayer + "1 press \"Generic Yes No\" Click true\n" + "1 press \"Generic Yes No\" Click true\n",
         4000, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
@@ -201,10 +200,10 @@ TEST_F(WholeFlowTest, TheStoredGameIsContinuedAfterARestart) {
     ASSERT_GE(before.Round, 3) << before.Text;
 
     // The app is started again on the same data folder: the main menu offers the stored game.
-    const RunResult run = Play("restart",
-                               "1 press \"Main Screen\" StartClick\n"
-                               "1 press \"Generic Yes No\" Click true\n",
-                               900, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
+    const GameRun run = Play("restart",
+                             "1 press \"Main Screen\" StartClick\n"
+                             "1 press \"Generic Yes No\" Click true\n",
+                             900, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_TRUE(
         InOrder(ScreensOfLastRun(data), {"Main Screen", "Generic Yes No", "Pre Level", "Game", "Post Level"}))
@@ -224,7 +223,7 @@ TEST_F(WholeFlowTest, AfterAWonGamePlayAgainStartsANewGame) {
     std::string script = NewPlayer;
     for (int message = 0; message < 4; ++message) script += "1 press \"Generic Yes No\" Click true\n";
     script += "1 press \"Results\" PlayAgainClick\n";
-    const RunResult run =
+    const GameRun run =
         Play("won_game", script, 7500, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const Analytics analytics = ReadAnalytics(data);
@@ -245,7 +244,7 @@ TEST_F(WholeFlowTest, ALossIsOfferedAContinueAndTheContinuedRoundIsPlayed) {
             << "this game does not build the continue offer (\"Ask Save Me\") and the \"Save Me\" screen yet";
     const auto data = _folder.Path() / "data";
     // The bot waits out the time of every round: the round is lost, the continue taken, and lost again.
-    const RunResult run =
+    const GameRun run =
         Play("continue",
              NewPlayer +
                  "1 press \"Ask Save Me\" SaveClick\n"
@@ -264,7 +263,7 @@ TEST_F(WholeFlowTest, ADeclinedContinueEndsInTheCrashAndTheResults) {
         GTEST_SKIP()
             << "this game does not build the continue offer (\"Ask Save Me\") and the \"Save Me\" screen yet";
     const auto data = _folder.Path() / "data";
-    const RunResult run =
+    const GameRun run =
         // Every tap of the bot is a wrong one: the lives run out.
         Play("decline", NewPlayer + "1 press \"Ask Save Me\" DeclineClick\n", 1500,
              "--bot-speed 10 --bot-misclick 1 --bot-timeout 0 --assets " + Quoted(AssetsWithEarlyContinue()),
@@ -281,12 +280,12 @@ TEST_F(WholeFlowTest, PopupsWaitTheirTurnAndTheBackKeyGoesToThePopupInFront) {
     // In one frame the start (which asks about the stored game a frame later) and the back key (which asks
     // whether to quit at once): the second question waits until the first is answered. The back key then
     // answers the popup in front, never the menu under it.
-    const RunResult run = Play("popups",
-                               "1 press \"Main Screen\" StartClick\n"
-                               "1 key back\n"
-                               "2 press \"Generic Yes No\" Click false\n"  // do not quit
-                               "3 key back\n",                             // do not continue: a new game
-                               300, "", data);
+    const GameRun run = Play("popups",
+                             "1 press \"Main Screen\" StartClick\n"
+                             "1 key back\n"
+                             "2 press \"Generic Yes No\" Click false\n"  // do not quit
+                             "3 key back\n",                             // do not continue: a new game
+                             300, "", data);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const std::vector<std::string> screens = ScreensOfLastRun(data);
     EXPECT_EQ(screens,
@@ -295,7 +294,7 @@ TEST_F(WholeFlowTest, PopupsWaitTheirTurnAndTheBackKeyGoesToThePopupInFront) {
     EXPECT_EQ(Count(run.Output, "Script line"), 4) << run.Output;
 
     // Yes to the question to quit ends the program before its frames are up.
-    const RunResult quit =
+    const GameRun quit =
         Play("quit", "1 key back\n2 press \"Generic Yes No\" Click true\n3 key back\n", 300, "", data);
     ASSERT_EQ(quit.ExitCode, 0) << quit.Output;
     EXPECT_NE(quit.Output.find("Script line 3 (3 key back) never ran"), std::string::npos) << quit.Output;
@@ -315,11 +314,10 @@ TEST_F(WholeFlowTest, EveryStartDealsANewGameUnlessTheSeedIsGiven) {
     auto play = [this](const std::string& name, const std::string& seed) {
         const auto data = _folder.Path() / name / "data";
         const auto script = WriteScript(_folder.Path() / (name + ".script"), NewPlayer);
-        const RunResult run =
-            RunGame("--headless --dev --fixed-dt 0.0333 --frames 900 --size 270x480 " + seed +
-                        " --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --script " + Quoted(script) +
-                        " --data-dir " + Quoted(data),
-                    _folder.Path() / (name + ".log"));
+        const GameRun run = RunGame("--headless --dev --fixed-dt 0.0333 --frames 900 --size 270x480 " + seed +
+                                        " --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --script " +
+                                        Quoted(script) + " --data-dir " + Quoted(data),
+                                    _folder.Path() / (name + ".log"));
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         const std::string log = StoredLog(data);
         EXPECT_FALSE(log.empty()) << run.Output;
@@ -336,7 +334,7 @@ TEST_F(WholeFlowTest, TheBotPlaysOnlyInDevelopmentRunsAndAtSpeedZeroOnlyWatches)
     for (const Case& c : {Case{"release", "--bot-speed 10"}, Case{"watching", "--dev --bot-speed 0"}}) {
         const auto data = _folder.Path() / c.Name;
         const auto script = WriteScript(_folder.Path() / (c.Name + ".script"), NewPlayer);
-        const RunResult run =
+        const GameRun run =
             RunGame("--headless --fixed-dt 0.0333 --seed 5 --frames 600 --size 270x480 --script " +
                         Quoted(script) + " --data-dir " + Quoted(data) + " " + c.Options,
                     _folder.Path() / (c.Name + ".log"));

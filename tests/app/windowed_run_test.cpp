@@ -31,14 +31,14 @@ TEST(WindowedRunTest, AWindowOnXvfbShowsTheHeadlessPictureOfTheSameFrame) {
     // window is a real X11 window all the same. The X11 and D-Bus client libraries that SDL loads at run
     // time keep allocations past their unloading, which a leak check cannot name: the windowed run is
     // checked for its pictures, the headless run keeps the leak check.
-    const RunResult windowed =
+    const GameRun windowed =
         RunGame(common + "--screenshot-dir " + Quoted(folder.Path() / "window") + " --data-dir " +
                     Quoted(folder.Path() / "data_window"),
                 folder.Path() / "window.txt",
                 "DISPLAY=" + display.Name() +
                     " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 ");
     ASSERT_EQ(windowed.ExitCode, 0) << windowed.Output;
-    const RunResult headless =
+    const GameRun headless =
         RunGame(common + "--headless --screenshot-dir " + Quoted(folder.Path() / "headless") +
                     " --data-dir " + Quoted(folder.Path() / "data_headless"),
                 folder.Path() / "headless.txt");

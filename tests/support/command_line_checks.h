@@ -13,7 +13,7 @@ namespace TestSupport {
 // Runs `command --help` and expects status 0 and a line "  OPTION ... help" for each option.
 inline void ExpectHelpLists(std::vector<std::string> command, const std::vector<std::string>& options) {
     command.push_back("--help");
-    const ProgramResult help = RunProgram(command);
+    const ProgramRun help = RunProgram(command);
     EXPECT_EQ(help.Status, 0) << help.Err;
     EXPECT_EQ(help.Err, "");
     for (const std::string& option : options) {
@@ -36,7 +36,7 @@ inline void ExpectRefused(const std::vector<std::string>& command, const std::ve
     for (const RefusedCase& c : cases) {
         std::vector<std::string> arguments = command;
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
-        const ProgramResult result = RunProgram(arguments);
+        const ProgramRun result = RunProgram(arguments);
         SCOPED_TRACE(c.Names);
         EXPECT_EQ(result.Status, 2) << result.Err;
         EXPECT_EQ(result.Out, "");

@@ -8,13 +8,17 @@
 #include <csignal>
 #include <sstream>
 
-ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input) {
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input) {
     // A program may end before it reads all its input (a bad option, a missing folder): writing the rest
     // must fail with EPIPE, not end the test process with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
+    if (pid < 0) {
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        return {};
+    }
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
@@ -29,7 +33,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    ProgramResult result;
+    ProgramRun run;
     std::size_t written = 0;
     if (input.empty()) close(in[1]);
     bool inputOpen = !input.empty(), outOpen = true, errOpen = true;
@@ -41,7 +45,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
             if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
-                (i == 0 ? result.Out : result.Err).append(buffer, static_cast<std::size_t>(n));
+                (i == 0 ? run.Out : run.Err).append(buffer, static_cast<std::size_t>(n));
             } else {
                 (i == 0 ? outOpen : errOpen) = false;
             }
@@ -60,8 +64,8 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     if (inputOpen) close(in[1]);
     int status = 0;
     waitpid(pid, &status, 0);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-struct ProgramResult {
-    int Status = -1;
+// A finished run of a program: what it printed and how it ended.
+struct ProgramRun {
+    int Status = -1;  // the exit status; -1 when the program could not start or was killed by a signal
     std::string Out;
     std::string Err;
 };
 
-ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = {});
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input = {});
 std::vector<std::string> Lines(const std::string& text);

@@ -43,9 +43,9 @@ TEST(ScreenScriptBindingTest, UnknownWindowsHandlersAndFieldsAreErrorsWithTheirL
                              "1 type \"Main Screen\" _nameInput Robot\n"
                              "1 key back\n"
                              "2 press \"Generic Yes No\" Click false\n";
-    const RunResult run = RunGame("--headless --fixed-dt 0.0333 --frames 90 --size 270x480 --script " +
-                                      Quoted(script) + " --data-dir " + Quoted(folder.Path() / "data"),
-                                  folder.Path() / "output.txt");
+    const GameRun run = RunGame("--headless --fixed-dt 0.0333 --frames 90 --size 270x480 --script " +
+                                    Quoted(script) + " --data-dir " + Quoted(folder.Path() / "data"),
+                                folder.Path() / "output.txt");
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     for (const std::string expected : {
              "[error] Script line 1 (1 press \"Main Screen\" NoSuchClick): \"Main Screen\" has no button "
@@ -65,7 +65,7 @@ TEST(ScreenScriptBindingTest, AScriptThatCannotBeReadStopsTheGameWithItsFaults) 
     TestSupport::TempFolder folder("script_bad");
     const auto script = folder.Path() / "script.txt";
     std::ofstream(script) << "1 press \"Main Screen\" StartClick\nsoon shake\n";
-    const RunResult run = RunGame(
+    const GameRun run = RunGame(
         "--headless --frames 5 --script " + Quoted(script) + " --data-dir " + Quoted(folder.Path() / "data"),
         folder.Path() / "output.txt");
     EXPECT_EQ(run.ExitCode, 2);

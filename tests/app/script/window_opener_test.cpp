@@ -33,7 +33,7 @@ Events ReadEvents(const std::filesystem::path& data) {
 TEST(WindowOpenerTest, TheResultsScreenIsReachedThroughALostRoundWithoutAnErrorLine) {
     TestSupport::TempFolder folder("window_opener_results");
     const auto data = folder.Path() / "data";
-    const RunResult run = RunGame(
+    const GameRun run = RunGame(
         "--headless --dev --fixed-dt 0.0333 --seed 3 --size 270x585 --frames 330 "
         "--screen Results --data-dir " +
             Quoted(data),

@@ -34,9 +34,9 @@ TEST(DevelopmentRunTest, AssetsAreValidatedAtLoadOnlyInDevelopmentRuns) {
         {"--profile " + Quoted(Source / "settings" / "profile.dev.json"), true},
     };
     for (const Case& c : cases) {
-        const RunResult run = RunGame("--headless --frames 5 --fixed-dt 0.0333 --assets " + Quoted(assets) +
-                                          " --data-dir " + Quoted(folder.Path() / "data") + " " + c.Arguments,
-                                      folder.Path() / "output.txt");
+        const GameRun run = RunGame("--headless --frames 5 --fixed-dt 0.0333 --assets " + Quoted(assets) +
+                                        " --data-dir " + Quoted(folder.Path() / "data") + " " + c.Arguments,
+                                    folder.Path() / "output.txt");
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_EQ(run.Output.find("PreLevelAnimation is not set in icon") != std::string::npos, c.Development)
             << c.Arguments << "\n"

@@ -15,12 +15,12 @@ TEST(CliMain, HelpListsEveryCommandAndOption) {
                                               "--continue"};
     TestSupport::ExpectHelpLists({Cli}, options);
     TestSupport::ExpectHelpLists({Cli, "prefs"}, options);
-    const ProgramResult help = RunProgram({Cli, "help"});
+    const ProgramRun help = RunProgram({Cli, "help"});
     EXPECT_EQ(help.Status, 0);
     for (const char* command : {"validate", "random", "table", "simulate", "save", "prefs", "rpc"})
         EXPECT_NE(help.Out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     // Without a command the help goes to standard error, as bad input.
-    const ProgramResult none = RunProgram({Cli});
+    const ProgramRun none = RunProgram({Cli});
     EXPECT_EQ(none.Status, 2);
     EXPECT_EQ(none.Err, help.Out);
 }

@@ -42,7 +42,7 @@ class CliPrefs : public ::testing::Test {
     }
     void TearDown() override { EncryptedPlayerPrefs::Close(); }
 
-    ProgramResult Prefs(std::vector<std::string> args) {
+    ProgramRun Prefs(std::vector<std::string> args) {
         args.insert(args.begin(), {Cli, "prefs"});
         args.insert(args.end(), {"--data-dir", _data});
         return RunProgram(args);

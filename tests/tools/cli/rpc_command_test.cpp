@@ -45,7 +45,7 @@ std::string Unscramble(std::string body) {
 }
 
 TEST(CliRpcTest, EncodeThenDecodeGivesTheMessageBack) {
-    const ProgramResult encoded = RunProgram(Rpc("encode"), MessageText);
+    const ProgramRun encoded = RunProgram(Rpc("encode"), MessageText);
     ASSERT_EQ(encoded.Status, 0) << encoded.Err;
     // Under the scramble lies one gzip stream (magic bytes, deflate).
     const std::string gzip = Unscramble(encoded.Out);
@@ -54,13 +54,13 @@ TEST(CliRpcTest, EncodeThenDecodeGivesTheMessageBack) {
     EXPECT_EQ(static_cast<unsigned char>(gzip[1]), 0x8B);
     EXPECT_EQ(gzip[2], 8);
 
-    const ProgramResult decoded = RunProgram(Rpc("decode"), encoded.Out);
+    const ProgramRun decoded = RunProgram(Rpc("decode"), encoded.Out);
     ASSERT_EQ(decoded.Status, 0) << decoded.Err;
     EXPECT_NE(decoded.Out.find(R"("FunctionName": "SetMyScore")"), std::string::npos) << decoded.Out;
     EXPECT_NE(decoded.Out.find(R"("RawArg": 1234)"), std::string::npos);
     EXPECT_NE(decoded.Out.find(R"("CurrentTimeUtc": "2021-03-04T05:06:07.1234567Z")"), std::string::npos);
     // The decoded text encodes to a body that decodes to the same text.
-    const ProgramResult again = RunProgram(Rpc("decode"), RunProgram(Rpc("encode"), decoded.Out).Out);
+    const ProgramRun again = RunProgram(Rpc("decode"), RunProgram(Rpc("encode"), decoded.Out).Out);
     EXPECT_EQ(again.Out, decoded.Out);
 }
 
@@ -73,7 +73,7 @@ TEST(CliRpcTest, DecodeReadsABodyInTheBinaryObjectStream) {
     const std::string body =
         Unscramble(std::string(gzip.begin(), gzip.end()));  // the scramble is its own inverse
 
-    const ProgramResult decoded = RunProgram(Rpc("decode"), body);
+    const ProgramRun decoded = RunProgram(Rpc("decode"), body);
     ASSERT_EQ(decoded.Status, 0) << decoded.Err;
     EXPECT_TRUE(decoded.Err.empty()) << decoded.Err;
     EXPECT_NE(decoded.Out.find(R"("FunctionName": "GetLeaderboardSlice")"), std::string::npos) << decoded.Out;
@@ -99,7 +99,7 @@ TEST(CliRpcTest, BadInputGivesOneLineAndStatusTwo) {
         {{Cli, "rpc"}, "", "usage: maivor-cli rpc"},
     };
     for (const Case& c : cases) {
-        const ProgramResult result = RunProgram(c.Args, c.Input);
+        const ProgramRun result = RunProgram(c.Args, c.Input);
         EXPECT_EQ(result.Status, 2) << c.Says;
         EXPECT_TRUE(result.Out.empty()) << c.Says;
         const auto lines = Lines(result.Err);
