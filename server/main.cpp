@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,8 +51,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<LeaderboardStore> store;
         std::string where;
         if (!options.Store.empty()) {
-            std::string ignored;
-            RedisAddress address = *ParseRedisUrl(options.Store, ignored);
+            Base::Result<RedisAddress> parsed = ParseRedisUrl(options.Store);
+            assert(parsed && "--store is checked when the options are read");
+            RedisAddress address = std::move(*parsed);
             // The password comes from the environment, so it shows in no command line.
             if (const char* password = std::getenv("MAIVOR_REDIS_PASSWORD")) address.Password = password;
             auto redis = std::make_unique<RedisLeaderboardStore>(std::move(address), options.RedisWait,

@@ -144,12 +144,9 @@ std::int64_t Number(const std::string& text, const char* what) {
 
 }  // namespace
 
-std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& error) {
+Base::Result<RedisAddress> ParseRedisUrl(const std::string& url) {
     constexpr std::string_view scheme = "redis://";
-    if (!url.starts_with(scheme)) {
-        error = "a store is redis://HOST:PORT, not " + url;
-        return std::nullopt;
-    }
+    if (!url.starts_with(scheme)) return Base::Fail("a store is redis://HOST:PORT, not " + url);
     std::string rest = url.substr(scheme.size());
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
     RedisAddress address;
@@ -159,15 +156,11 @@ std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& e
         const std::string port = rest.substr(colon + 1);
         const auto [end, failure] = std::from_chars(port.data(), port.data() + port.size(), address.Port);
         if (failure != std::errc() || end != port.data() + port.size() || address.Port < 1 ||
-            address.Port > 65535) {
-            error = "the port of " + url + " is not a number from 1 to 65535";
-            return std::nullopt;
-        }
+            address.Port > 65535)
+            return Base::Fail("the port of " + url + " is not a number from 1 to 65535");
     }
-    if (address.Host.empty() || address.Host.find_first_of("/@?#") != std::string::npos) {
-        error = "the store " + url + " has no host name";
-        return std::nullopt;
-    }
+    if (address.Host.empty() || address.Host.find_first_of("/@?#") != std::string::npos)
+        return Base::Fail("the store " + url + " has no host name");
     return address;
 }
 

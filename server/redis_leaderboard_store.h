@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "server/leaderboard_store.h"
 
 struct redisContext;
@@ -39,8 +40,8 @@ struct RedisAddress {
     std::string Password;  // sent with AUTH when not empty; never logged
 };
 
-// "redis://HOST:PORT" (the port may be left out); an error text when the text is not one.
-std::optional<RedisAddress> ParseRedisUrl(const std::string& url, std::string& error);
+// "redis://HOST:PORT" (the port may be left out), or why the text is not one.
+Base::Result<RedisAddress> ParseRedisUrl(const std::string& url);
 
 class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards {
   public:

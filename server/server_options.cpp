@@ -83,8 +83,8 @@ Base::OptionGroup ServerOptionGroup(ServerOptions& options) {
         Base::Value("--store", "redis://HOST:PORT",
                     "keep the boards in Redis instead, shared by every server that uses it",
                     [&options](const std::string& value) -> Base::Result<void> {
-                        std::string why;
-                        if (!ParseRedisUrl(value, why)) return Base::Fail(why);
+                        if (const Base::Result<RedisAddress> parsed = ParseRedisUrl(value); !parsed)
+                            return Base::Fail(parsed.Error());
                         options.Store = value;
                         return Base::Success();
                     }),

@@ -311,8 +311,7 @@ TEST(SeededStoresTest, BothStoresSeedTheSamePlayers) {
     TestStore sqlite(StoreKind::Sqlite), redis(StoreKind::Redis);
     Maivor::Server::SqliteLeaderboardStore(sqlite.Database(), {.FullSync = false})
         .SeedPlayers(Players, 7, time.UtcTicks());
-    std::string error;
-    Maivor::Server::RedisLeaderboardStore(*Maivor::Server::ParseRedisUrl(redis.Setup().Store, error))
+    Maivor::Server::RedisLeaderboardStore(*Maivor::Server::ParseRedisUrl(redis.Setup().Store))
         .SeedPlayers(Players, 7, time.UtcTicks());
     Server onSqlite(sqlite.Database(), time, sqlite.Setup()), onRedis(redis.Database(), time, redis.Setup());
     Client a(onSqlite.Port()), b(onRedis.Port());

@@ -27,9 +27,8 @@ Server::Server(const std::filesystem::path& database, Engine::TimeSource& time, 
         settings.FullSync = setup.FullSync;
         _store = std::make_unique<SqliteLeaderboardStore>(database, settings, &_log);
     } else {
-        std::string error;
-        const auto address = ParseRedisUrl(setup.Store, error);
-        if (!address) throw std::runtime_error(error);
+        const auto address = ParseRedisUrl(setup.Store);
+        if (!address) throw std::runtime_error(address.Error());
         _store = std::make_unique<RedisLeaderboardStore>(*address);
     }
     _service = std::make_unique<LeaderboardService>(*_store, time);
