@@ -185,6 +185,9 @@ Engine::Routine RpcClient::SendMessageRoutine(RpcMessage message, OutcomeAction 
     {
         const std::vector<std::uint8_t> body = RpcMessageUtility::Serialize(message);
         Engine::HttpRequest request = Engine::HttpClient::Post(_serverUrl, body);
+        // The answer is taken in the next frame at the earliest, however fast the peer is: what one frame
+        // sees (the message in flight, callbacks not yet called) never depends on the network's speed.
+        co_await Engine::NextFrame();
         co_await Engine::Until([&request] { return request.IsDone(); });
         const Base::Result<Engine::HttpResponse>& response = request.Response();
         if (response && !response->Body.empty()) {
