@@ -23,10 +23,11 @@ void JsonErrorCapture::Install() {
     static std::once_flag once;
     std::call_once(once, [] {
         Denovra::Utility::JsonSerializer::SetErrorSink([](std::string_view line) {
-            if (t_capture != nullptr)
-                t_capture->_errors.emplace_back(line);
-            else
+            if (t_capture != nullptr) {
+                if (t_capture->_count++ == 0) t_capture->_first = line;
+            } else {
                 std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(line.size()), line.data());
+            }
         });
     });
 }

@@ -38,7 +38,7 @@ Base::Result<RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body, con
     Base::Result<std::optional<RpcMessage>> read =
         binary ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
                : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
-    if (!capture.Errors().empty()) return Base::Fail(capture.Errors().front());
+    if (capture.Failed()) return Base::Fail(capture.FirstError());
     if (!read) return Base::Fail(read.Error());
     if (!*read) return Base::Fail("the body holds no message");
     return std::move(**read);
