@@ -110,7 +110,11 @@ void BM_GameScreenMidRound(benchmark::State& state) {
     for (int i = 0; i < 400; ++i) screen.Frame();
     if (!UI::ScreenManager::CurrentScreen() || UI::ScreenManager::IsChangingScreen())
         state.SkipWithError("no game screen");
+    const std::size_t madeBefore = screen.Output->Sprites().MadeCount();
     Bench::RunFramesCountingAllocations(state, [&] { screen.Frame(); });
+    // Pictures made in measured frames: more than none means the picture cache is too small for the screen.
+    state.counters["pictures_made"] = static_cast<double>(screen.Output->Sprites().MadeCount() - madeBefore);
+    state.counters["picture_MB"] = static_cast<double>(screen.Output->Sprites().Bytes()) / (1 << 20);
     state.counters["cells"] = screen.Game->Table->Width() * screen.Game->Table->Height();
 }
 BENCHMARK(BM_GameScreenMidRound)->Unit(benchmark::kMillisecond);

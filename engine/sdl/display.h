@@ -63,9 +63,11 @@ class Display {
     SpriteCache& Sprites() { return *_sprites; }
 
     // The caches hold a few frames' worth of pixels: room for every picture and glyph of a screen and of
-    // the one it changes to, yet small enough that what the first rounds draw fills them, so memory
-    // stops growing early in a session instead of creeping up as new sizes and colours appear.
-    static constexpr std::size_t SpriteCacheFrames = 4;
+    // the one it changes to (the game screen's 48 breathing cards take about 3.5 frames of pictures and
+    // drawn copies; game_screen_bench reports it), yet small enough that what the first rounds draw fills
+    // them, so memory stops growing early in a session instead of creeping up as new sizes and colours
+    // appear.
+    static constexpr std::size_t SpriteCacheFrames = 6;
     static constexpr std::size_t GlyphCacheFrames = 3;
     static constexpr std::size_t MinimumCacheBytes = std::size_t{1} << 20;
 

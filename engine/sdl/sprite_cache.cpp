@@ -173,6 +173,7 @@ void SpriteCache::Store(Entry& entry, SDL_Surface* surface, bool keepPixels) {
     entry.Bytes = keepPixels ? pixels + surfaceBytes : pixels;
     _bytes += entry.Bytes;
     ++(entry.IsCopy ? _drawnCount : _count);
+    ++_madeCount;
 }
 
 SpriteCache::Entry* SpriteCache::Rasterised(const std::string& path, int width, int height,

@@ -69,6 +69,9 @@ class SpriteCache {
     std::size_t DrawnCount() const { return _drawnCount; }
     std::size_t Bytes() const { return _bytes; }
     std::size_t ByteLimit() const { return _byteLimit; }
+    // Textures made since the cache was opened (pictures and copies): a number that keeps rising in warm
+    // frames means the limit is too small for what a screen draws.
+    std::size_t MadeCount() const { return _madeCount; }
     // Releases least recently drawn textures (not this frame's) until within the new limit.
     void SetByteLimit(std::size_t bytes);
     // The display calls this before drawing each frame: it marks what counts as "this frame".
@@ -115,6 +118,7 @@ class SpriteCache {
     bool _makesDrawnCopies = false;
     std::size_t _count = 0;
     std::size_t _drawnCount = 0;
+    std::size_t _madeCount = 0;
     std::size_t _bytes = 0;
     std::size_t _byteLimit = DefaultByteLimit;
     std::uint64_t _useClock = 0;    // counts look-ups: orders entries by their last use
