@@ -5,26 +5,20 @@
 #include <map>
 #include <vector>
 
+#include "tests/support/parsed_operands.h"
+
 using namespace Engine;
 
 namespace {
 // What a command line with the data folder's option gives: the folder and the operands, or the error line.
-struct Parsed {
+struct Parsed : TestSupport::ParsedOperands {
     std::optional<std::filesystem::path> Folder;
-    std::vector<std::string> Rest;
-    std::string Error;
 };
 
 Parsed Parse(const std::vector<std::string>& arguments) {
     Parsed parsed;
-    Base::OptionTable table("usage: maivor-cli [options]");
-    table.AcceptOperands(true);
-    table.Add(DataDirOptionGroup(parsed.Folder));
-    const auto line = table.Parse(arguments);
-    if (line)
-        parsed.Rest = line->Operands;
-    else
-        parsed.Error = line.Error();
+    static_cast<TestSupport::ParsedOperands&>(parsed) =
+        TestSupport::ParseWithGroup(DataDirOptionGroup(parsed.Folder), arguments);
     return parsed;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/sdl/run_options.h"
+#include "tests/support/parsed_operands.h"
 
 namespace EngineSdlTest {
 namespace {
@@ -11,23 +12,14 @@ namespace {
 using namespace Engine;
 
 // The run options a command line gives, or the error line.
-struct Parsed {
+struct Parsed : TestSupport::ParsedOperands {
     RunOptions Options;
-    std::vector<std::string> Rest;
-    std::string Error;
-    bool Ok() const { return Error.empty(); }
 };
 
 Parsed Parse(const std::vector<std::string>& arguments) {
     Parsed parsed;
-    Base::OptionTable table("usage: maivor [options]");
-    table.AcceptOperands(true);
-    table.Add(RunOptionGroup(parsed.Options));
-    const auto line = table.Parse(arguments);
-    if (line)
-        parsed.Rest = line->Operands;
-    else
-        parsed.Error = line.Error();
+    static_cast<TestSupport::ParsedOperands&>(parsed) =
+        TestSupport::ParseWithGroup(RunOptionGroup(parsed.Options), arguments);
     return parsed;
 }
 
