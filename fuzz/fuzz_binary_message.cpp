@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    std::string error;
-    if (const auto tree = Denovra::Utility::ReadNrbf(bytes, &error))
-        (void)Denovra::Utility::NrbfToJsonNode(*tree);
+    if (const auto tree = Denovra::Utility::ReadNrbf(bytes)) (void)Denovra::Utility::NrbfToJsonNode(*tree);
     (void)Denovra::Utility::BinarySerializer().DeserializeBytes<Ostrane::Messages::RpcMessage>(bytes);
     return 0;
 }

@@ -23,9 +23,8 @@ class BinarySerializer {
     template <class T>
     Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data,
                                                     JsonReadStats* stats = nullptr) const {
-        std::string fault;
-        const std::optional<NrbfNode> root = ReadNrbf(data, JsonShapeOf<T>(), &fault, stats);
-        if (!root) return Base::Fail("The binary object stream cannot be read: " + fault);
+        const Base::Result<NrbfNode> root = ReadNrbf(data, JsonShapeOf<T>(), stats);
+        if (!root) return Base::Fail("The binary object stream cannot be read: " + root.Error());
         const JsonNode node = NrbfToJsonNode(*root);
         if (node.Type == JsonNode::Kind::Null) return JsonSerializer::EmptyValue<T>();
         const std::string& expected = JsonTypeNameOf<T>();

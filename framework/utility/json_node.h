@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "framework/utility/date_time.h"
 
 namespace Denovra::Utility {
@@ -54,11 +55,10 @@ void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int*
 constexpr int JsonMaxDepth = 64;
 
 // The tree of one JSON text (an optional byte-order mark and white space around it are allowed), or
-// none with the fault in `error`, e.g. "Unexpected character 'x'. Line 1, position 3."
+// the fault, e.g. "Unexpected character 'x'. Line 1, position 3."
 // maxValues bounds the values the tree may hold, so the memory a hostile text can make the reader
 // build is bounded too (a value costs sizeof(JsonNode) and more, the text only a few bytes).
-std::optional<JsonNode> ParseJson(std::string_view text, std::string* error,
-                                  std::size_t maxValues = static_cast<std::size_t>(-1));
+Base::Result<JsonNode> ParseJson(std::string_view text, std::size_t maxValues = static_cast<std::size_t>(-1));
 
 struct JsonShape;
 
@@ -71,8 +71,8 @@ struct JsonReadStats {
 
 // The tree of what a value of `shape` reads (json_shape.h): the values its type would throw away are
 // checked like any other and then left out. Faults are the same as those of the whole tree.
-std::optional<JsonNode> ParseJson(std::string_view text, const JsonShape& shape, std::string* error,
-                                  std::size_t maxValues = static_cast<std::size_t>(-1),
-                                  JsonReadStats* stats = nullptr);
+Base::Result<JsonNode> ParseJson(std::string_view text, const JsonShape& shape,
+                                 std::size_t maxValues = static_cast<std::size_t>(-1),
+                                 JsonReadStats* stats = nullptr);
 
 }  // namespace Denovra::Utility

@@ -501,13 +501,19 @@ void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int*
     *position = p;
 }
 
-std::optional<JsonNode> ParseJson(std::string_view text, std::string* error, std::size_t maxValues) {
-    return Parser(text, maxValues, nullptr).Run(error, nullptr);
+Base::Result<JsonNode> ParseJson(std::string_view text, std::size_t maxValues) {
+    std::string error;
+    std::optional<JsonNode> root = Parser(text, maxValues, nullptr).Run(&error, nullptr);
+    if (!root) return Base::Fail(std::move(error));
+    return std::move(*root);
 }
 
-std::optional<JsonNode> ParseJson(std::string_view text, const JsonShape& shape, std::string* error,
-                                  std::size_t maxValues, JsonReadStats* stats) {
-    return Parser(text, maxValues, stats).Run(error, &shape);
+Base::Result<JsonNode> ParseJson(std::string_view text, const JsonShape& shape, std::size_t maxValues,
+                                 JsonReadStats* stats) {
+    std::string error;
+    std::optional<JsonNode> root = Parser(text, maxValues, stats).Run(&error, &shape);
+    if (!root) return Base::Fail(std::move(error));
+    return std::move(*root);
 }
 
 }  // namespace Denovra::Utility

@@ -65,11 +65,10 @@ class JsonSerializer {
     Base::Result<std::optional<T>> DeserializeText(std::string_view text,
                                                    std::size_t maxValues = static_cast<std::size_t>(-1),
                                                    JsonReadStats* stats = nullptr) const {
-        std::string fault;
-        const std::optional<JsonNode> root = ParseJson(text, JsonShapeOf<T>(), &fault, maxValues, stats);
+        const Base::Result<JsonNode> root = ParseJson(text, JsonShapeOf<T>(), maxValues, stats);
         if (!root) {
-            JsonErrorHandler(fault);
-            return NoValue<T>(fault);
+            JsonErrorHandler(root.Error());
+            return NoValue<T>(root.Error());
         }
         return DeserializeNode<T>(*root, text);
     }

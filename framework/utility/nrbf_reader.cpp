@@ -794,13 +794,19 @@ bool LooksLikeNrbf(std::span<const std::uint8_t> data) {
     return data.size() >= 17 && data[0] == 0 && std::memcmp(data.data() + 9, Version, sizeof Version) == 0;
 }
 
-std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, std::string* error) {
-    return Reader(data, nullptr, nullptr).Run(error);
+Base::Result<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data) {
+    std::string error;
+    std::optional<NrbfNode> root = Reader(data, nullptr, nullptr).Run(&error);
+    if (!root) return Base::Fail(std::move(error));
+    return std::move(*root);
 }
 
-std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, const JsonShape& shape,
-                                 std::string* error, JsonReadStats* stats) {
-    return Reader(data, &shape, stats).Run(error);
+Base::Result<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, const JsonShape& shape,
+                                JsonReadStats* stats) {
+    std::string error;
+    std::optional<NrbfNode> root = Reader(data, &shape, stats).Run(&error);
+    if (!root) return Base::Fail(std::move(error));
+    return std::move(*root);
 }
 
 }  // namespace Denovra::Utility

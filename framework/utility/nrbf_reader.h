@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "framework/utility/date_time.h"
 #include "framework/utility/json_node.h"
 #include "framework/utility/time_span.h"
@@ -81,15 +82,15 @@ struct NrbfNode {
 
 inline NrbfNode::~NrbfNode() = default;
 
-// The root object of the stream, or none with the fault in `error`.
-std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, std::string* error);
+// The root object of the stream, or the fault.
+Base::Result<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data);
 
 struct JsonShape;
 // The same, keeping only what a value of `shape` (json_shape.h) reads once mapped by NrbfToJsonNode:
 // every other value is still checked and counted but not built, and texts are copied out of the
 // stream only when kept. Faults are the same as those of the whole tree.
-std::optional<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, const JsonShape& shape,
-                                 std::string* error, JsonReadStats* stats = nullptr);
+Base::Result<NrbfNode> ReadNrbf(std::span<const std::uint8_t> data, const JsonShape& shape,
+                                JsonReadStats* stats = nullptr);
 
 // A date from the format's 64-bit date field: ticks in the low 62 bits, the kind in the top two.
 DateTime NrbfDateTime(std::uint64_t dateData);

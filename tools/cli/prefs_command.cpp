@@ -85,8 +85,8 @@ int Run(const PrefsArguments& arguments) {
     if (action == "set") {
         Expect(arguments, 2);
         const std::string& json = arguments.Rest[2];
-        std::string fault;
-        if (!Denovra::Utility::ParseJson(json, &fault)) throw UsageError("the value is not JSON: " + fault);
+        if (const auto parsed = Denovra::Utility::ParseJson(json); !parsed)
+            throw UsageError("the value is not JSON: " + parsed.Error());
         Open(arguments, true);
         Check(EncryptedPlayerPrefs::SaveText(arguments.Rest[1], json));
         return 0;

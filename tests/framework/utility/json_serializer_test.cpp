@@ -530,8 +530,9 @@ TEST_F(JsonTest, DamageInALeftOutMemberIsRefusedAsInTheWholeTree) {
     };
     for (const std::string& junk : cases) {
         const std::string text = PaddedMessage(junk);
-        std::string whole;
-        ASSERT_FALSE(ParseJson(text, &whole)) << junk;
+        const auto parsed = ParseJson(text);
+        ASSERT_FALSE(parsed) << junk;
+        const std::string& whole = parsed.Error();
         EXPECT_FALSE(json.DeserializeText<Message>(text).ValueOr({})) << junk;
         ASSERT_EQ(errors.size(), 1u) << junk;
         EXPECT_EQ(errors[0], "Json error in RpcMessageUtility: " + whole) << junk;

@@ -199,9 +199,8 @@ TEST_F(NrbfTest, ReferenceMessageReadsOntoTheWireRecords) {
 }
 
 TEST_F(NrbfTest, TheNeutralTreeKeepsNamesAsWritten) {
-    std::string fault;
-    const auto root = ReadNrbf(ReferenceStream(), &fault);
-    ASSERT_TRUE(root) << fault;
+    const auto root = ReadNrbf(ReferenceStream());
+    ASSERT_TRUE(root) << root.Error();
     EXPECT_EQ(root->ClassName, "Ostrane.Messages.RpcMessage");
     EXPECT_EQ(root->Library, "Ostrane, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
     ASSERT_EQ(root->Members.size(), 12u);
@@ -215,16 +214,15 @@ TEST_F(NrbfTest, TheNeutralTreeKeepsNamesAsWritten) {
 
 TEST_F(NrbfTest, DamagedStreamsGiveAnErrorNeverACrash) {
     const std::vector<std::uint8_t> stream = ReferenceStream();
-    std::string fault;
     for (std::size_t length = 0; length < stream.size(); ++length) {
         const std::vector<std::uint8_t> cut(stream.begin(), stream.begin() + length);
-        EXPECT_FALSE(ReadNrbf(cut, &fault)) << length;
+        EXPECT_FALSE(ReadNrbf(cut)) << length;
     }
     for (std::size_t at = 0; at < stream.size(); ++at) {
         for (const std::uint8_t value : {0x00, 0x7F, 0xFF}) {
             std::vector<std::uint8_t> damaged = stream;
             damaged[at] = value;
-            (void)ReadNrbf(damaged, &fault);  // any result, as long as it returns
+            (void)ReadNrbf(damaged);  // any result, as long as it returns
         }
     }
     const auto read = BinarySerializer().DeserializeBytes<Wire::Message>(
@@ -235,20 +233,19 @@ TEST_F(NrbfTest, DamagedStreamsGiveAnErrorNeverACrash) {
 }
 
 TEST_F(NrbfTest, HandBuiltStreams) {
-    std::string fault;
     // A primitive array of three Int32, and an object array with a run of nulls and a string.
     StreamBuilder ints;
     ints.Byte(15).Int(1).Int(3).Byte(8).Int(7).Int(-8).Int(9).End();
-    const auto intArray = ReadNrbf(ints.bytes, &fault);
-    ASSERT_TRUE(intArray) << fault;
+    const auto intArray = ReadNrbf(ints.bytes);
+    ASSERT_TRUE(intArray) << intArray.Error();
     ASSERT_EQ(intArray->Items.size(), 3u);
     EXPECT_EQ(intArray->Items[1].Integer, -8);
     EXPECT_EQ(intArray->ClassName, "System.Int32");
 
     StreamBuilder objects;
     objects.Byte(16).Int(1).Int(4).Byte(13).Byte(3).Byte(6).Int(2).Text("x").End();
-    const auto objectArray = ReadNrbf(objects.bytes, &fault);
-    ASSERT_TRUE(objectArray) << fault;
+    const auto objectArray = ReadNrbf(objects.bytes);
+    ASSERT_TRUE(objectArray) << objectArray.Error();
     ASSERT_EQ(objectArray->Items.size(), 4u);
     EXPECT_EQ(objectArray->Items[2].Type, NrbfNode::Kind::Null);
     EXPECT_EQ(objectArray->Items[3].Text, "x");
@@ -256,17 +253,18 @@ TEST_F(NrbfTest, HandBuiltStreams) {
     // A null run longer than its array, a class that contains itself, an unknown record.
     StreamBuilder overrun;
     overrun.Byte(16).Int(1).Int(2).Byte(13).Byte(3).End();
-    EXPECT_FALSE(ReadNrbf(overrun.bytes, &fault));
+    EXPECT_FALSE(ReadNrbf(overrun.bytes));
     StreamBuilder cycle;
     cycle.Byte(4).Int(1).Text("Node").Int(1).Text("Next").Byte(2).Byte(9).Int(1).End();
-    EXPECT_FALSE(ReadNrbf(cycle.bytes, &fault));
-    EXPECT_NE(fault.find("refers back to itself"), std::string::npos);
+    const auto cyclic = ReadNrbf(cycle.bytes);
+    EXPECT_FALSE(cyclic);
+    EXPECT_NE(cyclic.Error().find("refers back to itself"), std::string::npos);
     StreamBuilder call;
     call.Byte(21).End();
-    EXPECT_FALSE(ReadNrbf(call.bytes, &fault));
+    EXPECT_FALSE(ReadNrbf(call.bytes));
     StreamBuilder huge;
     huge.Byte(15).Int(1).Int(0x7FFFFFFF).Byte(8).End();
-    EXPECT_FALSE(ReadNrbf(huge.bytes, &fault));
+    EXPECT_FALSE(ReadNrbf(huge.bytes));
 
     // A second object re-using the first one's layout; a stream whose root is a text.
     StreamBuilder reuse;
@@ -287,8 +285,8 @@ TEST_F(NrbfTest, HandBuiltStreams) {
         .Int(1)
         .Int(6)
         .End();
-    const auto pairs = ReadNrbf(reuse.bytes, &fault);
-    ASSERT_TRUE(pairs) << fault;
+    const auto pairs = ReadNrbf(reuse.bytes);
+    ASSERT_TRUE(pairs) << pairs.Error();
     ASSERT_EQ(pairs->Items.size(), 2u);
     EXPECT_EQ(pairs->Items[1].ClassName, "Pair");
     EXPECT_EQ(pairs->Items[1].Find("A")->Integer, 6);
@@ -334,8 +332,9 @@ TEST_F(NrbfTest, MembersTheTypeDoesNotHaveAreCheckedNotBuilt) {
         {PaddedMessageStream(1), "object 1 refers back to itself"},
     };
     for (const auto& [stream, why] : damaged) {
-        std::string whole;
-        ASSERT_FALSE(ReadNrbf(stream, &whole));
+        const auto tree = ReadNrbf(stream);
+        ASSERT_FALSE(tree);
+        const std::string& whole = tree.Error();
         EXPECT_NE(whole.find(why), std::string::npos) << whole;
         const auto refused = BinarySerializer().DeserializeBytes<Wire::Message>(stream);
         EXPECT_FALSE(refused.ValueOr({}));
