@@ -9,23 +9,25 @@
 
 namespace Ostrane {
 
-std::optional<std::string> PassPhraseFormError(std::string_view passPhrase) {
-    if (passPhrase.size() != 29) return "the message pass phrase must have 29 characters";
+Base::Result<void> CheckPassPhraseForm(std::string_view passPhrase) {
+    if (passPhrase.size() != 29) return Base::Fail("the message pass phrase must have 29 characters");
     for (const char c : passPhrase)
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return "the message pass phrase may hold only upper-case letters A-Z and digits";
-    return std::nullopt;
+            return Base::Fail("the message pass phrase may hold only upper-case letters A-Z and digits");
+    return Base::Success();
 }
 
-std::optional<std::string> ScrambleKeyFormError(std::string_view scrambleKey) {
+Base::Result<void> CheckScrambleKeyForm(std::string_view scrambleKey) {
     constexpr std::string_view Shape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
     bool good = scrambleKey.size() == Shape.size();
     for (std::size_t i = 0; good && i < Shape.size(); ++i) {
         const char c = scrambleKey[i];
         good = Shape[i] == '-' ? c == '-' : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
     }
-    if (!good) return "the scrambling key must be a GUID's text: 8-4-4-4-12 lower-case hexadecimal digits";
-    return std::nullopt;
+    if (!good)
+        return Base::Fail(
+            "the scrambling key must be a GUID's text: 8-4-4-4-12 lower-case hexadecimal digits");
+    return Base::Success();
 }
 
 std::filesystem::path DefaultSettingsFile() {
@@ -34,9 +36,9 @@ std::filesystem::path DefaultSettingsFile() {
 
 namespace {
 
-std::optional<std::string> Checked(const WireKeys& keys) {
-    if (auto fault = PassPhraseFormError(keys.PassPhrase)) return fault;
-    return ScrambleKeyFormError(keys.ScrambleKey);
+Base::Result<void> Checked(const WireKeys& keys) {
+    if (Base::Result<void> checked = CheckPassPhraseForm(keys.PassPhrase); !checked) return checked;
+    return CheckScrambleKeyForm(keys.ScrambleKey);
 }
 
 }  // namespace
@@ -57,8 +59,8 @@ Base::Result<WireKeys> ReadWireKeys(const std::filesystem::path& settingsFile) {
                               "\"");
         *target = it->get<std::string>();
     }
-    if (const auto fault = Checked(keys))
-        return Base::Fail("in the settings file " + settingsFile.string() + ": " + *fault);
+    if (const Base::Result<void> checked = Checked(keys); !checked)
+        return Base::Fail("in the settings file " + settingsFile.string() + ": " + checked.Error());
     return keys;
 }
 
@@ -88,7 +90,7 @@ Base::Result<WireKeys> ResolveWireKeys(const WireKeyOptions& options) {
     }
     if (options.PassPhrase) keys.PassPhrase = *options.PassPhrase;
     if (options.ScrambleKey) keys.ScrambleKey = *options.ScrambleKey;
-    if (const auto fault = Checked(keys)) return Base::Fail(*fault);
+    if (const Base::Result<void> checked = Checked(keys); !checked) return Base::Fail(checked.Error());
     return keys;
 }
 

@@ -21,9 +21,9 @@ struct WireKeys {
     bool operator==(const WireKeys&) const = default;
 };
 
-// What is wrong with the form of a value (never the value itself), or nothing.
-std::optional<std::string> PassPhraseFormError(std::string_view passPhrase);
-std::optional<std::string> ScrambleKeyFormError(std::string_view scrambleKey);
+// Whether a value has its form; else what is wrong with it (never the value itself).
+Base::Result<void> CheckPassPhraseForm(std::string_view passPhrase);
+Base::Result<void> CheckScrambleKeyForm(std::string_view scrambleKey);
 
 // The settings file of this build (settings/dev.json in the source tree).
 std::filesystem::path DefaultSettingsFile();

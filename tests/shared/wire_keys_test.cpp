@@ -38,12 +38,12 @@ constexpr const char* Phrase = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012";
 constexpr const char* Key = "01234567-89ab-cdef-0123-456789abcdef";
 
 TEST_F(WireKeysTest, FormsOfTheKeys) {
-    EXPECT_FALSE(PassPhraseFormError(Phrase));
-    EXPECT_TRUE(PassPhraseFormError("ABC"));
-    EXPECT_TRUE(PassPhraseFormError("abcdefghijklmnopqrstuvwxyz012"));
-    EXPECT_FALSE(ScrambleKeyFormError(Key));
-    EXPECT_TRUE(ScrambleKeyFormError("01234567-89AB-cdef-0123-456789abcdef"));
-    EXPECT_TRUE(ScrambleKeyFormError("0123456789abcdef0123456789abcdef0123"));
+    EXPECT_TRUE(CheckPassPhraseForm(Phrase));
+    EXPECT_FALSE(CheckPassPhraseForm("ABC"));
+    EXPECT_FALSE(CheckPassPhraseForm("abcdefghijklmnopqrstuvwxyz012"));
+    EXPECT_TRUE(CheckScrambleKeyForm(Key));
+    EXPECT_FALSE(CheckScrambleKeyForm("01234567-89AB-cdef-0123-456789abcdef"));
+    EXPECT_FALSE(CheckScrambleKeyForm("0123456789abcdef0123456789abcdef0123"));
 }
 
 TEST_F(WireKeysTest, TheBuildsSettingsFileHoldsValidKeys) {
