@@ -64,9 +64,16 @@ void GroupCommitter::Commit() {
             const std::lock_guard lock(_mutex);
             failed = std::exchange(_failed, {});
         }
-        for (const Done& done : group.Waiting) done(group.Error);
-        for (const Group& other : failed)
-            for (const Done& done : other.Waiting) done(other.Error);
+        const auto outcomeOf = [](const Group& done) -> Base::Result<void> {
+            if (done.Error.empty()) return Base::Success();
+            return Base::Fail(done.Error);
+        };
+        const Base::Result<void> outcome = outcomeOf(group);
+        for (const Done& done : group.Waiting) done(outcome);
+        for (const Group& other : failed) {
+            const Base::Result<void> otherOutcome = outcomeOf(other);
+            for (const Done& done : other.Waiting) done(otherOutcome);
+        }
     }
 }
 

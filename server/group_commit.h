@@ -10,14 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "base/result.h"
 #include "server/leaderboard_store.h"
 
 namespace Maivor::Server {
 
 class GroupCommitter {
   public:
-    // Called once the changes are durable (error empty), or with why they could not be made durable.
-    using Done = std::function<void(const std::string& error)>;
+    // Called once with the outcome: a success once the changes are durable, else why they could not be
+    // made durable.
+    using Done = std::function<void(const Base::Result<void>& outcome)>;
 
     // recover: called on the commit thread when a commit failed, before any later group commits; the
     // memory the queued changes were made on held the failed ones, so it reads the memory back from the

@@ -123,13 +123,13 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
                                     const GroupCommitter::Done& durable) {
     const std::int64_t now = _time.UtcTicks();
     if (_shared) {
-        std::string error;
+        Base::Result<void> outcome = Base::Success();
         try {
             RunShared(caller, writes, now, work);
         } catch (const std::exception& fault) {
-            error = fault.what();
+            outcome = Base::Fail(fault.what());
         }
-        durable(error);
+        durable(outcome);
         return;
     }
     {
@@ -148,15 +148,15 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
                 session._player = it->second;
     };
     if (!writes) {
-        std::string error;
+        Base::Result<void> outcome = Base::Success();
         try {
             const std::shared_lock lock(_state);
             begin();
             work(session);
         } catch (const std::exception& fault) {
-            error = fault.what();
+            outcome = Base::Fail(fault.what());
         }
-        durable(error);
+        durable(outcome);
         return;
     }
     {
@@ -170,7 +170,7 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
                 Load();
             } catch (...) {
             }
-            durable(fault.what());
+            durable(Base::Fail(fault.what()));
             return;
         }
         if (!session._changes.empty()) {
@@ -179,7 +179,7 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
             return;
         }
     }
-    durable({});
+    durable(Base::Success());
 }
 
 void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,

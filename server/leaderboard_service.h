@@ -87,7 +87,7 @@ class LeaderboardService {
     };
 
     // Runs work for one message of caller; writes: whether it may change anything. durable is called
-    // exactly once: with an empty error once the message's changes are durable (before RunMessage
+    // exactly once: with a success once the message's changes are durable (before RunMessage
     // returns when it changed nothing), or with why the message failed; the memory is then read back
     // from the store. It may be called on another thread after RunMessage returned.
     void RunMessage(const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work,

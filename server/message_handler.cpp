@@ -52,7 +52,7 @@ struct MessageHandler::Pending {
     double Started = 0;
     std::string Summary;
     HandledMessage Handled;
-    std::string StoreError;
+    Base::Result<void> Stored;  // the commit's outcome
     std::atomic<int> Parts{2};  // the answer, and the commit
 };
 
@@ -64,8 +64,8 @@ void MessageHandler::Handle(std::span<const std::uint8_t> body, const std::strin
     bool committing = false;
     pending->Handled = Run(
         body, peer, &pending->Summary,
-        [this, pending](const std::string& error) {
-            pending->StoreError = error;
+        [this, pending](const Base::Result<void>& stored) {
+            pending->Stored = stored;
             Arrive(*pending);
         },
         &committing);
@@ -76,10 +76,10 @@ void MessageHandler::Handle(std::span<const std::uint8_t> body, const std::strin
 void MessageHandler::Arrive(Pending& pending) {
     if (pending.Parts.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     HandledMessage handled = std::move(pending.Handled);
-    if (!pending.StoreError.empty()) {
+    if (!pending.Stored) {
         handled.Status = 500;
         handled.Body.clear();
-        handled.Error = "the store failed: " + pending.StoreError;
+        handled.Error = "the store failed: " + pending.Stored.Error();
     }
     char took[32];
     std::snprintf(took, sizeof took, "%.2f ms", (_time.MonotonicSeconds() - pending.Started) * 1000.0);

@@ -26,7 +26,8 @@ std::map<std::int64_t, std::int64_t> WholeBoard(Client& client) {
 class ConcurrentClientsTest : public ::testing::TestWithParam<StoreKind> {};
 
 TEST_P(ConcurrentClientsTest, ManyClientsAtOnce) {
-    if (const std::string missing = TestStore::Missing(GetParam()); !missing.empty()) GTEST_SKIP() << missing;
+    if (const auto available = TestStore::Available(GetParam()); !available)
+        GTEST_SKIP() << available.Error();
     const TestStore store(GetParam());
     Engine::SystemTimeSource time;
     Server server(store.Database(), time, store.Setup());

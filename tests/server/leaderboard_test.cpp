@@ -34,8 +34,8 @@ std::vector<Entry> Ranked(std::vector<Entry> entries) {
 class LeaderboardTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
-        if (const std::string missing = TestStore::Missing(GetParam()); !missing.empty())
-            GTEST_SKIP() << missing;
+        if (const auto available = TestStore::Available(GetParam()); !available)
+            GTEST_SKIP() << available.Error();
         store = std::make_unique<TestStore>(GetParam());
         server = Start();
         client = std::make_unique<Client>(server->Port());
@@ -304,8 +304,8 @@ TEST_P(LeaderboardTest, BoardsSurviveARestart) {
 
 // Load tests seed either store with generated players; seeded alike, both hold the same boards.
 TEST(SeededStoresTest, BothStoresSeedTheSamePlayers) {
-    if (const std::string missing = TestStore::Missing(StoreKind::Redis); !missing.empty())
-        GTEST_SKIP() << missing;
+    if (const auto available = TestStore::Available(StoreKind::Redis); !available)
+        GTEST_SKIP() << available.Error();
     constexpr std::int64_t Players = 2'500;  // more than one batch, the last one short
     Engine::ManualTimeSource time{Midnight};
     TestStore sqlite(StoreKind::Sqlite), redis(StoreKind::Redis);

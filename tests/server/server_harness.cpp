@@ -58,11 +58,12 @@ std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "Sqlite" : "Redis";
 }
 
-std::string TestStore::Missing(StoreKind kind) {
+Base::Result<void> TestStore::Available(StoreKind kind) {
     if (kind == StoreKind::Redis && TestSupport::RedisProcess::Program().empty())
-        return "redis-server is not installed (scripts/install-deps.sh installs it): the Redis store is not "
-               "tested";
-    return {};
+        return Base::Fail(
+            "redis-server is not installed (scripts/install-deps.sh installs it): the Redis "
+            "store is not tested");
+    return Base::Success();
 }
 
 TestStore::TestStore(StoreKind kind)

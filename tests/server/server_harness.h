@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/runtime/clock.h"
 #include "server/http_endpoint.h"
 #include "server/redis_leaderboard_store.h"
@@ -61,8 +62,8 @@ std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info);
 // One store of a kind for a test: a SQLite file in a temporary folder, or a fresh redis-server.
 class TestStore {
   public:
-    // Why a test on this kind cannot run here, or empty when it can.
-    static std::string Missing(StoreKind kind);
+    // Whether a test on this kind can run here; the failure says why not.
+    static Base::Result<void> Available(StoreKind kind);
     explicit TestStore(StoreKind kind);
     StoreKind Kind() const { return _kind; }
     const std::filesystem::path& Database() const { return _database; }

@@ -33,8 +33,8 @@ std::string Boards(Client& client, const std::vector<std::string>& devices) {
 class SharedStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const std::string missing = TestStore::Missing(StoreKind::Redis); !missing.empty())
-            GTEST_SKIP() << missing;
+        if (const auto available = TestStore::Available(StoreKind::Redis); !available)
+            GTEST_SKIP() << available.Error();
         redis = std::make_unique<TestSupport::RedisProcess>();
         first = std::make_unique<ServerProcess>(Shared());
         second = std::make_unique<ServerProcess>(Shared());
