@@ -1,5 +1,7 @@
 #include "ui/common/sound_config.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace Maivor::Common {
@@ -10,15 +12,14 @@ std::string AssetName(const nlohmann::json& asset) {
     return name != asset.end() && name->is_string() ? name->get<std::string>() : std::string("SoundConfig");
 }
 
-// Reads an optional non-negative number of seconds into value.
-std::string ReadSeconds(const nlohmann::json& asset, const char* field, float& value) {
+// Reads an optional non-negative number of seconds: none when the field is absent.
+Base::Result<std::optional<float>> ReadSeconds(const nlohmann::json& asset, const char* field) {
     const auto found = asset.find(field);
-    if (found == asset.end()) return {};
-    if (!found->is_number()) return std::string(field) + " must be a number of seconds";
+    if (found == asset.end()) return std::optional<float>{};
+    if (!found->is_number()) return Base::Fail(std::string(field) + " must be a number of seconds");
     const float seconds = found->get<float>();
-    if (seconds < 0) return std::string(field) + " must not be negative";
-    value = seconds;
-    return {};
+    if (seconds < 0) return Base::Fail(std::string(field) + " must not be negative");
+    return std::optional<float>{seconds};
 }
 
 }  // namespace
@@ -38,8 +39,9 @@ Base::Result<SoundConfig> ReadSoundConfig(const nlohmann::json& asset) {
                                 {"GameMusicRestartPoint", &config.GameMusicRestartPoint},
                                 {"CharacterSoundDelay", &config.CharacterSoundDelay},
                                 {"CharacterSoundRepeatInterval", &config.CharacterSoundRepeatInterval}}) {
-        if (std::string fault = ReadSeconds(asset, field, *value); !fault.empty())
-            return Base::Fail(where + fault);
+        const auto seconds = ReadSeconds(asset, field);
+        if (!seconds) return Base::Fail(where + seconds.Error());
+        if (*seconds) *value = **seconds;
     }
     if (const auto points = asset.find("GameMusicStartPoints"); points != asset.end()) {
         if (!points->is_array()) return Base::Fail(where + "GameMusicStartPoints must be a list of seconds");
