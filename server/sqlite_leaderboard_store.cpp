@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "server/seed_player_sequence.h"
+
 namespace Maivor::Server {
 
 namespace {
@@ -396,19 +398,12 @@ void SqliteLeaderboardStore::SeedPlayers(std::int64_t count, std::uint64_t seed,
     const std::lock_guard db(_dbMutex);
     Execute(_db, "BEGIN IMMEDIATE");
     try {
-        std::uint64_t state = seed;
-        const auto next = [&state] {
-            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            return z ^ (z >> 31);
-        };
+        SeedPlayerSequence players(seed, nowTicks);
         for (std::int64_t n = 0; n < count; ++n) {
-            const auto score = static_cast<std::int64_t>(next() % 10'000'000);
-            const std::int64_t ticks = nowTicks - static_cast<std::int64_t>(next() % 864'000'000'000ull);
+            const SeedPlayerSequence::Player player = players.Next();
             Statement::Use add(Prepare(
                 "INSERT INTO players (best_score, best_score_ticks, created_ticks) VALUES (?1, ?2, ?2)"));
-            add->Bind(1, score).Bind(2, ticks).Run();
+            add->Bind(1, player.Score).Bind(2, player.Ticks).Run();
             LinkIdentity(DeviceIdentity, "seed-" + std::to_string(n), sqlite3_last_insert_rowid(_db));
         }
         Execute(_db, "COMMIT");
