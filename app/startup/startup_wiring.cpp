@@ -63,7 +63,7 @@ std::string DeviceLocale() {
 void WireLocalization(std::filesystem::path tableFolder, std::function<std::string()> deviceLocale) {
     Localization::SetConfigLoader([folder = std::move(tableFolder)] { return LoadLanguageTables(folder); });
     Localization::SetLanguageStore(
-        [](std::string_view key) { return EncryptedPlayerPrefs::GetObject<std::string>(key).Value; },
+        [](std::string_view key) { return EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(key); },
         [](std::string_view key, std::string_view value) {
             if (const auto stored = EncryptedPlayerPrefs::SetObject<std::string>(key, std::string(value));
                 !stored)

@@ -62,13 +62,13 @@ std::int64_t GameInfo::TotalScore() const {
 }
 
 TimeSpan GameStatistics::TotalGameTime() {
-    const Denovra::Utility::PrefsRead<TimeSpan> read = EncryptedPlayerPrefs::GetObject<TimeSpan>(GameTimeKey);
+    const Base::Result<TimeSpan> read = EncryptedPlayerPrefs::GetObject<TimeSpan>(GameTimeKey);
     if (!read.Ok()) {
         Engine::Log::Error("GameStatistics: the total game time could not be read and counts from zero: " +
-                           read.Error);
+                           read.Error());
         return TimeSpan::Zero();
     }
-    return read.Value;
+    return *read;
 }
 
 void GameStatistics::SetTotalGameTime(TimeSpan value) {

@@ -18,8 +18,9 @@ SavedGame* SavedGame::Current() {
 bool SavedGame::ProgressSaved() {
     if (!EncryptedPlayerPrefs::HasKey(ActionsKey) || !EncryptedPlayerPrefs::HasKey(SaveVersionKey))
         return false;
-    const auto version = EncryptedPlayerPrefs::GetObject<std::string>(SaveVersionKey);
-    return version.Value && *version.Value == CurrentSaveVersion;
+    const std::optional<std::string> version =
+        EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(SaveVersionKey);
+    return version && *version == CurrentSaveVersion;
 }
 
 void SavedGame::SetGameSave(const std::string& text) {
@@ -37,10 +38,10 @@ std::string SavedGame::GenerateGameSave() const {
 }
 
 void SavedGame::Init(const std::vector<const Core::RoundBox*>& roundBoxes, const GameConfig& config) {
-    const auto stored = ProgressSaved() ? EncryptedPlayerPrefs::GetObject<std::string>(ActionsKey)
-                                        : Denovra::Utility::PrefsRead<std::string>{};
-    if (!stored.Value) return Game::Init(roundBoxes, config);
-    const auto bytes = Denovra::Utility::FromBase64(*stored.Value);
+    const std::optional<std::string> stored =
+        ProgressSaved() ? EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(ActionsKey) : std::nullopt;
+    if (!stored) return Game::Init(roundBoxes, config);
+    const auto bytes = Denovra::Utility::FromBase64(*stored);
     if (!bytes) throw std::runtime_error("The saved game is not valid Base64 text");
     GameActionList loaded = GameActionSerializer::Deserialize(*bytes);
     Game::Init(roundBoxes, config);

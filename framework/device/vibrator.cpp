@@ -31,7 +31,7 @@ void Vibrator::Awake() {
 }
 
 bool Vibrator::Enabled() {
-    if (!g_enabled) g_enabled = EncryptedPlayerPrefs::GetObject<int>(VibrationKey, 1).Value == 1;
+    if (!g_enabled) g_enabled = EncryptedPlayerPrefs::GetObjectOrEmpty<int>(VibrationKey, 1) == 1;
     return *g_enabled;
 }
 

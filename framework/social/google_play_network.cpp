@@ -76,7 +76,7 @@ void GooglePlayNetwork::IteratePostLoginActions() {
 }
 
 Engine::Promise<bool> GooglePlayNetwork::RestoreLoginState() {
-    const bool stored = EncryptedPlayerPrefs::GetObject<bool>(LoginStateKey, false).Value;
+    const bool stored = EncryptedPlayerPrefs::GetObjectOrEmpty<bool>(LoginStateKey, false);
     if (AlwaysLogin || stored) return Login(false);
     _stateRestored = true;
     return Engine::Promise<bool>::Resolved(false);

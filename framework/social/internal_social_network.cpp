@@ -8,8 +8,9 @@ namespace Denovra::SocialNetwork {
 using Denovra::Utility::EncryptedPlayerPrefs;
 
 std::string InternalSocialNetwork::PlayerId() {
-    const auto stored = EncryptedPlayerPrefs::GetObject<std::string>(DeviceIDKey);
-    if (stored.Value && !stored.Value->empty()) return *stored.Value;
+    const std::optional<std::string> stored =
+        EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(DeviceIDKey);
+    if (stored && !stored->empty()) return *stored;
     const std::string id = Denovra::Utility::DeviceInfo::UniqueIdentifier();
     (void)EncryptedPlayerPrefs::SetObject(DeviceIDKey, id);
     return id;

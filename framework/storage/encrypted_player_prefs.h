@@ -9,8 +9,8 @@
 // Reading follows one rule. An entry that cannot be loaded (the store reports an error, or the text does
 // not reveal with this pass phrase) is deleted, logged as an error and read as empty. An entry that loads
 // but whose JSON cannot be read as T: for records, texts and lists the JSON layer logs the fault and the
-// value is none; for by-value types (numbers, booleans, dates, time spans) the fault reaches the caller in
-// PrefsRead::Error and the entry stays.
+// value is none; for by-value types (numbers, booleans, dates, time spans) the fault reaches the caller as
+// the error of the Result and the entry stays. A store that is not open is an error of the Result too.
 //
 // Main thread only.
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/runtime/prefs_store.h"
 #include "framework/storage/storage_settings.h"
 #include "framework/utility/json_serializer.h"
@@ -31,15 +32,6 @@ namespace Denovra::Utility {
 // optional T (none is the empty value).
 template <class T>
 using PrefsValue = std::conditional_t<JsonIsValueType<T>(), T, std::optional<T>>;
-
-template <class T>
-struct [[nodiscard]] PrefsRead {
-    PrefsValue<T> Value{};
-    // Non-empty: the stored JSON could not be read as a by-value T, or the store is not open; Value is
-    // then the empty value.
-    std::string Error;
-    bool Ok() const { return Error.empty(); }
-};
 
 class EncryptedPlayerPrefs {
   public:
@@ -58,34 +50,49 @@ class EncryptedPlayerPrefs {
         return SaveText(key, JsonSerializer::Instance().SerializeText(value));
     }
 
+    // The stored value, the empty value when there is no entry, or the error: the stored JSON cannot be
+    // read as a by-value T, or the store is not open.
     template <class T>
-    static PrefsRead<T> GetObject(std::string_view key) {
+    static Base::Result<PrefsValue<T>> GetObject(std::string_view key) {
         const Base::Result<std::optional<std::string>> text = ReadText(key);
-        if (!text) return {EmptyValue<T>(), text.Error()};
-        if (!*text || (*text)->empty()) return {EmptyValue<T>(), {}};
+        if (!text) return Base::Fail(text.Error());
+        if (!*text || (*text)->empty()) return EmptyValue<T>();
         Base::Result<std::optional<T>> read = JsonSerializer::Instance().DeserializeText<T>(**text);
-        if (!read) return {EmptyValue<T>(), read.Error()};
+        if (!read) return Base::Fail(read.Error());
         if constexpr (JsonIsValueType<T>())
-            return {*read ? std::move(**read) : T{}, {}};
+            return *read ? std::move(**read) : T{};
         else
-            return {std::move(*read), {}};
+            return std::move(*read);
     }
 
     // `defaultValue` when the key has no entry; otherwise the same as GetObject(key). An entry that
     // exists but cannot be loaded gives the empty value, not the default, and is gone afterwards.
     template <class T>
-    static PrefsRead<T> GetObject(std::string_view key, const T& defaultValue) {
-        if (!IsOpen()) return {EmptyValue<T>(), NotOpened()};
-        if (!HasKey(key)) return {PrefsValue<T>(defaultValue), {}};
+    static Base::Result<PrefsValue<T>> GetObject(std::string_view key, const T& defaultValue) {
+        if (!IsOpen()) return Base::Fail(NotOpened());
+        if (!HasKey(key)) return PrefsValue<T>(defaultValue);
         return GetObject<T>(key);
+    }
+
+    // For callers that need no error: GetObject(key), or the empty value when that read fails.
+    template <class T>
+    static PrefsValue<T> GetObjectOrEmpty(std::string_view key) {
+        return EmptyOnError<T>(GetObject<T>(key));
+    }
+
+    // GetObject(key, defaultValue), or the empty value when that read fails. A failed read never gives
+    // the default: the default stands only for an entry that is missing.
+    template <class T>
+    static PrefsValue<T> GetObjectOrEmpty(std::string_view key, const T& defaultValue) {
+        return EmptyOnError<T>(GetObject<T>(key, defaultValue));
     }
 
     // The stored list, or a new empty list (not stored) when there is none or it reads as none.
     template <class T>
     static std::vector<T> GetOrCreateList(std::string_view key) {
         if (!HasKey(key)) return {};
-        PrefsRead<std::vector<T>> read = GetObject<std::vector<T>>(key);
-        return read.Value ? std::move(*read.Value) : std::vector<T>{};
+        std::optional<std::vector<T>> list = GetObjectOrEmpty<std::vector<T>>(key);
+        return list ? std::move(*list) : std::vector<T>{};
     }
 
     // False also when the store cannot answer (the fault is logged).
@@ -106,6 +113,10 @@ class EncryptedPlayerPrefs {
     template <class T>
     static PrefsValue<T> EmptyValue() {
         return PrefsValue<T>{};
+    }
+    template <class T>
+    static PrefsValue<T> EmptyOnError(Base::Result<PrefsValue<T>>&& read) {
+        return read ? std::move(*read) : EmptyValue<T>();
     }
     // Steps 1 and 2 of reading: the text under `key`, none when there is no entry or it could not be
     // loaded (then it is deleted). Fails only when the facade is not open.

@@ -68,8 +68,8 @@ int Replay(const Args& args, const Options& options) {
         OpenPrefs(*dataDir, options.PrefsSettings, true);
         if (!SavedGame::ProgressSaved()) throw UsageError("no saved game in " + dataDir->string());
         const auto stored = EncryptedPlayerPrefs::GetObject<std::string>(SavedGame::ActionsKey);
-        if (!stored.Value) throw RunError("the saved game cannot be read: " + stored.Error);
-        log = *stored.Value;
+        if (!stored || !*stored) throw RunError("the saved game cannot be read: " + stored.Error());
+        log = **stored;
         EncryptedPlayerPrefs::Close();
     } else {
         log = ReadStandardInput();

@@ -21,7 +21,7 @@ SoundController* g_instance = nullptr;
 // A switch is on when its stored value is exactly 1; a store that is not open reads as the default, on.
 bool ReadSwitch(std::string_view key) {
     if (!EncryptedPlayerPrefs::IsOpen()) return true;
-    return EncryptedPlayerPrefs::GetObject<int>(key, 1).Value == 1;
+    return EncryptedPlayerPrefs::GetObjectOrEmpty<int>(key, 1) == 1;
 }
 
 void StoreSwitch(std::string_view key, bool on) {

@@ -78,7 +78,7 @@ ProfileScreen::ProfileScreen(Parts parts, int minNameLength, int maxNameLength)
     : _parts(parts), _minNameLength(minNameLength), _maxNameLength(maxNameLength) {}
 
 bool ProfileScreen::NameSet() {
-    return Denovra::Utility::EncryptedPlayerPrefs::GetObject<bool>(NameSetKey, false).Value;
+    return Denovra::Utility::EncryptedPlayerPrefs::GetObjectOrEmpty<bool>(NameSetKey, false);
 }
 
 void ProfileScreen::SetNameSet(bool set) {

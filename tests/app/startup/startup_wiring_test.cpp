@@ -44,7 +44,7 @@ class StartupWiringTest : public ::testing::Test {
         Localization::TryInit();
     }
     static std::optional<std::string> Stored() {
-        return EncryptedPlayerPrefs::GetObject<std::string>(Localization::LanguageKey).Value;
+        return EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(Localization::LanguageKey);
     }
 
     TestSupport::TempFolder _folder{"wiring"};

@@ -59,7 +59,7 @@ TEST_F(VibratorTest, TheSwitchIsStoredForLaterRuns) {
     Vibrator::Reset();
     EncryptedPlayerPrefs::Close();
     Open();
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<int>(Vibrator::VibrationKey).Value, 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<int>(Vibrator::VibrationKey), 0);
     EXPECT_FALSE(Vibrator::Enabled());
 }
 

@@ -59,7 +59,7 @@ TEST_F(SocialTest, PlayerIdIsTheDeviceIdentifierOnceAndStaysWhenTheIdentifierCha
     EXPECT_EQ(deviceId.size(), 36u);
     EXPECT_EQ(DeviceInfo::UniqueIdentifier(), deviceId);  // kept beside the store
     EXPECT_EQ(InternalSocialNetwork::PlayerId(), deviceId);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>(InternalSocialNetwork::DeviceIDKey).Value,
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(InternalSocialNetwork::DeviceIDKey),
               deviceId);
 
     DeviceInfo::SetUniqueIdentifier("another-device");
@@ -102,10 +102,10 @@ TEST_F(SocialTest, SecondLoginWhileOneRunsResolvesWhenTheFirstEnds) {
     EXPECT_TRUE(first.Value());
     EXPECT_TRUE(second.Value());
     EXPECT_TRUE(network.StateRestored());
-    EXPECT_TRUE(EncryptedPlayerPrefs::GetObject<bool>(GooglePlayNetwork::LoginStateKey).Value);
+    EXPECT_TRUE(EncryptedPlayerPrefs::GetObjectOrEmpty<bool>(GooglePlayNetwork::LoginStateKey));
     ASSERT_TRUE(network.Logout().Value());
     EXPECT_FALSE(network.IsLoggedIn());
-    EXPECT_FALSE(EncryptedPlayerPrefs::GetObject<bool>(GooglePlayNetwork::LoginStateKey).Value);
+    EXPECT_FALSE(EncryptedPlayerPrefs::GetObjectOrEmpty<bool>(GooglePlayNetwork::LoginStateKey));
 }
 
 TEST_F(SocialTest, MessageWaitsForTheStartUpSignInThenCarriesTheDeviceIdAlone) {

@@ -71,12 +71,12 @@ void ExpectRoundTrip(const std::string& key, const T& value) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(EncryptedPlayerPrefs::SetObject(key, value).Ok());
     const auto read = EncryptedPlayerPrefs::GetObject<T>(key);
-    ASSERT_TRUE(read.Ok()) << read.Error;
+    ASSERT_TRUE(read.Ok()) << read.Error();
     if constexpr (Denovra::Utility::JsonIsValueType<T>()) {
-        EXPECT_EQ(read.Value, value);
+        EXPECT_EQ(*read, value);
     } else {
-        ASSERT_TRUE(read.Value.has_value());
-        EXPECT_EQ(*read.Value, value);
+        ASSERT_TRUE(read->has_value());
+        EXPECT_EQ(**read, value);
     }
 }
 
@@ -106,27 +106,27 @@ TEST_F(EncryptedPlayerPrefsTest, PlainValuesRecordsAndListsComeBackAsStoredAndSu
 
     EncryptedPlayerPrefs::Close();
     _folder.Open();
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("VibrationEnabled").Value, 1);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<TimeSpan>("98ho54u39n01mv05nq03pmcjfpw8fdh").Value,
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("VibrationEnabled"), 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<TimeSpan>("98ho54u39n01mv05nq03pmcjfpw8fdh"),
               TimeSpan(1, 2, 3, 4, 500));
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>("Language").Value, "English");
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("Language"), "English");
     EXPECT_EQ(EncryptedPlayerPrefs::GetOrCreateList<Entry>("list"), (std::vector<Entry>{First, Second}));
 }
 
 TEST_F(EncryptedPlayerPrefsTest, MissingKeysGiveTheEmptyValueOrTheDefault) {
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("VibrationEnabled", 1).Value, 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("VibrationEnabled", 1), 1);
     ASSERT_TRUE(EncryptedPlayerPrefs::SetObject<std::int32_t>("VibrationEnabled", 0).Ok());
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("VibrationEnabled", 1).Value, 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("VibrationEnabled", 1), 0);
 
     const auto number = EncryptedPlayerPrefs::GetObject<std::int32_t>("missing");
-    EXPECT_TRUE(number.Ok());
-    EXPECT_EQ(number.Value, 0);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<bool>("missing").Value, false);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<TimeSpan>("missing").Value, TimeSpan::Zero());
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>("missing").Value, std::nullopt);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("missing").Value, std::nullopt);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("missing", First).Value, First);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>("missing", "Russian").Value, "Russian");
+    ASSERT_TRUE(number.Ok()) << number.Error();
+    EXPECT_EQ(*number, 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<bool>("missing"), false);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<TimeSpan>("missing"), TimeSpan::Zero());
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("missing"), std::nullopt);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<Entry>("missing"), std::nullopt);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<Entry>("missing", First), First);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("missing", "Russian"), "Russian");
 
     // A new list is not stored until its owner stores it.
     EXPECT_TRUE(EncryptedPlayerPrefs::GetOrCreateList<Entry>("i20nc05b56932jf80nv").empty());
@@ -135,8 +135,8 @@ TEST_F(EncryptedPlayerPrefsTest, MissingKeysGiveTheEmptyValueOrTheDefault) {
 
     // An empty text stored under a key reads as the empty value, not as the default.
     ASSERT_TRUE(EncryptedPlayerPrefs::SaveText("blank", "").Ok());
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("blank", 5).Value, 0);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("blank", First).Value, std::nullopt);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("blank", 5), 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<Entry>("blank", First), std::nullopt);
 }
 
 TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmpty) {
@@ -168,8 +168,8 @@ TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmp
         ASSERT_TRUE(EncryptedPlayerPrefs::HasKey(key));
         Engine::LogCapture log;
         const auto read = EncryptedPlayerPrefs::GetObject<bool>(key, true);
-        EXPECT_TRUE(read.Ok());
-        EXPECT_EQ(read.Value, false);  // the empty value, not the default
+        ASSERT_TRUE(read.Ok()) << read.Error();
+        EXPECT_EQ(*read, false);  // the empty value, not the default
         EXPECT_EQ(log.Errors(),
                   std::vector<std::string>{"EncryptedPlayerPrefs: the entry "
                                            "\"t-54093rnq8f37777j4-pi74s816n3\" could not be loaded "
@@ -180,7 +180,7 @@ TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmp
 
     // Records and lists read as none and as a new list.
     WriteRawEntry(_folder, "record", "garbage");
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("record", First).Value, std::nullopt);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<Entry>("record", First), std::nullopt);
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("record"));
     WriteRawEntry(_folder, "list", "garbage");
     EXPECT_TRUE(EncryptedPlayerPrefs::GetOrCreateList<Entry>("list").empty());
@@ -192,7 +192,7 @@ TEST_F(EncryptedPlayerPrefsTest, EntriesWrittenWithAnotherPassPhraseAreDeletedWh
     ASSERT_TRUE(EncryptedPlayerPrefs::SetObject<std::string>("Language", "English").Ok());
     _folder.Open({"Other-Pass-Phrase_0123456789xy"});
     Engine::LogCapture log;
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>("Language").Value, std::nullopt);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("Language"), std::nullopt);
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("Language"));
 }
@@ -204,8 +204,8 @@ TEST_F(EncryptedPlayerPrefsTest, JsonFaultsOfPlainValuesReachTheCallerAndTheEntr
     ASSERT_TRUE(EncryptedPlayerPrefs::SaveText("VibrationEnabled", "\"loud\"").Ok());
     const auto number = EncryptedPlayerPrefs::GetObject<std::int32_t>("VibrationEnabled", 1);
     EXPECT_FALSE(number.Ok());
-    EXPECT_NE(number.Error.find("System.Int32"), std::string::npos) << number.Error;
-    EXPECT_EQ(number.Value, 0);
+    EXPECT_NE(number.Error().find("System.Int32"), std::string::npos) << number.Error();
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("VibrationEnabled", 1), 0);
     EXPECT_TRUE(EncryptedPlayerPrefs::HasKey("VibrationEnabled"));
 
     ASSERT_TRUE(EncryptedPlayerPrefs::SaveText("98ho54u39n01mv05nq03pmcjfpw8fdh", "not json").Ok());
@@ -216,8 +216,8 @@ TEST_F(EncryptedPlayerPrefsTest, JsonFaultsOfPlainValuesReachTheCallerAndTheEntr
     jsonErrors.clear();
     ASSERT_TRUE(EncryptedPlayerPrefs::SaveText("record", "not json").Ok());
     const auto record = EncryptedPlayerPrefs::GetObject<Entry>("record", First);
-    EXPECT_TRUE(record.Ok());
-    EXPECT_EQ(record.Value, std::nullopt);
+    ASSERT_TRUE(record.Ok()) << record.Error();
+    EXPECT_EQ(*record, std::nullopt);
     ASSERT_EQ(jsonErrors.size(), 1u);
     EXPECT_EQ(jsonErrors[0].rfind("Json error in RpcMessageUtility: ", 0), 0u) << jsonErrors[0];
     EXPECT_TRUE(EncryptedPlayerPrefs::HasKey("record"));
@@ -250,14 +250,14 @@ TEST_F(EncryptedPlayerPrefsTest, DeleteKeyAndDeleteAllRemoveEntriesForGood) {
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey("EnableMusic").Ok());
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey("EnableMusic").Ok());  // already gone: no error
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("EnableMusic"));
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("EnableMusic", 1).Value, 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("EnableMusic", 1), 1);
     EXPECT_EQ(EncryptedPlayerPrefs::Keys().ValueOr({}), (std::vector<std::string>{"EnableSound", "list"}));
 
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteAll().Ok());
     EncryptedPlayerPrefs::Close();
     _folder.Open();
     EXPECT_TRUE(EncryptedPlayerPrefs::Keys().ValueOr({}).empty());
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("EnableSound", 7).Value, 7);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("EnableSound", 7), 7);
     EXPECT_TRUE(EncryptedPlayerPrefs::GetOrCreateList<Entry>("list").empty());
 }
 
@@ -267,15 +267,15 @@ TEST(EncryptedPlayerPrefsClosed, EveryOperationFailsClearlyWithoutAStore) {
     const std::string error(EncryptedPlayerPrefs::NotOpenError);
     EXPECT_EQ(EncryptedPlayerPrefs::SetObject<std::int32_t>("k", 1).Error(), error);
     const auto number = EncryptedPlayerPrefs::GetObject<std::int32_t>("k", 3);
-    EXPECT_EQ(number.Error, error);
-    EXPECT_EQ(number.Value, 0);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("k").Error, error);
+    EXPECT_EQ(number.Error(), error);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<Entry>("k").Error(), error);
     EXPECT_TRUE(EncryptedPlayerPrefs::GetOrCreateList<Entry>("k").empty());
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("k"));
     EXPECT_EQ(EncryptedPlayerPrefs::DeleteKey("k").Error(), error);
     EXPECT_EQ(EncryptedPlayerPrefs::DeleteAll().Error(), error);
     EXPECT_EQ(EncryptedPlayerPrefs::Keys().Error(), error);
     EXPECT_EQ(log.Errors(), std::vector<std::string>(8, error));
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("k", 3), 0);
 }
 
 }  // namespace

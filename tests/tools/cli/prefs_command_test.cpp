@@ -70,8 +70,8 @@ TEST_F(CliPrefs, SetGetListAndDeleteWorkOnTheStoreTheGameReads) {
 
     // What the tool stores, the game reads; what the game stores, the tool shows.
     OpenInProcess();
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::int32_t>("VibrationEnabled", 1).Value, 0);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<std::string>("Language").Value, "English");
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("VibrationEnabled", 1), 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("Language"), "English");
     Maivor::Core::GameStatistics::Unload();
     Maivor::Core::GameStatistics::StartGame();
     Maivor::Core::GameStatistics::RoundComplete(40, 3, true, true, 4, 0, "rule_key");

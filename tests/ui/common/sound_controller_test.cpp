@@ -117,11 +117,11 @@ TEST_F(SoundControllerTest, SwitchingMusicOnReleasesTheGroupsToTheMix) {
     StepSeconds(1);
     EXPECT_EQ(Volume(SoundController::MenuMusicVolume), SoundController::ZeroVolume);
     SoundController::SetEnableMusic(true);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<int>(SoundController::EnableMusicKey).Value, 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<int>(SoundController::EnableMusicKey), 1);
     EXPECT_EQ(Volume(SoundController::MenuMusicVolume), 0.0f);    // the Menu mix
     EXPECT_EQ(Volume(SoundController::GameMusicVolume), -80.0f);  // silenced by the Menu mix itself
     SoundController::SetEnableSound(false);
-    EXPECT_EQ(EncryptedPlayerPrefs::GetObject<int>(SoundController::EnableSoundKey).Value, 0);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<int>(SoundController::EnableSoundKey), 0);
     EXPECT_EQ(Volume(SoundController::EffectsVolume), SoundController::ZeroVolume);
 }
 
