@@ -172,7 +172,7 @@ TEST_F(CanvasDrawTest, ACapturedFrameDrawnAsATextureShowsTheOldPicture) {
 }
 
 TEST_F(CanvasDrawTest, PicturesAreRasterisedOncePerSizeWithTheirCharacterColour) {
-    const std::string art = std::string(MAIVOR_SOURCE_DIR) + "/app/gallery_art/star.svg";
+    const std::string art = std::string(MAIVOR_SOURCE_DIR) + "/tests/engine/sdl/data/star.svg";
     const Sprite star{art};
     Object& canvas = AddCanvas();
     Object& a = canvas.AddChild(MakeImage("A", {0, 0, 400, 400}, Color::White(), &star));

@@ -14,7 +14,7 @@ using namespace Engine;
 
 class SpriteCacheTest : public TestSupport::DisplayFixture {
   protected:
-    const std::string star = std::string(MAIVOR_SOURCE_DIR) + "/app/gallery_art/star.svg";
+    const std::string star = std::string(MAIVOR_SOURCE_DIR) + "/tests/engine/sdl/data/star.svg";
     const Texture* Draw(int pixels) { return display->Sprites().Get(star, pixels, pixels); }
 };
 
