@@ -19,6 +19,12 @@ CountingNumbers::CountingNumbers(Settings settings)
       _numberText(std::move(settings.NumberText)) {}
 
 void CountingNumbers::Awake() {
+    FindOwnText();
+}
+
+// Without texts given, the number shows in its own object's text. A screen may set the value in its
+// own OnEnable, before this component's Awake on the screen's first showing, so Show looks too.
+void CountingNumbers::FindOwnText() {
     if (_numberText.empty())
         if (auto* own = GetObject().GetComponent<Engine::Text>()) _numberText.push_back(own);
 }
@@ -30,6 +36,7 @@ std::string CountingNumbers::DisplayText() const {
 }
 
 void CountingNumbers::Show() {
+    FindOwnText();
     const std::string text = DisplayText();
     for (auto* element : _numberText) element->SetText(text);
 }

@@ -49,6 +49,7 @@ class CountingNumbers : public Engine::Component {
 
   private:
     void Show();
+    void FindOwnText();
     Engine::Routine Count();
 
     float _curvePower;

@@ -65,6 +65,19 @@ TEST_F(CountingNumbersTest, CountsUpEasingOutAndStopsAtTheEnd) {
     EXPECT_EQ(Shown(), "110");
 }
 
+// A screen sets its totals in its own OnEnable, which on its first showing runs before the counters'
+// Awake: the value must show all the same.
+TEST_F(CountingNumbersTest, AValueSetBeforeTheCounterWokeShows) {
+    auto object = Engine::MakeText("Total", {0, 0, 300, 80}, "");
+    auto& text = *object->GetComponent<Engine::Text>();
+    auto& numbers = object->AddComponent<CountingNumbers>(CountingNumbers::Settings{});
+    numbers.SetInstant(40);
+    EXPECT_EQ(text.Content(), "40");
+    _scene.Add(std::move(object));
+    Step();
+    EXPECT_EQ(text.Content(), "40");
+}
+
 TEST_F(CountingNumbersTest, ANewCountStartsFromWhereTheLastOneStood) {
     auto& numbers = Make();
     numbers.SetInstant(0);
