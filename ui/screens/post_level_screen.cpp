@@ -120,11 +120,12 @@ Engine::Object& AddGroup(Engine::Object& column, float height) {
     return group;
 }
 
-// A total under its caption, with its gain below it: the gain pops up there and is carried into the total.
+// A total under its caption on a card, with its gain just below the card: the gain pops up there and is
+// carried into the total, so at rest the card holds only the caption and the number.
 Engine::Text& AddTotalGroup(Engine::Object& column, const Theme& theme, std::string caption,
                             std::string textAdd, CountingNumbers*& total, Engine::Animator*& animator) {
     auto& group = AddGroup(column, CaptionHeight + NumberHeight + GainHeight + 2 * theme.SmallGap);
-    group.AddChild(Panel(theme, Place::Fill(theme.Margin, 0, theme.Margin, 0), theme.Glass));
+    group.AddChild(Panel(theme, Place::Fill(theme.Margin, 0, theme.Margin, GainHeight), theme.Glass));
     group.AddChild(
         Label(theme, TextStyle::Caption, Place::Top(theme.SmallGap, 960, CaptionHeight), std::move(caption)));
     total = &AddTotal(group, theme, std::move(textAdd));
