@@ -14,6 +14,7 @@
 #include "engine/sdl/display.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/widgets.h"
+#include "headless_display.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ struct Screen {
 
     explicit Screen(bool cells) {
         Clock::Install(&Time);
-        DisplaySettings settings;
-        settings.Headless = true;
-        auto opened = Display::Open(settings);
-        if (!opened) throw std::runtime_error(opened.Error());
-        Output = std::move(*opened);
+        Output = Bench::OpenHeadlessDisplay();
         World = std::make_unique<Scene>();
         World->SetFixedDeltaTime(1.0f / 30);
         Object& canvas = World->Add(MakeCanvas());

@@ -18,6 +18,7 @@
 #include "engine/sdl/input.h"
 #include "engine/sdl/widgets.h"
 #include "framework/localization/localization.h"
+#include "headless_display.h"
 #include "ui/kit/theme.h"
 #include "ui/page_flipper.h"
 #include "ui/screen_manager.h"
@@ -69,11 +70,7 @@ struct Screen {
         Localization::SetConfigLoader([this] { return Assets->Localization(); });
         Localization::TryInit();
         UI::CellGrid::SetDefaultActionAnimationMap(Assets->All<Core::IconActionAnimationMap>().front());
-        DisplaySettings settings;
-        settings.Headless = true;
-        auto opened = Display::Open(settings);
-        if (!opened) throw std::runtime_error(opened.Error());
-        Output = std::move(*opened);
+        Output = Bench::OpenHeadlessDisplay();
         World = std::make_unique<Scene>();
         World->SetFixedDeltaTime(1.0f / 30);
         Game = &Core::Game::Create<Core::Game>(Assets->Config()->InitialRounds, *Assets->Config());

@@ -18,6 +18,7 @@
 #include "engine/runtime/scene.h"
 #include "engine/sdl/display.h"
 #include "framework/storage/encrypted_player_prefs.h"
+#include "headless_display.h"
 #include "ui/screen_manager.h"
 
 namespace {
@@ -32,13 +33,7 @@ struct Platform {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
         if (const Base::Result<void> opened = Maivor::App::OpenStorage(Data, std::nullopt); !opened)
             Engine::Log::Error(opened.Error());
-        Engine::DisplaySettings settings;
-        settings.Headless = true;
-        settings.Width = 540;
-        settings.Height = 1170;
-        auto opened = Engine::Display::Open(settings);
-        if (!opened) throw std::runtime_error(opened.Error());
-        Output = std::move(*opened);
+        Output = Bench::OpenHeadlessDisplay(540, 1170);
     }
     ~Platform() {
         Output.reset();
