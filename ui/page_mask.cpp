@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "engine/runtime/object.h"
 #include "engine/sdl/canvas.h"
@@ -15,7 +16,7 @@ namespace {
 
 using Engine::Vector2;
 
-constexpr float DegreesToRadians = 3.14159265f / 180;
+constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180;
 // The back of the page is shaded from this share of its colour at the fold to full colour at its edge.
 constexpr float FoldShade = 0.72f;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "engine/runtime/clock.h"
@@ -26,7 +27,7 @@ constexpr float PieceSize = 0.16f;   // of the cell
 constexpr float PieceReach = 0.75f;  // of the cell, from the centre
 constexpr float PieceDrag = 0.9f;    // of their speed lost per second: they burst out and slow down
 constexpr float PieceSpin = 240;     // degrees per second, at most
-constexpr float Pi = 3.14159265f;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 // How the character leaves and what the pieces are.
 struct Motion {

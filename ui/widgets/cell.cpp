@@ -1,6 +1,7 @@
 #include "ui/widgets/cell.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/rules/card.h"
@@ -43,7 +44,7 @@ constexpr float ShowLength = 0.28f;
 constexpr float HideLength = 0.25f;
 constexpr float JumpLength = 0.5f;
 constexpr float JumpHeight = 0.22f;  // of the side
-constexpr float Pi = 3.14159265f;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 Engine::Color ToColor(const Core::Rgba& rgba) {
     auto byte = [](float v) {

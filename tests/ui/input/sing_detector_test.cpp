@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 using Maivor::UI::SingDetector;
 
 constexpr int Rate = 16000;
-constexpr double Pi = 3.14159265358979;
+constexpr double Pi = std::numbers::pi;
 
 std::vector<float> Note(double seconds, double pitch, float loudness) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * Rate));

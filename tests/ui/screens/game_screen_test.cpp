@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <numbers>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -262,7 +263,8 @@ TEST_F(GameScreenTest, ASungNoteIsOneActAndTheButtonsShowForRulesThatAreNotTaps)
     // A second of a held note, fed a frame's worth at a time.
     std::vector<float> note(16000);
     for (std::size_t i = 0; i < note.size(); ++i)
-        note[i] = 0.3f * static_cast<float>(std::sin(2 * 3.14159265 * 220 * static_cast<double>(i) / 16000));
+        note[i] =
+            0.3f * static_cast<float>(std::sin(2 * std::numbers::pi * 220 * static_cast<double>(i) / 16000));
     for (std::size_t fed = 0; fed < note.size(); fed += 16000 / 30) {
         sing->Feed(std::span(note).subspan(
             fed,
