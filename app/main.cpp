@@ -21,7 +21,9 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/data_dir.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/url_opener.h"
 #include "engine/sdl/app_loop.h"
+#include "engine/sdl/browser.h"
 #include "framework/engine_utility/framework_hooks.h"
 #include "framework/social/client_profile.h"
 #include "framework/storage/encrypted_player_prefs.h"
@@ -169,10 +171,14 @@ int main(int argc, char** argv) {
         return Fail(aids.Error(), 2);
     setup.DeviceLocale = DeviceLocale;
     setup.OpenAudioDevice = !options.Headless;
+    // A run with a display hands addresses (the store page) to the platform's browser; a headless run
+    // only logs them.
+    if (!options.Headless) Engine::UrlOpener::Install(&Engine::OpenUrlInBrowser);
     RegisterGameScene(std::move(setup), resources);
     const int code = Engine::RunApplication(
         options, [](Engine::Scene& scene) { scene.Add(Maivor::Common::BuildLoadingScene()); });
     ReleaseRumbleVibration();
+    Engine::UrlOpener::Install(nullptr);
     Denovra::Utility::EncryptedPlayerPrefs::Close();
     Engine::Clock::Install(nullptr);
     return code;

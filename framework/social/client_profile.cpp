@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/url_opener.h"
+
 namespace Denovra::Utility {
 
 namespace {
@@ -33,8 +35,14 @@ Base::Result<void> ReadSettings(const std::filesystem::path& file, ClientProfile
     };
     for (auto [name, into] :
          {std::pair{"BundleVersion", &profile.BundleVersion}, std::pair{"ServerHost", &profile.ServerHost},
-          std::pair{"ServerUrl", &profile.ServerUrl}, std::pair{"LeaderboardId", &profile.LeaderboardId}})
+          std::pair{"ServerUrl", &profile.ServerUrl}, std::pair{"LeaderboardId", &profile.LeaderboardId},
+          std::pair{"StoreUrl", &profile.StoreUrl}})
         if (Base::Result<void> read = text(name, *into); !read) return read;
+    if (!profile.StoreUrl.empty() && !Engine::UrlOpener::IsOpenable(profile.StoreUrl))
+        return Base::Fail(
+            "The setting StoreUrl must be an http://, https:// or market:// address without "
+            "blanks, not \"" +
+            profile.StoreUrl + "\"");
     if (json.contains("ServerType")) {
         const auto& type = json["ServerType"];
         if (type == "Production")
