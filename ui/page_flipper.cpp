@@ -60,7 +60,13 @@ bool PageFlipper::CaptureScreen() {
     if (!_screenshot || _screenshot->Width() != display->PixelWidth() ||
         _screenshot->Height() != display->PixelHeight())
         _screenshot = display->CreateFrameTexture();
+    _capturedAtReset = display->RenderResets();
     return _screenshot && display->CaptureFrame(*_screenshot);
+}
+
+bool PageFlipper::CapturedPictureLost() const {
+    const Engine::Display* display = Engine::Display::Current();
+    return display && display->RenderResets() != _capturedAtReset;
 }
 
 Engine::Routine PageFlipper::Flip() {
@@ -77,7 +83,15 @@ Engine::Routine PageFlipper::Flip() {
         for (PageMask* mask : masks) mask->Refresh();
     }
     const double start = Engine::Clock::UnscaledTime();
-    co_await Until([this, start] { return Engine::Clock::UnscaledTime() - start >= _lifetime; });
+    co_await Until([this, start] {
+        // A picture lost with the renderer's targets would show whatever is left in it: the page goes
+        // down and the new screen shows at once; the overlay still holds the change for its lifetime.
+        if (_captured && CapturedPictureLost()) {
+            _captured = false;
+            _animationContainer.SetActive(false);
+        }
+        return Engine::Clock::UnscaledTime() - start >= _lifetime;
+    });
     GetObject().SetActive(false);
 }
 

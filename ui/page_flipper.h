@@ -8,9 +8,12 @@
 //   3. after Lifetime() seconds of unscaled frame time takes itself down; only then may the next change
 //      begin. Frame time, not the clock on the wall, so a fixed-step run is the same every time, and
 //      unscaled, so a paused game never holds a change up.
+// If the renderer loses its render targets while the page is up, the picture is gone: the page goes down
+// and the change ends as one without a picture.
 // Without a display (a test on the headless runtime alone), or without an old screen, nothing is captured
 // and the page stays down; the overlay still serialises the changes. While up, the page swallows presses, so
 // a tap cannot reach either screen in the middle of a change.
+#include <cstdint>
 #include <memory>
 
 #include "engine/runtime/component.h"
@@ -37,7 +40,7 @@ class PageFlipper : public Engine::Component {
     // Whether the next time the overlay goes up it turns a picture away; the first screen after start-up
     // has no screen before it, and its change only holds the lock.
     void SetTurnPage(bool turn) { _turnPage = turn; }
-    // Whether the last change had a picture to fold away.
+    // Whether the last change had a picture to fold away (and it was not lost with the render targets).
     bool Captured() const { return _captured; }
 
   protected:
@@ -48,6 +51,8 @@ class PageFlipper : public Engine::Component {
   private:
     Engine::Routine Flip();
     bool CaptureScreen();
+    // Whether the display lost its render targets since the picture was captured.
+    bool CapturedPictureLost() const;
 
     Engine::Object& _animationContainer;
     Engine::Triangles& _prevScreenImage;
@@ -55,6 +60,7 @@ class PageFlipper : public Engine::Component {
     std::unique_ptr<Engine::Texture> _screenshot;
     bool _captured = false;
     bool _turnPage = true;
+    std::uint64_t _capturedAtReset = 0;  // the display's count of lost render targets at the capture
 };
 
 }  // namespace Maivor::UI

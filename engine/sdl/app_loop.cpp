@@ -75,6 +75,8 @@ Base::Result<LoopStats> RunFrames(Scene& scene, Display& display, const RunOptio
                 int width = 0, height = 0;
                 SDL_GetRendererOutputSize(display.Renderer(), &width, &height);
                 display.Resize(width, height);
+            } else if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+                display.HandleRenderReset(event.type == SDL_RENDER_DEVICE_RESET);
             }
             running = input.HandleEvent(event) && running;
         }

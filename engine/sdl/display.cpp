@@ -105,6 +105,26 @@ void Display::Resize(int width, int height) {
     FitCachesToFrame();
 }
 
+void Display::HandleRenderReset(bool deviceLost) {
+    ++_renderResets;
+    if (!deviceLost) return;  // the frame is cleared and drawn whole every frame
+    auto frame = CreateFrameTexture();
+    if (*frame) {
+        SDL_SetTextureBlendMode(frame->Handle(), SDL_BLENDMODE_NONE);
+        _frame = std::move(frame);
+    } else {
+        Log::Error(std::string("Cannot make the frame texture again after the renderer was reset: ") +
+                   SDL_GetError());
+    }
+    // Nothing was drawn since the last frame began: starting a frame and lowering the limit to nothing
+    // releases every picture and glyph; the limits then go back to what the frame's size asks.
+    _sprites->BeginFrame();
+    _fonts->BeginFrame();
+    _sprites->SetByteLimit(0);
+    _fonts->SetByteLimit(0);
+    FitCachesToFrame();
+}
+
 void Display::FitCachesToFrame() {
     const std::size_t frameBytes = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4;
     _sprites->SetByteLimit(std::max(MinimumCacheBytes, SpriteCacheFrames * frameBytes));

@@ -9,6 +9,7 @@
 // Headless: SDL's dummy video driver, a software renderer onto an offscreen surface and the dummy audio
 // driver; nothing is shown, everything is drawn exactly as in a window. Windowed: a hardware renderer
 // where one is available, else the software one.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,6 +81,17 @@ class Display {
     // The window size changed (windowed runs): the frame texture follows.
     void Resize(int width, int height);
 
+    // The renderer lost what was drawn into its render targets (SDL_RENDER_TARGETS_RESET: a phone app
+    // sent to the background, a resize on some drivers) or, with deviceLost, every texture it held
+    // (SDL_RENDER_DEVICE_RESET). The frame loop calls this for those events. The frame texture is made
+    // again where the device went; the picture and glyph caches let everything go on a lost device, so
+    // the next frame rasterises afresh. Pictures rendered into targets watch RenderResets(): a render
+    // cache renders its picture again, and a captured frame (the page flip's, the crash pieces') is no
+    // longer shown, since the screen it showed cannot be drawn again.
+    void HandleRenderReset(bool deviceLost);
+    // How many times the render targets were lost since the display opened.
+    std::uint64_t RenderResets() const { return _renderResets; }
+
   private:
     Display() = default;
     SDL_Surface* ReadFrame();
@@ -96,6 +108,7 @@ class Display {
     int _height = 0;
     bool _headless = false;
     Insets _safeAreaInsets;
+    std::uint64_t _renderResets = 0;
 };
 
 }  // namespace Engine

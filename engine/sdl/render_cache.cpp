@@ -4,7 +4,20 @@
 
 #include <cmath>
 
+#include "engine/sdl/display.h"
+
 namespace Engine {
+
+namespace {
+std::uint64_t RenderResets() {
+    const Display* display = Display::Current();
+    return display ? display->RenderResets() : 0;
+}
+}  // namespace
+
+bool RenderCache::NeedsRender(int width, int height) const {
+    return !_valid || !_texture || width != _width || height != _height || _renderResets != RenderResets();
+}
 
 void RenderCache::OnDisable() {
     _texture.reset();
@@ -12,7 +25,9 @@ void RenderCache::OnDisable() {
 }
 
 bool RenderCache::BeginRender(SDL_Renderer* renderer, int width, int height) {
-    if (!_texture || _texture->Width() != width || _texture->Height() != height) {
+    // After a reset the old texture may be gone with the device: a new one is made either way.
+    const std::uint64_t resets = RenderResets();
+    if (!_texture || _texture->Width() != width || _texture->Height() != height || resets != _renderResets) {
         _texture = Texture::CreateTarget(renderer, width, height);
         _copying = false;
         if (!*_texture) {
@@ -26,6 +41,7 @@ bool RenderCache::BeginRender(SDL_Renderer* renderer, int width, int height) {
     _width = width;
     _height = height;
     _valid = true;
+    _renderResets = resets;
     ++_renders;
     return true;
 }

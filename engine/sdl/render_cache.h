@@ -9,7 +9,9 @@
 // with their colour already weighted by their alpha, and so drawn darker than they are.) The cache's
 // tint and the canvas groups' alpha apply to the picture as a whole.
 // The cached subtree takes no presses; the cache itself does while it is a raycast target. A cache below
-// another one is drawn as part of the outer one's picture. The texture is released while disabled.
+// another one is drawn as part of the outer one's picture. The texture is released while disabled, and made
+// and rendered again after the display's render targets were lost (Display::HandleRenderReset).
+#include <cstdint>
 #include <memory>
 
 #include "engine/sdl/graphic.h"
@@ -24,6 +26,8 @@ class RenderCache : public Graphic {
     // The picture held, in pixels (0 × 0 before the first drawing and while disabled).
     int PictureWidth() const { return _texture ? _width : 0; }
     int PictureHeight() const { return _texture ? _height : 0; }
+    // The texture holding the picture (null before the first drawing and while disabled).
+    const Texture* Picture() const { return _texture.get(); }
     // How many times the picture was rendered.
     int RenderCount() const { return _renders; }
 
@@ -35,9 +39,7 @@ class RenderCache : public Graphic {
   private:
     friend class Canvas;
     // Whether a picture of width × height pixels must be rendered.
-    bool NeedsRender(int width, int height) const {
-        return !_valid || !_texture || width != _width || height != _height;
-    }
+    bool NeedsRender(int width, int height) const;
     // Makes the texture ready for a picture of width × height pixels and sets it as the render target;
     // false when it cannot be made.
     bool BeginRender(SDL_Renderer* renderer, int width, int height);
@@ -46,6 +48,7 @@ class RenderCache : public Graphic {
     int _width = 0;
     int _height = 0;
     int _renders = 0;
+    std::uint64_t _renderResets = 0;  // the display's count of lost render targets when rendered
     bool _valid = false;
     bool _copying = false;  // the texture's blend mode is "none"
     bool _nested = false;   // inside another cache: part of its picture, draws nothing itself

@@ -248,6 +248,28 @@ TEST_F(ScreenManagerTest, ThePageFlipShowsTheOldScreenOverTheNewOneAndFoldsItAwa
     EXPECT_EQ(PixelAt(topLeft), Green);
 }
 
+// The picture of the old screen is lost with the renderer's targets (an app sent to the background in the
+// middle of a change): the page goes down and the new screen shows, while the change still holds the lock.
+TEST_F(ScreenManagerTest, ThePageGoesDownWhenTheRendererLosesItsTargets) {
+    Open(TallPhoneWidth, TallPhoneHeight);
+    StartManager();
+    Frame();
+    FinishChange();
+    Frame();
+    const Engine::Vector2 middle{540, 960};
+    ScreenManager::ShowScreen(ScreenType::Game);
+    Frame();
+    ASSERT_EQ(PixelAt(middle), Red);
+    display->HandleRenderReset(false);
+    Frame();
+    EXPECT_FALSE(manager->Flipper()->Captured());
+    EXPECT_EQ(PixelAt(middle), Green);
+    EXPECT_TRUE(ScreenManager::IsChangingScreen()) << "the change is not over yet";
+    FinishChange();
+    Frame();
+    EXPECT_EQ(PixelAt(middle), Green);
+}
+
 TEST_F(ScreenManagerTest, ThePageFoldsOnDisplaysOfEveryShape) {
     // Every frame of a fold, letterboxed above and below, at the sides, and at full size.
     for (const auto& [width, height] :

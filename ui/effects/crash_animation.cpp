@@ -34,6 +34,16 @@ void CrashAnimation::Awake() {
 }
 
 void CrashAnimation::LateUpdate() {
+    // Pieces cut from a picture lost with the renderer's targets would show whatever is left in it: the
+    // effect ends there.
+    if (_playing) {
+        const Engine::Display* display = Engine::Display::Current();
+        if (display && display->RenderResets() != _capturedAtReset) {
+            _playing = false;
+            GetObject().Destroy();
+            return;
+        }
+    }
     const Engine::Object* parent = GetObject().Parent();
     if (_playing && parent && GetObject().SiblingIndex() + 1 < parent->ChildCount())
         GetObject().MoveToFront();
@@ -54,7 +64,10 @@ Engine::Routine CrashAnimation::Run(Engine::Promise<> captured) {
     Engine::Display* display = Engine::Display::Current();
     if (display) _picture = display->CreateFrameTexture();
     co_await EndOfFrame();
-    if (display && _picture) display->CaptureFrame(*_picture);
+    if (display && _picture) {
+        _capturedAtReset = display->RenderResets();
+        display->CaptureFrame(*_picture);
+    }
     if (_pieces) _pieces->SetTexture(_picture.get());
     BreakUp(Engine::RectTransform::Of(_container ? *_container : GetObject()).Size());
     _playing = true;

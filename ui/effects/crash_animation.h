@@ -2,7 +2,9 @@
 // CrashAnimation: the end of a lost game. It captures the screen as it was drawn last and breaks the
 // picture into Columns × Rows pieces (particles of an emitter, each showing its part of the picture) that
 // burst apart from the middle, spin, fall and fade, while the next screen appears behind them. It
-// removes itself Lifetime seconds after the picture was captured.
+// removes itself Lifetime seconds after the picture was captured, or at once when the renderer loses its
+// render targets (the picture with them).
+#include <cstdint>
 #include <memory>
 
 #include "engine/runtime/component.h"
@@ -51,6 +53,7 @@ class CrashAnimation : public Engine::Component {
     float _lifetime;
     std::unique_ptr<Engine::Texture> _picture;
     bool _playing = false;
+    std::uint64_t _capturedAtReset = 0;  // the display's count of lost render targets at the capture
 };
 
 // The effect over the whole canvas.

@@ -1,11 +1,17 @@
-// The frame loop ends cleanly after the frame in which the app asked to quit, and ends as a failure when
-// an exception escapes a frame or a screenshot cannot be saved.
+// The frame loop ends cleanly after the frame in which the app asked to quit, ends as a failure when an
+// exception escapes a frame or a screenshot cannot be saved, and draws a whole frame again after the
+// renderer reported its targets or its device lost.
 #include "engine/sdl/app_loop.h"
+
+#include <SDL.h>
 
 #include <filesystem>
 #include <stdexcept>
 
 #include "engine/runtime/application.h"
+#include "engine/sdl/image.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/render_cache.h"
 #include "tests/support/display_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -95,6 +101,54 @@ TEST_F(SdlFixture, AScreenshotThatCannotBeSavedFailsTheLoopAfterItsFrames) {
         << result.Error();
     EXPECT_EQ(counter.Updates, 4) << "the loop ran to its end";
     EXPECT_TRUE(std::filesystem::exists(folder / "frame_000004.png"));
+}
+
+// The loss comes through SDL's event queue, as a phone's renderer sends it when the app comes back from
+// the background. What a lost target holds is undefined: here it is painted magenta. The frame after the
+// event draws the cached picture again, and after a lost device the pictures are rasterised afresh.
+TEST_F(SdlFixture, TheFrameAfterTheRendererLostItsTargetsIsDrawnWhole) {
+    const Sprite star{std::string(MAIVOR_SOURCE_DIR) + "/tests/engine/sdl/data/star.svg"};
+    struct Case {
+        SDL_EventType event;
+        bool picturesMadeAgain;
+    };
+    for (const Case c : {Case{SDL_RENDER_TARGETS_RESET, false}, Case{SDL_RENDER_DEVICE_RESET, true}}) {
+        SCOPED_TRACE(c.event);
+        Scene loopScene;
+        Object& canvas = loopScene.Add(MakeCanvas());
+        Object& holder = canvas.AddChild(MakeRect("Cached", {0, 0, 1080, 1920}));
+        auto& cache = holder.AddComponent<RenderCache>();
+        RectTransform::Of(holder.AddChild(MakeImage("Ground", {0, 0, 10, 10}, Color::Hex(0x336699))))
+            .Stretch();
+        canvas.AddChild(MakeImage("Star", {340, 760, 400, 400}, Color::White(), &star));
+        RunOptions options;
+        options.Headless = true;
+        options.Frames = 1;
+        options.FixedDeltaTime = FrameTime;
+        ASSERT_TRUE(RunFrameLoop(loopScene, *display, options));
+        const Vector2 groundPoint{100, 100}, starPoint{540, 960};
+        const Color ground = PixelAt(groundPoint), starMiddle = PixelAt(starPoint);
+        ASSERT_NE(ground, starMiddle);
+
+        ASSERT_NE(cache.Picture(), nullptr);
+        SDL_Renderer* renderer = display->Renderer();
+        SDL_SetRenderTarget(renderer, cache.Picture()->Handle());
+        SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        ASSERT_TRUE(RunFrameLoop(loopScene, *display, options));
+        ASSERT_EQ(PixelAt(groundPoint), Color::Hex(0xff00ff)) << "the cache draws what its texture holds";
+
+        const std::size_t made = display->Sprites().MadeCount();
+        SDL_Event event{};
+        event.type = c.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ASSERT_TRUE(RunFrameLoop(loopScene, *display, options));
+        EXPECT_EQ(PixelAt(groundPoint), ground);
+        EXPECT_EQ(PixelAt(starPoint), starMiddle);
+        EXPECT_EQ(display->Sprites().MadeCount() > made, c.picturesMadeAgain);
+        EXPECT_EQ(cache.RenderCount(), 2);
+    }
 }
 
 }  // namespace

@@ -47,4 +47,28 @@ TEST_F(CrashAnimationTest, ThePiecesShowTheWholeCapturedFrameStayInFrontAndEnd) 
     EXPECT_FALSE(alive.Get());
 }
 
+// The captured picture is lost with the renderer's targets: the pieces would show what is left in it, so
+// the effect ends at once and the next screen shows whole.
+TEST_F(CrashAnimationTest, EndsWhenTheRendererLosesItsTargets) {
+    Engine::Object& canvas = AddCanvas();
+    canvas.AddChild(Engine::MakeImage("Old Screen", {0, 0, 1080, 1920}, Engine::Color::Hex(0x3366cc)));
+    Engine::Object& object = canvas.AddChild(BuildCrashAnimation(Theme{}));
+    auto* crash = object.GetComponent<CrashAnimation>();
+    Engine::ComponentRef<CrashAnimation> alive(crash);
+    Frame();
+    bool captured = false;
+    crash->Play().Then([&captured] { captured = true; });
+    for (int frame = 0; frame < 5 && !captured; ++frame) Frame();
+    ASSERT_TRUE(captured);
+    const Engine::Color next = Engine::Color::White();
+    canvas.AddChild(Engine::MakeImage("Next Screen", {0, 0, 1080, 1920}, next));
+    Frame();
+    ASSERT_NE(PixelAt({540, 960}), next) << "the pieces cover the middle at first";
+
+    display->HandleRenderReset(false);
+    Frame();
+    EXPECT_FALSE(alive.Get());
+    EXPECT_EQ(PixelAt({540, 960}), next);
+}
+
 }  // namespace
