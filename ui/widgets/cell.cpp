@@ -32,11 +32,11 @@ namespace {
 // The card face is drawn in the card background colour of the characters' art; the number in a near-black
 // that reads clearly on it at every table size.
 constexpr Engine::Color NumberColor = Engine::Color::Hex(0x141414);
-constexpr float PictureInset = 0.14f;     // of the side, around the picture
-constexpr float PictureDrop = 0.05f;      // the picture sits a little low, under the number
-constexpr float NumberMargin = 0.08f;     // of the side: clear of the face's rounded corner
-constexpr float NumberBoxWidth = 0.5f;    // of the side: room for two digits
-constexpr float NumberFontShare = 0.78f;  // font size, of the number's box height: a line fits in it
+constexpr float PictureSize = 0.68f;                  // of the side
+constexpr Engine::Vector2 PictureShift{0.06f, 0.1f};  // of the side, from the middle: clear of the number
+constexpr float NumberMargin = 0.07f;                 // of the side: clear of the face's rounded corner
+constexpr float NumberBoxWidth = 0.52f;               // of the side: room for two digits
+constexpr float NumberFontShare = 0.86f;  // font size, of the number's box height: a line fits in it
 constexpr float HelpSize = 0.27f;         // font size, of the side
 constexpr float BreathLength = 2.6f;
 constexpr float BreathStretch = 0.035f;
@@ -245,8 +245,9 @@ std::unique_ptr<Engine::Object> BuildCell(const Theme& theme, float size) {
 
     auto& picture = body.AddChild(Engine::MakeImage("Picture", {0, 0, size, size}, Engine::Color::White()));
     auto& picturePlace = Engine::RectTransform::Of(picture);
-    picturePlace.AnchorMin = {PictureInset, PictureInset + PictureDrop};
-    picturePlace.AnchorMax = {1 - PictureInset, 1 - PictureInset + PictureDrop};
+    constexpr float pictureEdge = (1 - PictureSize) / 2;
+    picturePlace.AnchorMin = {pictureEdge + PictureShift.X, pictureEdge + PictureShift.Y};
+    picturePlace.AnchorMax = {1 - pictureEdge + PictureShift.X, 1 - pictureEdge + PictureShift.Y};
     picturePlace.SizeDelta = {0, 0};
     picturePlace.Pivot = {0.5f, 1};  // breathes and lands on its feet
     auto& icon = *picture.GetComponent<Engine::Image>();
@@ -255,6 +256,8 @@ std::unique_ptr<Engine::Object> BuildCell(const Theme& theme, float size) {
 
     auto& number = body.AddChild(Engine::MakeText("Number", {0, 0, size, size}, "", size * Cell::NumberHeight,
                                                   NumberColor, Engine::TextAnchor::UpperLeft));
+    // The rounded display face: wide figures that read at a glance on the smallest cards.
+    number.GetComponent<Engine::Text>()->SetFontFamily(Engine::FontFamily::Display);
     PlaceNumber(*number.GetComponent<Engine::Text>(), size);
     auto& help = body.AddChild(Engine::MakeText("Help", {0, 0, size, size}, "", size * HelpSize,
                                                 theme.SurfaceMuted, Engine::TextAnchor::UpperRight));

@@ -41,7 +41,7 @@ class Cell : public Engine::Component {
     // Seconds a removal animation stays after the cell hid, before it is destroyed.
     static constexpr float RemovalCleanupDelay = 3;
     // The height of the number's box at the card's top-left corner, as a share of the card's side.
-    static constexpr float NumberHeight = 0.26f;
+    static constexpr float NumberHeight = 0.34f;
 
     struct Parts {
         Engine::Text* NumberLabel = nullptr;

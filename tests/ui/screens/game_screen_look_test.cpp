@@ -105,7 +105,11 @@ TEST_P(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
                             ? Engine::RectTransform::Of(*screen.ShakeButton()).WorldRect().Y
                             : Engine::RectTransform::Of(root).WorldRect().Bottom();
     EXPECT_NEAR(first.Y - rule.Bottom(), below - last.Bottom(), 0.05f * first.Height);
-    // Every card's number is a fixed share of the card high, fits its line, and lies inside the card.
+    // Every card's number is a fixed share of the card high, fits its line, and lies inside the card; on
+    // a phone 540 pixels wide even the largest table's figures are drawn at a size that reads at a glance.
+    constexpr float ReadableNumberPixels = 20;
+    const float pixelsPerUnit =
+        canvas.GetComponent<Engine::Canvas>()->ScaleFor(TallPhoneWidth, TallPhoneHeight);
     for (int x = 0; x < size.Width; ++x)
         for (int y = 0; y < size.Height; ++y) {
             const Cell& cell = *grid.CellAt(x, y);
@@ -115,6 +119,7 @@ TEST_P(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
             const Engine::Rect box = Engine::RectTransform::Of(number.GetObject()).WorldRect();
             SCOPED_TRACE(testing::Message() << "cell " << x << "," << y);
             EXPECT_NEAR(box.Height, Cell::NumberHeight * card.Height, 0.5f);
+            EXPECT_GE(number.FontSize() * pixelsPerUnit, ReadableNumberPixels);
             // The line fits the box at rest; a scaled card stretches the laid-out glyphs with it.
             const float scale = box.Height / (Cell::NumberHeight * cell.Side());
             EXPECT_LE(number.PreferredHeight() * scale, box.Height + 0.5f);
