@@ -40,6 +40,13 @@ void GroupCommitter::FailQueued(const std::string& why) {
     Group failed = std::exchange(_open, Group{});
     failed.Error = why;
     _failed.push_back(std::move(failed));
+    ++_closed;
+}
+
+void GroupCommitter::Flush() {
+    std::unique_lock lock(_mutex);
+    const std::uint64_t last = _closed + (_open.Changes.empty() && _open.Waiting.empty() ? 0 : 1);
+    _toldChanged.wait(lock, [&] { return _told >= last; });
 }
 
 void GroupCommitter::Commit() {
@@ -50,6 +57,7 @@ void GroupCommitter::Commit() {
             _queued.wait(lock, [&] { return _stopping || !_open.Changes.empty() || !_open.Waiting.empty(); });
             if (_open.Changes.empty() && _open.Waiting.empty()) return;  // stopping, and all is committed
             group = std::exchange(_open, Group{});
+            ++_closed;
         }
         try {
             _store.Apply(group.Changes);
@@ -74,6 +82,11 @@ void GroupCommitter::Commit() {
             const Base::Result<void> otherOutcome = outcomeOf(other);
             for (const Done& done : other.Waiting) done(otherOutcome);
         }
+        {
+            const std::lock_guard lock(_mutex);
+            _told += 1 + failed.size();
+        }
+        _toldChanged.notify_all();
     }
 }
 

@@ -4,6 +4,7 @@
 // after its group committed, so nothing acknowledged is lost, and no thread of the caller waits for the
 // disk.
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -34,6 +35,9 @@ class GroupCommitter {
     void Queue(std::vector<StoreChange> changes, Done done = {});
     // Fails every change queued and not yet being committed.
     void FailQueued(const std::string& why);
+    // Returns once every change queued before has been committed or failed, and its callers told. Not
+    // on the commit thread.
+    void Flush();
 
   private:
     struct Group {
@@ -49,6 +53,9 @@ class GroupCommitter {
     std::condition_variable _queued;
     Group _open;
     std::vector<Group> _failed;  // failed by FailQueued, to be told
+    std::uint64_t _closed = 0;   // groups taken for a commit or failed
+    std::uint64_t _told = 0;     // of those, the ones whose callers have been told
+    std::condition_variable _toldChanged;
     bool _stopping = false;
     std::thread _thread;
 };

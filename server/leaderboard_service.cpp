@@ -47,35 +47,63 @@ LeaderboardService::LeaderboardService(LeaderboardStore& store, Engine::TimeSour
 
 LeaderboardService::~LeaderboardService() = default;
 
+LeaderboardService::DeviceShard& LeaderboardService::DeviceShardOf(const std::string& deviceId) {
+    return _deviceShards[std::hash<std::string>()(deviceId) % ShardCount];
+}
+
+LeaderboardService::PlayerShard& LeaderboardService::PlayerShardOf(std::int64_t playerId) {
+    return _playerShards[static_cast<std::uint64_t>(playerId) % ShardCount];
+}
+
+std::optional<std::int64_t> LeaderboardService::FindDevice(const std::string& deviceId) {
+    DeviceShard& shard = DeviceShardOf(deviceId);
+    const std::shared_lock lock(shard.Mutex);
+    const auto it = shard.Devices.find(deviceId);
+    return it == shard.Devices.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<ScoreEntry> LeaderboardService::BestOf(std::int64_t playerId) {
+    PlayerShard& shard = PlayerShardOf(playerId);
+    const std::shared_lock lock(shard.Mutex);
+    const auto it = shard.Players.find(playerId);
+    return it == shard.Players.end() ? std::nullopt : it->second.Best;
+}
+
 void LeaderboardService::Rebuild() {
     if (_shared) return;
-    const std::unique_lock lock(_state);
+    const std::unique_lock lock(_reload);
     Load();
 }
 
 void LeaderboardService::Load() {
-    _devices.clear();
+    for (DeviceShard& shard : _deviceShards) shard.Devices.clear();
+    for (PlayerShard& shard : _playerShards) shard.Players.clear();
     _googleIds.clear();
-    _players.clear();
     _today.clear();
     _allTime.Clear();
     _daily.Clear();
-    _nextPlayerId = 1;
-    _store.ForEachPlayer([this](const LeaderboardStore::Player& player) {
-        _players[player.Id] = {player.Best, player.Name};
+    std::int64_t next = 1;
+    std::size_t players = 0;
+    _store.ForEachPlayer([&](const LeaderboardStore::Player& player) {
+        PlayerShardOf(player.Id).Players[player.Id] = {player.Best, player.Name};
         if (player.Best) _allTime.Insert(player.Best->Key());
-        _nextPlayerId = std::max(_nextPlayerId, player.Id + 1);
+        next = std::max(next, player.Id + 1);
+        ++players;
     });
+    _nextPlayerId = next;
+    std::size_t devices = 0;
     _store.ForEachIdentity(
-        [this](IdentityKind kind, const std::string& value, std::int64_t player, bool proven) {
-            if (kind == IdentityKind::Device)
-                _devices[value] = player;
-            else
+        [&](IdentityKind kind, const std::string& value, std::int64_t player, bool proven) {
+            if (kind == IdentityKind::Device) {
+                DeviceShardOf(value).Devices[value] = player;
+                ++devices;
+            } else {
                 _googleIds[value] = {player, proven};
+            }
         });
-    // Room to grow: a rehash of a million entries would hold every message up while it runs.
-    _players.reserve(2 * _players.size());
-    _devices.reserve(2 * _devices.size());
+    // Room to grow: a rehash of a large shard would hold its messages up while it runs.
+    for (PlayerShard& shard : _playerShards) shard.Players.reserve(2 * players / ShardCount);
+    for (DeviceShard& shard : _deviceShards) shard.Devices.reserve(2 * devices / ShardCount);
     _dailyDay = UtcDay(_time.UtcTicks());
     _store.ForEachDailyScore(_dailyDay, [this](const ScoreEntry& entry) {
         _today[entry.PlayerId] = entry;
@@ -84,11 +112,14 @@ void LeaderboardService::Load() {
 }
 
 void LeaderboardService::RollDay(std::int32_t day) {
-    if (day <= _dailyDay) return;
+    if (day <= _dailyDay.load(std::memory_order_acquire)) return;
+    const std::unique_lock lock(_dailyMutex);
+    if (day <= _dailyDay.load(std::memory_order_relaxed)) return;
     _today.clear();
     _daily.Clear();
-    _dailyDay = day;
-    // Only today's board is ever read, so earlier days go.
+    _dailyDay.store(day, std::memory_order_release);
+    // Only today's board is ever read, so earlier days go. Queued under the board's lock: every
+    // score of the new day is queued after it.
     StoreChange prune = Change(Kind::PruneDaily, 0);
     prune.Day = day;
     _committer->Queue({prune});
@@ -96,18 +127,19 @@ void LeaderboardService::RollDay(std::int32_t day) {
 
 std::size_t LeaderboardService::AllTimeCount() {
     if (_shared) return _shared->Count(std::nullopt);
-    const std::shared_lock lock(_state);
+    const std::shared_lock reload(_reload);
+    const std::shared_lock lock(_allTimeMutex);
     return _allTime.Size();
 }
 
 bool LeaderboardService::KnownDevice(const std::string& deviceId) {
     if (_shared) return _shared->FindDevice(deviceId).has_value();
-    const std::shared_lock lock(_state);
-    return _devices.contains(deviceId);
+    const std::shared_lock reload(_reload);
+    return FindDevice(deviceId).has_value();
 }
 
 void LeaderboardService::Recover() {
-    const std::unique_lock lock(_state);
+    const std::unique_lock lock(_reload);
     try {
         Load();
     } catch (const std::exception&) {
@@ -132,67 +164,57 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
         durable(outcome);
         return;
     }
-    {
-        std::shared_lock lock(_state);
-        if (UtcDay(now) > _dailyDay) {
-            lock.unlock();
-            const std::unique_lock roll(_state);
-            RollDay(UtcDay(now));
-        }
-    }
     Session session(*this, caller, now, writes);
-    const auto begin = [&] {
-        session._day = _dailyDay;
-        if (caller.DeviceId)
-            if (const auto it = _devices.find(*caller.DeviceId); it != _devices.end())
-                session._player = it->second;
-    };
-    if (!writes) {
-        Base::Result<void> outcome = Base::Success();
-        try {
-            const std::shared_lock lock(_state);
-            begin();
-            work(session);
-        } catch (const std::exception& fault) {
-            outcome = Base::Fail(fault.what());
-        }
-        durable(outcome);
-        return;
-    }
+    std::string failure;
     {
-        const std::unique_lock lock(_state);
+        std::shared_lock reload(_reload);
+        RollDay(UtcDay(now));
+        session._day = _dailyDay.load(std::memory_order_acquire);
+        // The messages of one device that write run one after another, from the lookup of the
+        // player on.
+        std::unique_lock<std::mutex> writing;
+        if (writes && caller.DeviceId) writing = std::unique_lock(DeviceShardOf(*caller.DeviceId).Writing);
+        if (caller.DeviceId) session._player = FindDevice(*caller.DeviceId);
         try {
-            begin();
             work(session);
         } catch (const std::exception& fault) {
-            // The memory may hold part of the message: read back what is durable.
-            try {
-                Load();
-            } catch (...) {
-            }
-            durable(Base::Fail(fault.what()));
-            return;
+            failure = fault.what();
         }
-        if (!session._changes.empty()) {
-            // Queued under the lock, so the store sees the changes in the order the memory took them.
+        if (failure.empty() && !session._changes.empty()) {
+            // Queued before the device's lock goes, so the store takes the changes of one player in
+            // the order the memory took them.
             _committer->Queue(std::move(session._changes), durable);
             return;
         }
     }
-    durable(Base::Success());
+    if (failure.empty()) {
+        durable(Base::Success());
+        return;
+    }
+    if (writes) {
+        // The memory may hold part of the message: read back what is durable, once every change
+        // queued before is.
+        _committer->Flush();
+        const std::unique_lock reload(_reload);
+        try {
+            Load();
+        } catch (...) {
+        }
+    }
+    durable(Base::Fail(failure));
 }
 
 void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
                                    const std::function<void(Session&)>& work) {
     const std::int32_t day = UtcDay(now);
-    {
+    if (day > _dailyDay.load(std::memory_order_acquire)) {
         // The first message of a day on this server prunes the earlier days; the others find nothing.
-        const std::unique_lock lock(_state);
-        if (day > _dailyDay) {
+        const std::unique_lock lock(_dailyMutex);
+        if (day > _dailyDay.load(std::memory_order_relaxed)) {
             StoreChange prune = Change(Kind::PruneDaily, 0);
             prune.Day = day;
             _store.Apply({&prune, 1});
-            _dailyDay = day;
+            _dailyDay.store(day, std::memory_order_release);
         }
     }
     Session session(*this, caller, now, writes);
@@ -210,27 +232,45 @@ std::optional<std::int32_t> LeaderboardService::Session::SharedBoard(Leaderboard
 }
 
 std::size_t LeaderboardService::Session::BoardSize(LeaderboardType type) {
-    return _service._shared ? _service._shared->Count(SharedBoard(type)) : Index(type).Size();
+    if (_service._shared) return _service._shared->Count(SharedBoard(type));
+    if (type == LeaderboardType::Daily) {
+        const std::shared_lock lock(_service._dailyMutex);
+        return _service._daily.Size();
+    }
+    const std::shared_lock lock(_service._allTimeMutex);
+    return _service._allTime.Size();
 }
 
 std::size_t LeaderboardService::Session::BoardCountAhead(LeaderboardType type, const RankKey& key) {
-    return _service._shared ? _service._shared->CountAhead(SharedBoard(type), key)
-                            : Index(type).CountAhead(key);
+    if (_service._shared) return _service._shared->CountAhead(SharedBoard(type), key);
+    if (type == LeaderboardType::Daily) {
+        const std::shared_lock lock(_service._dailyMutex);
+        return _service._daily.CountAhead(key);
+    }
+    const std::shared_lock lock(_service._allTimeMutex);
+    return _service._allTime.CountAhead(key);
 }
 
-RankIndex& LeaderboardService::Session::Index(LeaderboardType type) {
-    return type == LeaderboardType::Daily ? _service._daily : _service._allTime;
+std::vector<RankKey> LeaderboardService::Session::BoardSlice(LeaderboardType type, std::size_t start,
+                                                             std::size_t count) {
+    if (_service._shared) return _service._shared->Slice(SharedBoard(type), start, count);
+    if (type == LeaderboardType::Daily) {
+        const std::shared_lock lock(_service._dailyMutex);
+        return _service._daily.Slice(start, count);
+    }
+    const std::shared_lock lock(_service._allTimeMutex);
+    return _service._allTime.Slice(start, count);
 }
 
 std::optional<ScoreEntry> LeaderboardService::Session::Stored(LeaderboardType type) {
     if (!_player) return std::nullopt;
     if (_service._shared) return _service._shared->Entry(SharedBoard(type), *_player);
     if (type == LeaderboardType::Daily) {
+        const std::shared_lock lock(_service._dailyMutex);
         const auto it = _service._today.find(*_player);
         return it == _service._today.end() ? std::nullopt : std::optional(it->second);
     }
-    const auto it = _service._players.find(*_player);
-    return it == _service._players.end() ? std::nullopt : it->second.Best;
+    return _service.BestOf(*_player);
 }
 
 std::int64_t LeaderboardService::Session::WritingPlayer() {
@@ -244,9 +284,18 @@ std::int64_t LeaderboardService::Session::WritingPlayer() {
         return *_player;
     }
     if (!_player) {
-        const std::int64_t id = _service._nextPlayerId++;
-        _service._players[id] = {};
-        _service._devices[*_caller.DeviceId] = id;
+        // The device's lock is held, so no other message makes a player for this device meanwhile.
+        const std::int64_t id = _service._nextPlayerId.fetch_add(1, std::memory_order_relaxed);
+        {
+            PlayerShard& shard = _service.PlayerShardOf(id);
+            const std::unique_lock lock(shard.Mutex);
+            shard.Players[id] = {};
+        }
+        {
+            DeviceShard& shard = _service.DeviceShardOf(*_caller.DeviceId);
+            const std::unique_lock lock(shard.Mutex);
+            shard.Devices[*_caller.DeviceId] = id;
+        }
         _changes.push_back(Change(Kind::AddPlayer, id));
         _changes.back().Ticks = _now;
         _changes.push_back(Change(Kind::LinkDevice, id, *_caller.DeviceId));
@@ -255,6 +304,8 @@ std::int64_t LeaderboardService::Session::WritingPlayer() {
     // The platform id the message offers becomes the player's key on friends boards while nobody holds it.
     if (!_linked && _caller.GoogleId) {
         _linked = true;
+        const std::unique_lock lock(_service._googleMutex);
+        // Queued by the one that took it, so the store holds it for the same player as the memory.
         if (_service._googleIds.try_emplace(*_caller.GoogleId, GoogleLink{*_player, false}).second)
             _changes.push_back(Change(Kind::ClaimGoogleId, *_player, *_caller.GoogleId));
     }
@@ -268,20 +319,33 @@ void LeaderboardService::Session::SetMyScore(std::int64_t score) {
         _service._shared->SetScore(reached, _day);
         return;
     }
-    auto& best = _service._players[player].Best;
+    // Only messages of this player's device change its scores, and they run one after another: what
+    // is read here stays true until this message changes it.
+    const std::optional<ScoreEntry> best = _service.BestOf(player);
     if (!best || score > best->Score) {
-        if (best) _service._allTime.Erase(best->Key());
-        _service._allTime.Insert(reached.Key());
-        best = reached;
+        {
+            PlayerShard& shard = _service.PlayerShardOf(player);
+            const std::unique_lock lock(shard.Mutex);
+            shard.Players[player].Best = reached;
+        }
+        {
+            const std::unique_lock lock(_service._allTimeMutex);
+            if (best) _service._allTime.Erase(best->Key());
+            _service._allTime.Insert(reached.Key());
+        }
         _changes.push_back(ScoreChange(Kind::SetBest, reached));
     }
-    const auto today = _service._today.find(player);
-    if (today == _service._today.end() || score > today->second.Score) {
-        if (today != _service._today.end()) _service._daily.Erase(today->second.Key());
-        _service._daily.Insert(reached.Key());
-        _service._today[player] = reached;
-        _changes.push_back(ScoreChange(Kind::SetDaily, reached, _day));
-    }
+    const std::optional<ScoreEntry> today = Stored(LeaderboardType::Daily);
+    if (today && score <= today->Score) return;
+    // The day may have turned since: the board is looked at again under its lock.
+    const std::unique_lock lock(_service._dailyMutex);
+    const auto it = _service._today.find(player);
+    if (it != _service._today.end() && score <= it->second.Score) return;
+    if (it != _service._today.end()) _service._daily.Erase(it->second.Key());
+    _service._daily.Insert(reached.Key());
+    _service._today[player] = reached;
+    _changes.push_back(
+        ScoreChange(Kind::SetDaily, reached, _service._dailyDay.load(std::memory_order_relaxed)));
 }
 
 void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
@@ -296,6 +360,7 @@ void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
 bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId) {
     const std::int64_t player = WritingPlayer();
     if (_service._shared) return _service._shared->LinkProvenGoogleId(player, googleId);
+    const std::unique_lock lock(_service._googleMutex);
     auto [it, added] = _service._googleIds.try_emplace(googleId, GoogleLink{player, true});
     if (!added && it->second.Proven) return it->second.Player == player;
     it->second = {player, true};
@@ -312,11 +377,14 @@ std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const
                     entries.push_back(*best);
             continue;
         }
-        const auto link = _service._googleIds.find(id);
-        if (link == _service._googleIds.end()) continue;
-        const auto player = _service._players.find(link->second.Player);
-        if (player == _service._players.end() || !player->second.Best) continue;
-        entries.push_back(*player->second.Best);
+        std::optional<std::int64_t> player;
+        {
+            const std::shared_lock lock(_service._googleMutex);
+            const auto link = _service._googleIds.find(id);
+            if (link != _service._googleIds.end()) player = link->second.Player;
+        }
+        if (!player) continue;
+        if (const auto best = _service.BestOf(*player)) entries.push_back(*best);
     }
     if (const auto mine = Stored(LeaderboardType::AllTime)) entries.push_back(*mine);
     std::sort(entries.begin(), entries.end(),
@@ -328,8 +396,10 @@ std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const
 
 std::string LeaderboardService::Session::NameOf(std::int64_t playerId) {
     if (_service._shared) return _service._shared->Name(playerId).value_or(std::to_string(playerId));
-    const auto it = _service._players.find(playerId);
-    if (it == _service._players.end() || !it->second.Name) return std::to_string(playerId);
+    PlayerShard& shard = _service.PlayerShardOf(playerId);
+    const std::shared_lock lock(shard.Mutex);
+    const auto it = shard.Players.find(playerId);
+    if (it == shard.Players.end() || !it->second.Name) return std::to_string(playerId);
     return *it->second.Name;
 }
 
@@ -352,10 +422,7 @@ Rows LeaderboardService::Session::Slice(LeaderboardType type, std::span<const st
                                         std::int32_t start, std::int32_t count) {
     const auto first = static_cast<std::size_t>(std::max(start, 0));
     const auto wanted = static_cast<std::size_t>(std::clamp(count, 0, MaxSliceCount));
-    if (type != LeaderboardType::FriendAllTime)
-        return MakeRows(_service._shared ? _service._shared->Slice(SharedBoard(type), first, wanted)
-                                         : Index(type).Slice(first, wanted),
-                        first);
+    if (type != LeaderboardType::FriendAllTime) return MakeRows(BoardSlice(type, first, wanted), first);
     const std::vector<ScoreEntry> board = FriendBoard(friendIds);
     std::vector<RankKey> keys;
     for (std::size_t i = first; i < board.size() && keys.size() < wanted; ++i) keys.push_back(board[i].Key());

@@ -6,13 +6,20 @@
 // On a store that several servers share (LeaderboardStore::Shared), nothing is held in memory: every
 // read and write of a message goes to the store at once, so each server sees the others' writes.
 //
-// Messages that only read share the state and never wait for writes. A message that writes changes the
-// memory alone (its calls see each other's effects) and queues its changes for the group committer,
-// which tells the message once they are durable; its answer goes out only then. No caller's thread
-// waits for the disk.
+// No lock is held around a message. Each structure has a lock of its own (the two boards, the platform
+// ids, and the players and device ids in shards), taken only for the few steps that touch it, so a
+// message that reads waits for no message that writes, only, at most, for one change of one structure.
+// A message that writes holds the lock of its device's shard for the whole message: the messages of one
+// player change its state, and queue those changes for the group committer, one after another, so the
+// store takes them in the order the memory did. A message's calls see each other's effects. The group
+// committer tells the message once its changes are durable; its answer goes out only then. No caller's
+// thread waits for the disk.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <span>
@@ -25,6 +32,7 @@
 #include "server/group_commit.h"
 #include "server/leaderboard_store.h"
 #include "server/rank_index.h"
+#include "server/writer_first_mutex.h"
 #include "shared/leaderboard_player_data.h"
 #include "shared/leaderboard_type.h"
 
@@ -65,7 +73,6 @@ class LeaderboardService {
       private:
         friend class LeaderboardService;
         Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now, bool writes);
-        RankIndex& Index(Ostrane::LeaderboardType type);
         std::optional<ScoreEntry> Stored(Ostrane::LeaderboardType type);
         std::vector<ScoreEntry> FriendBoard(std::span<const std::string> friendIds);
         Rows MakeRows(const std::vector<RankKey>& keys, std::size_t firstPlace);
@@ -75,6 +82,7 @@ class LeaderboardService {
         std::optional<std::int32_t> SharedBoard(Ostrane::LeaderboardType type) const;
         std::size_t BoardSize(Ostrane::LeaderboardType type);
         std::size_t BoardCountAhead(Ostrane::LeaderboardType type, const RankKey& key);
+        std::vector<RankKey> BoardSlice(Ostrane::LeaderboardType type, std::size_t start, std::size_t count);
 
         LeaderboardService& _service;
         PlayerIdentity _caller;
@@ -82,7 +90,7 @@ class LeaderboardService {
         bool _writes;
         bool _linked = false;
         std::int64_t _now;
-        std::int32_t _day;
+        std::int32_t _day;  // today, for the shared store
         std::vector<StoreChange> _changes;
     };
 
@@ -106,26 +114,48 @@ class LeaderboardService {
         std::optional<ScoreEntry> Best;
         std::optional<std::string> Name;
     };
+    static constexpr std::size_t ShardCount = 64;
+    // Own cache lines, so that the locks of neighbouring shards do not slow each other down.
+    struct alignas(64) DeviceShard {
+        std::mutex Writing;  // held by a message of one of these devices that writes, for the whole message
+        std::shared_mutex Mutex;  // guards Devices
+        std::unordered_map<std::string, std::int64_t> Devices;
+    };
+    struct alignas(64) PlayerShard {
+        std::shared_mutex Mutex;
+        std::unordered_map<std::int64_t, PlayerState> Players;
+    };
+    DeviceShard& DeviceShardOf(const std::string& deviceId);
+    PlayerShard& PlayerShardOf(std::int64_t playerId);
+    std::optional<std::int64_t> FindDevice(const std::string& deviceId);
+    std::optional<ScoreEntry> BestOf(std::int64_t playerId);
+
+    // Under _reload, held alone.
     void Load();
     // After a failed commit, on the commit thread: the memory is read back from the store.
     void Recover();
     void RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
                    const std::function<void(Session&)>& work);
-    // Moves today's board to day; under the exclusive lock.
+    // Moves today's board to day when day is later; under _reload, shared.
     void RollDay(std::int32_t day);
 
     LeaderboardStore& _store;
     SharedBoards* _shared;
     Engine::TimeSource& _time;
-    std::shared_mutex _state;
-    std::unordered_map<std::string, std::int64_t> _devices;
+    // Every message holds it shared; reading the memory back from the store holds it alone.
+    WriterFirstMutex _reload;
+    std::array<DeviceShard, ShardCount> _deviceShards;
+    std::array<PlayerShard, ShardCount> _playerShards;
+    std::shared_mutex _googleMutex;
     std::unordered_map<std::string, GoogleLink> _googleIds;
-    std::unordered_map<std::int64_t, PlayerState> _players;
-    std::unordered_map<std::int64_t, ScoreEntry> _today;  // best scores of _dailyDay
-    std::int64_t _nextPlayerId = 1;
+    std::atomic<std::int64_t> _nextPlayerId = 1;
+    std::shared_mutex _allTimeMutex;
     RankIndex _allTime;
+    // Today's board: its index, its best scores by player and its day, under one lock.
+    std::shared_mutex _dailyMutex;
     RankIndex _daily;
-    std::int32_t _dailyDay = -1;
+    std::unordered_map<std::int64_t, ScoreEntry> _today;
+    std::atomic<std::int32_t> _dailyDay = -1;
     std::unique_ptr<GroupCommitter> _committer;
 };
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "tests/server/server_harness.h"
 #include "tests/support/server_process.h"
@@ -63,6 +65,66 @@ TEST_P(ConcurrentClientsTest, ManyClientsAtOnce) {
     Client reader(server.Port());
     EXPECT_EQ(WholeBoard(reader), sent);
     EXPECT_TRUE(server.Errors().empty());
+}
+
+// Devices on many connections at once, their first messages among them: each device gets one player,
+// its best is the highest score sent, and a server started again on the store shows the same boards.
+TEST_P(ConcurrentClientsTest, OneDeviceOnManyConnections) {
+    if (const auto available = TestStore::Available(GetParam()); !available)
+        GTEST_SKIP() << available.Error();
+    const TestStore store(GetParam());
+    Engine::SystemTimeSource time;
+    constexpr int Clients = 8, Devices = 20, Messages = 3;
+    constexpr std::int64_t Best = Messages * Clients - 1;
+    std::map<std::int64_t, std::int64_t> board;
+    {
+        Server server(store.Database(), time, store.Setup());
+        std::mutex mutex;
+        std::map<int, std::set<std::int64_t>> players;  // device → the player ids its answers named
+        std::atomic<int> failures{0};
+        std::barrier start(Clients);
+        std::vector<std::thread> threads;
+        for (int c = 0; c < Clients; ++c) {
+            threads.emplace_back([&, c] {
+                Client client(server.Port());
+                for (int d = 0; d < Devices; ++d) {
+                    // Every client sends the first message of a device at the same moment.
+                    start.arrive_and_wait();
+                    for (int m = 0; m < Messages; ++m) {
+                        // Scores of the clients interleave, so later messages are sometimes lower.
+                        const std::int64_t score = m * Clients + c;
+                        const Exchange exchange = client.Send(
+                            From("device-" + std::to_string(d),
+                                 {SetMyScore(score), GetMyLeaderboardData(LeaderboardType::Daily, 0)}));
+                        if (exchange.Status != 200 || !exchange.Answer) {
+                            ++failures;
+                            continue;
+                        }
+                        // The caller's own daily row holds at least the score it just sent.
+                        const auto row = MyDataResult(exchange, 1);
+                        if (row.Score < score) ++failures;
+                        const std::lock_guard lock(mutex);
+                        players[d].insert(row.Id);
+                    }
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(failures, 0);
+        for (const auto& [device, ids] : players) EXPECT_EQ(ids.size(), 1u) << "device-" << device;
+        Client reader(server.Port());
+        board = WholeBoard(reader);
+        EXPECT_EQ(board.size(), static_cast<std::size_t>(Devices));
+        for (const auto& [id, score] : board) EXPECT_EQ(score, Best) << "player " << id;
+        EXPECT_TRUE(server.Errors().empty());
+    }
+    Server again(store.Database(), time, store.Setup());
+    Client reader(again.Port());
+    EXPECT_EQ(WholeBoard(reader), board);
+    const Rows daily =
+        SliceResult(reader.Send(From("reader", {GetLeaderboardSlice(LeaderboardType::Daily, 0, 100)})), 0);
+    EXPECT_EQ(daily.size(), static_cast<std::size_t>(Devices));
+    for (const auto& row : daily) EXPECT_EQ(row.Score, Best) << "player " << row.Id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ConcurrentClientsTest,
