@@ -9,14 +9,18 @@
 #include "engine/sdl/texture.h"
 #include "engine/sdl/widgets.h"
 #include "ui/kit/theme.h"
+#include "ui/screen_manager.h"
 
 namespace Maivor::UI {
 
 namespace {
-constexpr float Gravity = 2600;    // units per second squared
-constexpr float BurstSpeed = 700;  // units per second, at the screen's edge
+// Strong enough that a piece from the top row has fallen past the bottom edge within the lifetime, so the
+// pieces are gone by the time the next screen can be read.
+constexpr float Gravity = 4600;    // units per second squared
+constexpr float BurstSpeed = 800;  // units per second, at the screen's edge
 constexpr float LiftSpeed = 500;   // every piece first jumps up a little
-constexpr float MaxSpin = 290;     // degrees per second
+constexpr float MaxSpin = 320;     // degrees per second
+constexpr float EndScale = 0.6f;   // the pieces shrink as they fade
 
 // A fixed pseudo-random number in [-1, 1] per integer, so every crash breaks the same way and no draw
 // is taken from the game's generator.
@@ -38,7 +42,19 @@ void CrashAnimation::LateUpdate() {
     // effect ends there.
     if (_playing) {
         const Engine::Display* display = Engine::Display::Current();
-        if (display && display->RenderResets() != _capturedAtReset) {
+        const bool pictureLost = display && display->RenderResets() != _capturedAtReset;
+        // The effect covers one screen change, the one to the screen shown under it; when a later change
+        // begins (the player leaves that screen at once) the pieces go with the screen.
+        const ScreenStackElement* top = ScreenManager::CurrentScreen();
+        const ScreenBase* screen = top ? top->Screen : nullptr;
+        const bool changing = ScreenManager::IsChangingScreen();
+        if (!_shownUnder) {
+            if (screen != _crashedOn) _shownUnder = screen;
+        } else if (!changing) {
+            _shownUnderSettled = true;
+        }
+        const bool left = _shownUnder && (screen != _shownUnder || (_shownUnderSettled && changing));
+        if (pictureLost || left) {
             _playing = false;
             GetObject().Destroy();
             return;
@@ -51,6 +67,8 @@ void CrashAnimation::LateUpdate() {
 
 Engine::Promise<> CrashAnimation::Play() {
     Engine::Promise<> captured;
+    const ScreenStackElement* top = ScreenManager::CurrentScreen();
+    _crashedOn = top ? top->Screen : nullptr;
     if (!IsActiveAndEnabled()) {
         captured.Reject("The crash effect is not on screen");
         return captured;
@@ -116,7 +134,7 @@ void CrashAnimation::BreakUp(Engine::Vector2 size) {
             piece.Lifetime = _lifetime;
             piece.StartColor = Engine::Color::White();
             piece.EndColor = Engine::Color::White().WithAlpha(0);
-            piece.EndScale = 0.85f;
+            piece.EndScale = EndScale;
             (void)_pieces->Emit(piece);
         }
 }

@@ -2,8 +2,8 @@
 // CrashAnimation: the end of a lost game. It captures the screen as it was drawn last and breaks the
 // picture into Columns × Rows pieces (particles of an emitter, each showing its part of the picture) that
 // burst apart from the middle, spin, fall and fade, while the next screen appears behind them. It
-// removes itself Lifetime seconds after the picture was captured, or at once when the renderer loses its
-// render targets (the picture with them).
+// removes itself Lifetime seconds after the picture was captured; at once when the renderer loses its
+// render targets (the picture with them), or when a screen change begins after the one it covered.
 #include <cstdint>
 #include <memory>
 
@@ -21,10 +21,11 @@ class ParticleEmitter;
 namespace Maivor::UI {
 
 struct Theme;
+class ScreenBase;
 
 class CrashAnimation : public Engine::Component {
   public:
-    static constexpr float DefaultLifetime = 2.2f;
+    static constexpr float DefaultLifetime = 1.2f;
     static constexpr int Columns = 6;
     static constexpr int Rows = 10;
 
@@ -53,6 +54,11 @@ class CrashAnimation : public Engine::Component {
     float _lifetime;
     std::unique_ptr<Engine::Texture> _picture;
     bool _playing = false;
+    // The screen the crash happened on, the one shown under the pieces, and whether the change to that
+    // one has finished.
+    const ScreenBase* _crashedOn = nullptr;
+    const ScreenBase* _shownUnder = nullptr;
+    bool _shownUnderSettled = false;
     std::uint64_t _capturedAtReset = 0;  // the display's count of lost render targets at the capture
 };
 

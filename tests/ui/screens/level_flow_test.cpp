@@ -8,11 +8,13 @@
 #include "core/records/game_statistics.h"
 #include "core/records/saved_game.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/ref.h"
 #include "engine/sdl/text.h"
 #include "framework/localization/localization.h"
 #include "framework/utility/format.h"
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
+#include "ui/effects/crash_animation.h"
 #include "ui/popups/ask_save_me_popup.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/post_level_screen.h"
@@ -124,7 +126,12 @@ TEST_F(LevelFlowTest, ADeclinedOfferEndsInTheCrashAndTheResultsReportedOnce) {
     StepWithBackKey();
     ASSERT_NE(GameScreen::Instance(), nullptr);
     for (int frame = 0; frame < 100 && !GameScreen::Instance()->CrashRunning(); ++frame) Step();
-    EXPECT_TRUE(GameScreen::Instance()->CrashRunning());
+    ASSERT_TRUE(GameScreen::Instance()->CrashRunning());
+    Engine::ComponentRef<CrashAnimation> crash;
+    const Engine::Object& canvas = *GameScreen::Instance()->GetObject().Parent();
+    for (std::size_t i = 0; i < canvas.ChildCount(); ++i)
+        if (auto* found = canvas.Child(i).GetComponent<CrashAnimation>()) crash = Engine::ComponentRef(found);
+    ASSERT_TRUE(crash.Get());
     ASSERT_TRUE(StepUntilScreen(ScreenType::Results, 10));
     EXPECT_TRUE(game.IsOver());
 
@@ -138,8 +145,13 @@ TEST_F(LevelFlowTest, ADeclinedOfferEndsInTheCrashAndTheResultsReportedOnce) {
     EXPECT_TRUE(Shows(results, std::to_string(static_cast<int>(game.Score))));
     EXPECT_TRUE(Shows(results, Localization::Get(last->LooseReasonKey)));
 
-    // Play again starts a new game.
+    // Play again starts a new game. The crash pieces still fall over the results; they go with the
+    // results screen when the player leaves it at once, and are not carried over the next screen.
+    ASSERT_TRUE(crash.Get());
     ASSERT_TRUE(Press(ResultsScreen::PlayAgainClickName));
+    for (int frame = 0; frame < 100 && !ScreenManager::IsChangingScreen(); ++frame) Step();
+    Step();
+    EXPECT_FALSE(crash.Get());
     ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
     ASSERT_NE(Game::Current(), nullptr);
     EXPECT_NE(Game::Current(), &game);
