@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A picture of every window of the game, headless, at a tall phone's size, in English and in Russian.
 #   bash scripts/screenshots.sh [OUT_DIR] [WINDOW NAME...]
+# MAIVOR_SIZE=WIDTHxHEIGHT pictures another display (a short phone 720x1280, a tablet 1536x2048).
 # Each window is opened with --screen NAME on a fresh data folder (a new player's), and frame 150 (later
 # for the windows reached through a played round) is saved as OUT_DIR/<language>/<window name>.png.
 # Without names: every window that the game has. Build the game first (scripts/build.sh default maivor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${MAIVOR_GAME:-build/default/app/maivor}
+size=${MAIVOR_SIZE:-540x1170}
 out=${1:-$(mktemp -d "${TMPDIR:-/tmp}/maivor-windows.XXXXXX")}
 shift || true
 [ -x "$game" ] || { echo "screenshots: $game is not built" >&2; exit 1; }
@@ -26,7 +28,7 @@ for language in en ru; do
         frames=${lengths[$window]:-150}
         rm -rf "$work/data" "$work/shots"
         if ! LANGUAGE=$language LANG=${locales[$language]} "$game" --headless --dev \
-            --seed 3 --fixed-dt 0.0333 --frames "$frames" --size 540x1170 --screen "$window" --data-dir "$work/data" \
+            --seed 3 --fixed-dt 0.0333 --frames "$frames" --size "$size" --screen "$window" --data-dir "$work/data" \
             --screenshot-dir "$work/shots" > "$work/log.txt" 2>&1; then
             echo "screenshots: $window ($language) failed:" >&2
             tail -5 "$work/log.txt" >&2

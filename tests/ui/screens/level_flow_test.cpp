@@ -15,6 +15,7 @@
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
 #include "ui/effects/crash_animation.h"
+#include "ui/page_flipper.h"
 #include "ui/popups/ask_save_me_popup.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/post_level_screen.h"
@@ -133,6 +134,7 @@ TEST_F(LevelFlowTest, ADeclinedOfferEndsInTheCrashAndTheResultsReportedOnce) {
         if (auto* found = canvas.Child(i).GetComponent<CrashAnimation>()) crash = Engine::ComponentRef(found);
     ASSERT_TRUE(crash.Get());
     ASSERT_TRUE(StepUntilScreen(ScreenType::Results, 10));
+    EXPECT_FALSE(ScreenManager::Instance()->Flipper()->Captured()) << "no page turns under the pieces";
     EXPECT_TRUE(game.IsOver());
 
     const auto* last = Core::GameStatistics::GetLastGame();
