@@ -113,10 +113,14 @@ void LeaderboardService::Load() {
 
 void LeaderboardService::RollDay(std::int32_t day) {
     if (day <= _dailyDay.load(std::memory_order_acquire)) return;
+    // The day before's board is taken out under the lock and let go of after it: readers wait for no
+    // more than the exchange.
+    RankIndex board;
+    std::unordered_map<std::int64_t, ScoreEntry> scores;
     const std::unique_lock lock(_dailyMutex);
     if (day <= _dailyDay.load(std::memory_order_relaxed)) return;
-    _today.clear();
-    _daily.Clear();
+    std::swap(board, _daily);
+    std::swap(scores, _today);
     _dailyDay.store(day, std::memory_order_release);
     // Only today's board is ever read, so earlier days go. Queued under the board's lock: every
     // score of the new day is queued after it.
@@ -209,7 +213,8 @@ void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, st
     const std::int32_t day = UtcDay(now);
     if (day > _dailyDay.load(std::memory_order_acquire)) {
         // The first message of a day on this server prunes the earlier days; the others find nothing.
-        const std::unique_lock lock(_dailyMutex);
+        // Messages on a shared store hold no lock of the memory, so this one is free for it.
+        const std::unique_lock lock(_reload);
         if (day > _dailyDay.load(std::memory_order_relaxed)) {
             StoreChange prune = Change(Kind::PruneDaily, 0);
             prune.Day = day;

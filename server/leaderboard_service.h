@@ -7,8 +7,9 @@
 // read and write of a message goes to the store at once, so each server sees the others' writes.
 //
 // No lock is held around a message. Each structure has a lock of its own (the two boards, the platform
-// ids, and the players and device ids in shards), taken only for the few steps that touch it, so a
-// message that reads waits for no message that writes, only, at most, for one change of one structure.
+// ids, and the players and device ids in shards), taken only for the one look-up or change that
+// touches it, so a message that reads waits for no message that writes, only, at most, for one change
+// of one structure, a spin of a microsecond or so.
 // A message that writes holds the lock of its device's shard for the whole message: the messages of one
 // player change its state, and queue those changes for the group committer, one after another, so the
 // store takes them in the order the memory did. A message's calls see each other's effects. The group
@@ -29,6 +30,7 @@
 
 #include "engine/runtime/clock.h"
 #include "framework/utility/json_type.h"
+#include "server/brief_shared_mutex.h"
 #include "server/group_commit.h"
 #include "server/leaderboard_store.h"
 #include "server/rank_index.h"
@@ -118,11 +120,11 @@ class LeaderboardService {
     // Own cache lines, so that the locks of neighbouring shards do not slow each other down.
     struct alignas(64) DeviceShard {
         std::mutex Writing;  // held by a message of one of these devices that writes, for the whole message
-        std::shared_mutex Mutex;  // guards Devices
+        BriefSharedMutex Mutex;  // guards Devices
         std::unordered_map<std::string, std::int64_t> Devices;
     };
     struct alignas(64) PlayerShard {
-        std::shared_mutex Mutex;
+        BriefSharedMutex Mutex;
         std::unordered_map<std::int64_t, PlayerState> Players;
     };
     DeviceShard& DeviceShardOf(const std::string& deviceId);
@@ -146,13 +148,13 @@ class LeaderboardService {
     WriterFirstMutex _reload;
     std::array<DeviceShard, ShardCount> _deviceShards;
     std::array<PlayerShard, ShardCount> _playerShards;
-    std::shared_mutex _googleMutex;
+    BriefSharedMutex _googleMutex;
     std::unordered_map<std::string, GoogleLink> _googleIds;
     std::atomic<std::int64_t> _nextPlayerId = 1;
-    std::shared_mutex _allTimeMutex;
+    alignas(64) BriefSharedMutex _allTimeMutex;
     RankIndex _allTime;
     // Today's board: its index, its best scores by player and its day, under one lock.
-    std::shared_mutex _dailyMutex;
+    alignas(64) BriefSharedMutex _dailyMutex;
     RankIndex _daily;
     std::unordered_map<std::int64_t, ScoreEntry> _today;
     std::atomic<std::int32_t> _dailyDay = -1;
