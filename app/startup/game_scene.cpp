@@ -1,5 +1,7 @@
 #include "app/startup/game_scene.h"
 
+#include <vector>
+
 #include "app/script/screen_script_binding.h"
 #include "app/script/script_player.h"
 #include "app/script/window_opener.h"
@@ -11,6 +13,7 @@
 #include "core/rules/assets/presentation_asset.h"
 #include "core/rules/table_generator.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/ref.h"
 #include "engine/runtime/share_dir.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/widgets.h"
@@ -76,6 +79,24 @@ class AdIntervalRequest final : public Engine::Component {
     void Start() override {
         if (ServerController* server = ServerController::Instance()) server->GetAdInterval([](int) {});
     }
+};
+
+// Takes the scene that was there before the game (the loading scene) away at the start of the game's first
+// frame. The frame in which the game is switched in still draws the loading picture instead of an empty,
+// black one, and the game's first screen is drawn in the frame after.
+class PreviousSceneRemover final : public Engine::Component {
+  public:
+    explicit PreviousSceneRemover(std::vector<Engine::ObjectRef> previous) : _previous(std::move(previous)) {}
+
+  protected:
+    void Start() override {
+        for (const Engine::ObjectRef& object : _previous)
+            if (Engine::Object* live = object.Get()) live->Destroy();
+        _previous.clear();
+    }
+
+  private:
+    std::vector<Engine::ObjectRef> _previous;
 };
 
 // The first presentation asset of that type, or nullptr.
@@ -176,8 +197,12 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         if (setup.Screen) game.AddChild("Window Opener").AddComponent<WindowOpener>(*setup.Screen);
     });
     load->SetActivation([&scene, pending] {
-        // Like a single-scene load: whatever the tree held before (the loading scene) goes.
-        for (std::size_t i = 0; i < scene.Root().ChildCount(); ++i) scene.Root().Child(i).Destroy();
+        // Like a single-scene load: whatever the tree held before (the loading scene) goes, once the game
+        // runs.
+        std::vector<Engine::ObjectRef> previous;
+        for (std::size_t i = 0; i < scene.Root().ChildCount(); ++i)
+            previous.emplace_back(scene.Root().Child(i));
+        (*pending)->AddComponent<PreviousSceneRemover>(std::move(previous));
         scene.Add(std::move(*pending));
     });
     return load;
