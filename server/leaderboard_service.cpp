@@ -29,6 +29,11 @@ StoreChange ScoreChange(Kind what, const ScoreEntry& entry, std::int32_t day = 0
     return change;
 }
 
+// A message that may not make its player; it has changed nothing.
+struct NewPlayerRefused : StoreError {
+    NewPlayerRefused() : StoreError("no new player may be made now") {}
+};
+
 std::int32_t Place(std::size_t countAhead) {
     return static_cast<std::int32_t>(
         std::min<std::size_t>(countAhead + 1, std::numeric_limits<std::int32_t>::max()));
@@ -136,12 +141,6 @@ std::size_t LeaderboardService::AllTimeCount() {
     return _allTime.Size();
 }
 
-bool LeaderboardService::KnownDevice(const std::string& deviceId) {
-    if (_shared) return _shared->FindDevice(deviceId).has_value();
-    const std::shared_lock reload(_reload);
-    return FindDevice(deviceId).has_value();
-}
-
 void LeaderboardService::Recover() {
     const std::unique_lock lock(_reload);
     try {
@@ -156,20 +155,22 @@ void LeaderboardService::Recover() {
 
 void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
                                     const std::function<void(Session&)>& work,
-                                    const GroupCommitter::Done& durable) {
+                                    const GroupCommitter::Done& durable,
+                                    const std::function<bool()>& admitNewPlayer) {
     const std::int64_t now = _time.UtcTicks();
     if (_shared) {
         Base::Result<void> outcome = Base::Success();
         try {
-            RunShared(caller, writes, now, work);
+            RunShared(caller, writes, now, work, admitNewPlayer);
         } catch (const std::exception& fault) {
             outcome = Base::Fail(fault.what());
         }
         durable(outcome);
         return;
     }
-    Session session(*this, caller, now, writes);
+    Session session(*this, caller, now, writes, admitNewPlayer);
     std::string failure;
+    bool changedNothing = false;
     {
         std::shared_lock reload(_reload);
         RollDay(UtcDay(now));
@@ -181,6 +182,9 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
         if (caller.DeviceId) session._player = FindDevice(*caller.DeviceId);
         try {
             work(session);
+        } catch (const NewPlayerRefused& refused) {
+            failure = refused.what();
+            changedNothing = true;
         } catch (const std::exception& fault) {
             failure = fault.what();
         }
@@ -195,7 +199,7 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
         durable(Base::Success());
         return;
     }
-    if (writes) {
+    if (writes && !changedNothing) {
         // The memory may hold part of the message: read back what is durable, once every change
         // queued before is.
         _committer->Flush();
@@ -209,7 +213,8 @@ void LeaderboardService::RunMessage(const PlayerIdentity& caller, bool writes,
 }
 
 void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
-                                   const std::function<void(Session&)>& work) {
+                                   const std::function<void(Session&)>& work,
+                                   const std::function<bool()>& admitNewPlayer) {
     const std::int32_t day = UtcDay(now);
     if (day > _dailyDay.load(std::memory_order_acquire)) {
         // The first message of a day on this server prunes the earlier days; the others find nothing.
@@ -222,22 +227,29 @@ void LeaderboardService::RunShared(const PlayerIdentity& caller, bool writes, st
             _dailyDay.store(day, std::memory_order_release);
         }
     }
-    Session session(*this, caller, now, writes);
+    Session session(*this, caller, now, writes, admitNewPlayer);
     session._day = day;
-    if (caller.DeviceId) session._player = _shared->FindDevice(*caller.DeviceId);
+    // The caller's player is found by the message's first round trip to the store.
+    session._message = _shared->Begin(caller, now, day, admitNewPlayer);
     work(session);
+    session._message->Finish();
 }
 
 LeaderboardService::Session::Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now,
-                                     bool writes)
-    : _service(service), _caller(std::move(caller)), _writes(writes), _now(now), _day(0) {}
+                                     bool writes, const std::function<bool()>& admitNewPlayer)
+    : _service(service),
+      _caller(std::move(caller)),
+      _writes(writes),
+      _admitNewPlayer(admitNewPlayer),
+      _now(now),
+      _day(0) {}
 
 std::optional<std::int32_t> LeaderboardService::Session::SharedBoard(LeaderboardType type) const {
     return type == LeaderboardType::Daily ? std::optional(_day) : std::nullopt;
 }
 
 std::size_t LeaderboardService::Session::BoardSize(LeaderboardType type) {
-    if (_service._shared) return _service._shared->Count(SharedBoard(type));
+    if (_message) return _message->Count(SharedBoard(type));
     if (type == LeaderboardType::Daily) {
         const std::shared_lock lock(_service._dailyMutex);
         return _service._daily.Size();
@@ -247,7 +259,6 @@ std::size_t LeaderboardService::Session::BoardSize(LeaderboardType type) {
 }
 
 std::size_t LeaderboardService::Session::BoardCountAhead(LeaderboardType type, const RankKey& key) {
-    if (_service._shared) return _service._shared->CountAhead(SharedBoard(type), key);
     if (type == LeaderboardType::Daily) {
         const std::shared_lock lock(_service._dailyMutex);
         return _service._daily.CountAhead(key);
@@ -258,7 +269,15 @@ std::size_t LeaderboardService::Session::BoardCountAhead(LeaderboardType type, c
 
 std::vector<RankKey> LeaderboardService::Session::BoardSlice(LeaderboardType type, std::size_t start,
                                                              std::size_t count) {
-    if (_service._shared) return _service._shared->Slice(SharedBoard(type), start, count);
+    if (_message) {
+        // Every row comes with its player's name.
+        std::vector<RankKey> keys;
+        for (const SharedMessage::Row& row : _message->Slice(SharedBoard(type), start, count)) {
+            keys.push_back(row.Key);
+            _names[row.Key.PlayerId] = row.Name;
+        }
+        return keys;
+    }
     if (type == LeaderboardType::Daily) {
         const std::shared_lock lock(_service._dailyMutex);
         return _service._daily.Slice(start, count);
@@ -269,7 +288,6 @@ std::vector<RankKey> LeaderboardService::Session::BoardSlice(LeaderboardType typ
 
 std::optional<ScoreEntry> LeaderboardService::Session::Stored(LeaderboardType type) {
     if (!_player) return std::nullopt;
-    if (_service._shared) return _service._shared->Entry(SharedBoard(type), *_player);
     if (type == LeaderboardType::Daily) {
         const std::shared_lock lock(_service._dailyMutex);
         const auto it = _service._today.find(*_player);
@@ -278,17 +296,22 @@ std::optional<ScoreEntry> LeaderboardService::Session::Stored(LeaderboardType ty
     return _service.BestOf(*_player);
 }
 
-std::int64_t LeaderboardService::Session::WritingPlayer() {
+std::optional<std::int64_t> LeaderboardService::Session::PlayerId() {
+    if (_message) _player = _message->Player();
+    return _player;
+}
+
+void LeaderboardService::Session::CheckWriting() const {
     // A programming error otherwise: the handler refuses writes of messages without a device, and runs
     // a message with writes as a writing one.
     if (!_writes || !_caller.DeviceId) throw StoreError("a write outside a writing message");
-    if (_service._shared) {
-        if (!_player || (!_linked && _caller.GoogleId))
-            _player = _service._shared->EnsurePlayer(*_caller.DeviceId, _caller.GoogleId, _now);
-        _linked = true;
-        return *_player;
-    }
+}
+
+std::int64_t LeaderboardService::Session::WritingPlayer() {
+    CheckWriting();
     if (!_player) {
+        // Nothing of the message is in the memory yet: every change starts here.
+        if (!_admitNewPlayer()) throw NewPlayerRefused();
         // The device's lock is held, so no other message makes a player for this device meanwhile.
         const std::int64_t id = _service._nextPlayerId.fetch_add(1, std::memory_order_relaxed);
         {
@@ -318,12 +341,13 @@ std::int64_t LeaderboardService::Session::WritingPlayer() {
 }
 
 void LeaderboardService::Session::SetMyScore(std::int64_t score) {
-    const std::int64_t player = WritingPlayer();
-    const ScoreEntry reached{player, score, _now};
-    if (_service._shared) {
-        _service._shared->SetScore(reached, _day);
+    if (_message) {
+        CheckWriting();
+        _message->SetScore(score);
         return;
     }
+    const std::int64_t player = WritingPlayer();
+    const ScoreEntry reached{player, score, _now};
     // Only messages of this player's device change its scores, and they run one after another: what
     // is read here stays true until this message changes it.
     const std::optional<ScoreEntry> best = _service.BestOf(player);
@@ -354,17 +378,20 @@ void LeaderboardService::Session::SetMyScore(std::int64_t score) {
 }
 
 void LeaderboardService::Session::SetOneSignalId(const std::string& id) {
-    if (_service._shared) {
-        const StoreChange change = Change(Kind::SetOneSignalId, WritingPlayer(), id);
-        _service._store.Apply({&change, 1});
+    if (_message) {
+        CheckWriting();
+        _message->SetOneSignalId(id);
         return;
     }
     _changes.push_back(Change(Kind::SetOneSignalId, WritingPlayer(), id));
 }
 
 bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId) {
+    if (_message) {
+        CheckWriting();
+        return _message->LinkProvenGoogleId(googleId);
+    }
     const std::int64_t player = WritingPlayer();
-    if (_service._shared) return _service._shared->LinkProvenGoogleId(player, googleId);
     const std::unique_lock lock(_service._googleMutex);
     auto [it, added] = _service._googleIds.try_emplace(googleId, GoogleLink{player, true});
     if (!added && it->second.Proven) return it->second.Player == player;
@@ -373,25 +400,37 @@ bool LeaderboardService::Session::LinkProvenGoogleId(const std::string& googleId
     return true;
 }
 
-std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const std::string> friendIds) {
+std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const std::string> friendIds,
+                                                                 std::optional<ScoreEntry>& mine) {
     std::vector<ScoreEntry> entries;
-    for (const std::string& id : friendIds) {
-        if (_service._shared) {
-            if (const auto player = _service._shared->GooglePlayer(id))
-                if (const auto best = _service._shared->Entry(std::nullopt, *player))
-                    entries.push_back(*best);
-            continue;
+    mine.reset();
+    if (_message) {
+        // Every entry with its name, and the caller's own, in one round trip.
+        const SharedMessage::Friends friends = _message->FriendEntries(friendIds);
+        _player = _message->Player();
+        const auto keep = [this, &entries](const SharedMessage::Row& row) {
+            entries.push_back({row.Key.PlayerId, row.Key.Score, row.Key.Ticks});
+            _names[row.Key.PlayerId] = row.Name;
+        };
+        for (const SharedMessage::Row& row : friends.Entries) keep(row);
+        if (friends.Mine) {
+            keep(*friends.Mine);
+            mine = entries.back();
         }
-        std::optional<std::int64_t> player;
-        {
-            const std::shared_lock lock(_service._googleMutex);
-            const auto link = _service._googleIds.find(id);
-            if (link != _service._googleIds.end()) player = link->second.Player;
+    } else {
+        for (const std::string& id : friendIds) {
+            std::optional<std::int64_t> player;
+            {
+                const std::shared_lock lock(_service._googleMutex);
+                const auto link = _service._googleIds.find(id);
+                if (link != _service._googleIds.end()) player = link->second.Player;
+            }
+            if (!player) continue;
+            if (const auto best = _service.BestOf(*player)) entries.push_back(*best);
         }
-        if (!player) continue;
-        if (const auto best = _service.BestOf(*player)) entries.push_back(*best);
+        mine = Stored(LeaderboardType::AllTime);
+        if (mine) entries.push_back(*mine);
     }
-    if (const auto mine = Stored(LeaderboardType::AllTime)) entries.push_back(*mine);
     std::sort(entries.begin(), entries.end(),
               [](const ScoreEntry& a, const ScoreEntry& b) { return RankOrder()(a.Key(), b.Key()); });
     // A friend listed twice, or the caller among the friends, stands once.
@@ -400,7 +439,11 @@ std::vector<ScoreEntry> LeaderboardService::Session::FriendBoard(std::span<const
 }
 
 std::string LeaderboardService::Session::NameOf(std::int64_t playerId) {
-    if (_service._shared) return _service._shared->Name(playerId).value_or(std::to_string(playerId));
+    if (_message) {
+        // Every row read from a shared store came with its name.
+        const auto it = _names.find(playerId);
+        return it != _names.end() && it->second ? *it->second : std::to_string(playerId);
+    }
     PlayerShard& shard = _service.PlayerShardOf(playerId);
     const std::shared_lock lock(shard.Mutex);
     const auto it = shard.Players.find(playerId);
@@ -428,7 +471,8 @@ Rows LeaderboardService::Session::Slice(LeaderboardType type, std::span<const st
     const auto first = static_cast<std::size_t>(std::max(start, 0));
     const auto wanted = static_cast<std::size_t>(std::clamp(count, 0, MaxSliceCount));
     if (type != LeaderboardType::FriendAllTime) return MakeRows(BoardSlice(type, first, wanted), first);
-    const std::vector<ScoreEntry> board = FriendBoard(friendIds);
+    std::optional<ScoreEntry> mine;
+    const std::vector<ScoreEntry> board = FriendBoard(friendIds, mine);
     std::vector<RankKey> keys;
     for (std::size_t i = first; i < board.size() && keys.size() < wanted; ++i) keys.push_back(board[i].Key());
     return MakeRows(keys, first);
@@ -443,17 +487,17 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
     std::size_t localAhead = 0;
     const RankKey local = RankKey::Hypothetical(bestLocalScore);
     std::optional<std::string> name;
-    if (_service._shared && type != LeaderboardType::FriendAllTime) {
-        // A shared store answers the whole row at once: one round trip rather than five.
-        SharedBoards::CallerRank rank = _service._shared->RankOf(SharedBoard(type), _player, local);
+    if (_message && type != LeaderboardType::FriendAllTime) {
+        // A shared store answers the whole row at once, together with the message's writes.
+        SharedMessage::CallerRank rank = _message->RankOf(SharedBoard(type), local);
+        _player = _message->Player();
         stored = rank.Stored;
         count = rank.Count;
         if (stored) storedAhead = rank.StoredAhead;
         localAhead = rank.LocalAhead;
         if (_player) name = rank.Name.value_or(std::to_string(*_player));
     } else if (type == LeaderboardType::FriendAllTime) {
-        stored = Stored(type);
-        const std::vector<ScoreEntry> board = FriendBoard(friendIds);
+        const std::vector<ScoreEntry> board = FriendBoard(friendIds, stored);
         count = board.size();
         for (std::size_t i = 0; i < board.size(); ++i) {
             if (stored && board[i].PlayerId == stored->PlayerId)
@@ -486,8 +530,9 @@ LeaderboardPlayerData LeaderboardService::Session::MyData(LeaderboardType type,
 
 std::int32_t LeaderboardService::Session::MaxPlace(LeaderboardType type,
                                                    std::span<const std::string> friendIds) {
+    std::optional<ScoreEntry> mine;
     const std::size_t count =
-        type == LeaderboardType::FriendAllTime ? FriendBoard(friendIds).size() : BoardSize(type);
+        type == LeaderboardType::FriendAllTime ? FriendBoard(friendIds, mine).size() : BoardSize(type);
     return static_cast<std::int32_t>(std::min<std::size_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
 

@@ -4,7 +4,8 @@
 // start-up. The friends board is made per call from the friends' best scores.
 //
 // On a store that several servers share (LeaderboardStore::Shared), nothing is held in memory: every
-// read and write of a message goes to the store at once, so each server sees the others' writes.
+// read of a message goes to the store, taking the message's writes before it along (SharedMessage), so
+// each server sees the others' writes.
 //
 // No lock is held around a message. Each structure has a lock of its own (the two boards, the platform
 // ids, and the players and device ids in shards), taken only for the one look-up or change that
@@ -70,15 +71,19 @@ class LeaderboardService {
                                               std::int64_t bestLocalScore);
         std::int32_t MaxPlace(Ostrane::LeaderboardType type, std::span<const std::string> friendIds);
         // The caller's id on the server, or none while the caller has never written anything.
-        std::optional<std::int64_t> PlayerId() const { return _player; }
+        std::optional<std::int64_t> PlayerId();
 
       private:
         friend class LeaderboardService;
-        Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now, bool writes);
+        Session(LeaderboardService& service, PlayerIdentity caller, std::int64_t now, bool writes,
+                const std::function<bool()>& admitNewPlayer);
         std::optional<ScoreEntry> Stored(Ostrane::LeaderboardType type);
-        std::vector<ScoreEntry> FriendBoard(std::span<const std::string> friendIds);
+        // The friends' best scores and the caller's (mine) in place order.
+        std::vector<ScoreEntry> FriendBoard(std::span<const std::string> friendIds,
+                                            std::optional<ScoreEntry>& mine);
         Rows MakeRows(const std::vector<RankKey>& keys, std::size_t firstPlace);
         std::string NameOf(std::int64_t playerId);
+        void CheckWriting() const;
         std::int64_t WritingPlayer();
         // The board of type in the shared store: none for all-time, else today.
         std::optional<std::int32_t> SharedBoard(Ostrane::LeaderboardType type) const;
@@ -90,22 +95,30 @@ class LeaderboardService {
         PlayerIdentity _caller;
         std::optional<std::int64_t> _player;
         bool _writes;
+        const std::function<bool()>& _admitNewPlayer;
         bool _linked = false;
         std::int64_t _now;
         std::int32_t _day;  // today, for the shared store
         std::vector<StoreChange> _changes;
+        std::unique_ptr<SharedMessage> _message;  // on a shared store
+        // Names of the players in the rows read from a shared store; none: the player has no name.
+        std::unordered_map<std::int64_t, std::optional<std::string>> _names;
     };
 
     // Runs work for one message of caller; writes: whether it may change anything. durable is called
     // exactly once: with a success once the message's changes are durable (before RunMessage
     // returns when it changed nothing), or with why the message failed; the memory is then read back
     // from the store. It may be called on another thread after RunMessage returned.
-    void RunMessage(const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work,
-                    const GroupCommitter::Done& durable);
+    // admitNewPlayer is asked before the message makes a player for its device; when it says no, the
+    // message fails having changed nothing.
+    void RunMessage(
+        const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work,
+        const GroupCommitter::Done& durable,
+        const std::function<bool()>& admitNewPlayer = [] { return true; });
 
     std::size_t AllTimeCount();
-    // Whether a player has this device id.
-    bool KnownDevice(const std::string& deviceId);
+    // Whether every message goes to the store, over the network.
+    bool OnSharedStore() const { return _shared != nullptr; }
 
   private:
     struct GoogleLink {
@@ -137,7 +150,7 @@ class LeaderboardService {
     // After a failed commit, on the commit thread: the memory is read back from the store.
     void Recover();
     void RunShared(const PlayerIdentity& caller, bool writes, std::int64_t now,
-                   const std::function<void(Session&)>& work);
+                   const std::function<void(Session&)>& work, const std::function<bool()>& admitNewPlayer);
     // Moves today's board to day when day is later; under _reload, shared.
     void RollDay(std::int32_t day);
 

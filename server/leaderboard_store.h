@@ -6,6 +6,7 @@
 // StoreError.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -85,29 +86,33 @@ class LeaderboardStore {
     virtual void ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) = 0;
 };
 
-// The boards of a store that several servers use at once: every read goes to the store, so a server
-// sees the writes of the others at once, and every write is made there at once, atomically and only
-// when it betters what is stored. A board is the all-time board (day none) or one day's board.
-class SharedBoards {
+// One message's work on a store that several servers share. Its writes wait in it until a read needs an
+// answer or the message ends (Finish), and then go to the store together with that read, in one
+// round trip that the store runs atomically: every read sees the message's own writes and the others'
+// writes made so far, and the writes are made in the order asked for, each only where it betters what
+// is stored. The caller's player is found from its device id on the store at each round trip, and the
+// message's first write makes it when there is none and admitted (claiming the platform id the message offers
+// while nobody holds it). A board is the all-time board (day none) or one day's board.
+class SharedMessage {
   public:
-    virtual ~SharedBoards() = default;
-    virtual std::optional<std::int64_t> FindDevice(const std::string& deviceId) = 0;
-    // The device's player, made now when there is none; the platform id is claimed unless someone holds it.
-    virtual std::int64_t EnsurePlayer(const std::string& deviceId, const std::optional<std::string>& googleId,
-                                      std::int64_t nowTicks) = 0;
-    // Keeps the entry on the all-time board and on day's board wherever it betters the stored score.
-    virtual void SetScore(const ScoreEntry& entry, std::int32_t day) = 0;
-    // True when the player holds the platform id afterwards.
-    virtual bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) = 0;
-    virtual std::optional<std::int64_t> GooglePlayer(const std::string& googleId) = 0;
-    virtual std::optional<ScoreEntry> Entry(std::optional<std::int32_t> day, std::int64_t playerId) = 0;
-    virtual std::size_t Count(std::optional<std::int32_t> day) = 0;
-    // Entries before key, which is a stored entry or a RankKey::Hypothetical one.
-    virtual std::size_t CountAhead(std::optional<std::int32_t> day, const RankKey& key) = 0;
-    virtual std::vector<RankKey> Slice(std::optional<std::int32_t> day, std::size_t start,
-                                       std::size_t count) = 0;
-    virtual std::optional<std::string> Name(std::int64_t playerId) = 0;
+    virtual ~SharedMessage() = default;
 
+    // Writes; the message must name a device.
+    // Keeps the score, reached now, on the all-time board and on the message's day's board.
+    virtual void SetScore(std::int64_t score) = 0;
+    virtual void SetOneSignalId(const std::string& id) = 0;
+    // True when the player holds the platform id afterwards.
+    virtual bool LinkProvenGoogleId(const std::string& googleId) = 0;
+
+    // Reads.
+    // The caller's player, or none while the device has none.
+    virtual std::optional<std::int64_t> Player() = 0;
+    virtual std::size_t Count(std::optional<std::int32_t> day) = 0;
+    struct Row {
+        RankKey Key;
+        std::optional<std::string> Name;
+    };
+    virtual std::vector<Row> Slice(std::optional<std::int32_t> day, std::size_t start, std::size_t count) = 0;
     // All that the caller's own row needs, read at once: the player's entry and name (none without a
     // player), the board's size, the entries before the stored entry and before `local` (a
     // RankKey::Hypothetical one).
@@ -118,8 +123,30 @@ class SharedBoards {
         std::size_t StoredAhead = 0;  // when Stored
         std::size_t LocalAhead = 0;
     };
-    virtual CallerRank RankOf(std::optional<std::int32_t> day, std::optional<std::int64_t> playerId,
-                              const RankKey& local) = 0;
+    virtual CallerRank RankOf(std::optional<std::int32_t> day, const RankKey& local) = 0;
+    // The all-time entries of the players who hold these platform ids (a friend listed twice stands
+    // twice; ids nobody holds and players without a score are left out), and the caller's own.
+    struct Friends {
+        std::vector<Row> Entries;
+        std::optional<Row> Mine;
+    };
+    virtual Friends FriendEntries(std::span<const std::string> googleIds) = 0;
+
+    // Makes the writes still waiting; the message's changes are all on the store once it returns.
+    virtual void Finish() = 0;
+};
+
+// The boards of a store that several servers use at once: every read goes to the store, so a server
+// sees the writes of the others at once, and every write is made there within the message.
+class SharedBoards {
+  public:
+    virtual ~SharedBoards() = default;
+    virtual std::size_t Count(std::optional<std::int32_t> day) = 0;
+    // The work of one message of caller, made at nowTicks on the board of day. admitNewPlayer is asked
+    // before the message makes a player; when it says no, the write throws StoreError and the store
+    // holds nothing of the message.
+    virtual std::unique_ptr<SharedMessage> Begin(const PlayerIdentity& caller, std::int64_t nowTicks,
+                                                 std::int32_t day, std::function<bool()> admitNewPlayer) = 0;
 };
 
 }  // namespace Maivor::Server

@@ -76,7 +76,7 @@ void MessageHandler::Handle(std::span<const std::uint8_t> body, const std::strin
 void MessageHandler::Arrive(Pending& pending) {
     if (pending.Parts.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     HandledMessage handled = std::move(pending.Handled);
-    if (!pending.Stored) {
+    if (!pending.Stored && handled.Status == 200) {
         handled.Status = 500;
         handled.Body.clear();
         handled.Error = "the store failed: " + pending.Stored.Error();
@@ -176,8 +176,9 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
         calls.push_back({call.ID, checked ? std::optional<CheckedCall>(std::move(*checked)) : std::nullopt});
     }
 
-    if (writes && !_service.KnownDevice(*caller.DeviceId) && !_newPlayers.Take(peer, arrived))
-        return refuse(429, "too many new players from this address");
+    // Asked when the message is about to make a player; the message then fails, having changed nothing.
+    bool newPlayerRefused = false;
+    const auto admitNewPlayer = [&] { return _newPlayers.Take(peer, arrived) || !(newPlayerRefused = true); };
 
     RpcMessage answer;
     std::optional<std::int64_t> player;
@@ -189,11 +190,12 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
                 answer.RpcResponses = RunCalls(session, calls, _settings);
                 player = session.PlayerId();
             },
-            durable);
+            durable, admitNewPlayer);
     } catch (const std::exception& fault) {
         *committing = false;
         return refuse(500, std::string("the message failed: ") + fault.what());
     }
+    if (newPlayerRefused) return refuse(429, "too many new players from this address");
     *summary =
         (player ? "player " + std::to_string(*player) : std::string("unknown player")) + " " + *summary;
 

@@ -53,8 +53,9 @@ class MessageHandler {
     // the log line.
     void Handle(std::span<const std::uint8_t> body, const std::string& peer, Reply reply);
     const MessageLimits& Limits() const { return _limits; }
-    // Whether handling a message may wait on the network: it does while platform sign-ins are checked.
-    bool MayWait() const { return _verifier != nullptr; }
+    // Whether handling a message may wait on the network: it does while platform sign-ins are checked,
+    // and on a store that several servers share.
+    bool MayWait() const { return _verifier != nullptr || _service.OnSharedStore(); }
 
   private:
     struct Pending;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -81,47 +84,112 @@ end
 return n
 )lua";
 
-// ARGV: device id, platform id or "", now. Gives the device's player id, made now when there is none.
-constexpr const char* EnsurePlayerScript = R"lua(
-local id = redis.call('HGET', 'maivor:devices', ARGV[1])
-if not id then
-  id = tostring(redis.call('INCR', 'maivor:next-player'))
-  redis.call('HSET', 'maivor:player:' .. id, 'created', ARGV[3])
-  redis.call('ZADD', 'maivor:players', id, id)
-  redis.call('HSET', 'maivor:devices', ARGV[1], id)
+// One round trip of a message. ARGV: the caller's device id (or ""), then records, each a kind and its
+// fields: the message's writes in their order, then at most one read, whose answer the script gives
+// beside the caller's player id (or false): {player, answer}. The player is found from the device;
+// "ensure" comes before the message's first write and makes the player when there is none; when it
+// may not, the script stops before any write and answers {false, false, "new player"}. Members are
+// "<ticks, 19 digits>:<player id, 19 digits>" and board scores negated game scores.
+constexpr const char* MessageScript = R"lua(
+local device = ARGV[1]
+local player = device ~= '' and redis.call('HGET', 'maivor:devices', device)
+local function pad(id) return string.rep('0', 19 - #id) .. id end
+local function name(id) return redis.call('HGET', 'maivor:player:' .. id, 'name') end
+-- The player's all-time entry: {member, board score, name}, or false.
+local function best(id)
+  local member = redis.call('HGET', 'maivor:player:' .. id, 'best_member')
+  local score = member and redis.call('ZSCORE', 'maivor:alltime', member)
+  return score and {member, score, name(id)}
 end
-if ARGV[2] ~= '' then redis.call('HSETNX', 'maivor:google', ARGV[2], id) end
-return id
-)lua";
-
-// ARGV: platform id, player id. 1 when the player holds the proven id afterwards.
-constexpr const char* ProveScript = R"lua(
-if redis.call('HEXISTS', 'maivor:google-proven', ARGV[1]) == 1 then
-  return redis.call('HGET', 'maivor:google', ARGV[1]) == ARGV[2] and 1 or 0
-end
-redis.call('HSET', 'maivor:google', ARGV[1], ARGV[2])
-redis.call('HSET', 'maivor:google-proven', ARGV[1], '1')
-return 1
-)lua";
-
-// ARGV: board key, player id or "", "daily" or "all", the local board score. Gives the player's member
-// and board score (or false), the board's size, the member's rank (or false), the entries up to the
-// local score, and the player's name (or false): one round trip for the caller's row.
-constexpr const char* RankScript = R"lua(
-local board = ARGV[1]
-local member = false
-if ARGV[2] ~= '' then
-  if ARGV[3] == 'daily' then
-    member = redis.call('HGET', board .. ':members', ARGV[2])
+local answer = false
+local i = 2
+local n = #ARGV
+while i <= n do
+  local kind = ARGV[i]
+  if kind == 'ensure' then -- platform id or "", now, "1" when a player may be made
+    if not player then
+      if ARGV[i + 3] ~= '1' then return {false, false, 'new player'} end
+      player = tostring(redis.call('INCR', 'maivor:next-player'))
+      redis.call('HSET', 'maivor:player:' .. player, 'created', ARGV[i + 2])
+      redis.call('ZADD', 'maivor:players', player, player)
+      redis.call('HSET', 'maivor:devices', device, player)
+    end
+    if ARGV[i + 1] ~= '' then redis.call('HSETNX', 'maivor:google', ARGV[i + 1], player) end
+    i = i + 4
+  elseif kind == 'best' then -- score, ticks, ticks in 19 digits, board score
+    local key = 'maivor:player:' .. player
+    local stored = redis.call('HGET', key, 'best_score')
+    if not stored or tonumber(ARGV[i + 1]) > tonumber(stored) then
+      local old = redis.call('HGET', key, 'best_member')
+      if old then redis.call('ZREM', 'maivor:alltime', old) end
+      local member = ARGV[i + 3] .. ':' .. pad(player)
+      redis.call('ZADD', 'maivor:alltime', ARGV[i + 4], member)
+      redis.call('HSET', key, 'best_score', ARGV[i + 1], 'best_ticks', ARGV[i + 2], 'best_member', member)
+    end
+    i = i + 5
+  elseif kind == 'daily' then -- day, board score, ticks in 19 digits
+    local board = 'maivor:daily:' .. ARGV[i + 1]
+    local old = redis.call('HGET', board .. ':members', player)
+    local stored = old and redis.call('ZSCORE', board, old)
+    if not stored or tonumber(ARGV[i + 2]) < tonumber(stored) then
+      if old then redis.call('ZREM', board, old) end
+      local member = ARGV[i + 3] .. ':' .. pad(player)
+      redis.call('ZADD', board, ARGV[i + 2], member)
+      redis.call('HSET', board .. ':members', player, member)
+      redis.call('SADD', 'maivor:days', ARGV[i + 1])
+    end
+    i = i + 4
+  elseif kind == 'onesignal' then -- id
+    redis.call('HSET', 'maivor:player:' .. player, 'one_signal_id', ARGV[i + 1])
+    i = i + 2
+  elseif kind == 'prove' then -- platform id; 1 when the player holds it afterwards
+    if redis.call('HEXISTS', 'maivor:google-proven', ARGV[i + 1]) == 1 then
+      answer = redis.call('HGET', 'maivor:google', ARGV[i + 1]) == player and 1 or 0
+    else
+      redis.call('HSET', 'maivor:google', ARGV[i + 1], player)
+      redis.call('HSET', 'maivor:google-proven', ARGV[i + 1], '1')
+      answer = 1
+    end
+    i = i + 2
+  elseif kind == 'card' then -- board
+    answer = redis.call('ZCARD', ARGV[i + 1])
+    i = i + 2
+  elseif kind == 'slice' then -- board, first and last place (zero-based)
+    local range = redis.call('ZRANGE', ARGV[i + 1], ARGV[i + 2], ARGV[i + 3], 'WITHSCORES')
+    local names = {}
+    for j = 1, #range, 2 do names[#names + 1] = name(string.match(range[j], ':0*(%d+)$')) end
+    answer = {range, names, redis.call('ZCARD', ARGV[i + 1])}
+    i = i + 4
+  elseif kind == 'rank' then -- board, "1" for a daily board, the local board score
+    local board = ARGV[i + 1]
+    local member = false
+    if player and ARGV[i + 2] == '1' then
+      member = redis.call('HGET', board .. ':members', player)
+    elseif player then
+      member = redis.call('HGET', 'maivor:player:' .. player, 'best_member')
+    end
+    local score = member and redis.call('ZSCORE', board, member)
+    local rank = score and redis.call('ZRANK', board, member)
+    answer = {member or false, score or false, redis.call('ZCARD', board), rank or false,
+              redis.call('ZCOUNT', board, '-inf', ARGV[i + 3]), player and name(player) or false}
+    i = i + 4
+  elseif kind == 'friends' then -- how many, then the platform ids
+    local count = tonumber(ARGV[i + 1])
+    local found = {}
+    for j = i + 2, i + 1 + count do
+      local id = redis.call('HGET', 'maivor:google', ARGV[j])
+      local entry = id and best(id)
+      if entry then
+        for _, field in ipairs(entry) do found[#found + 1] = field end
+      end
+    end
+    answer = {found, player and best(player) or false}
+    i = i + 2 + count
   else
-    member = redis.call('HGET', 'maivor:player:' .. ARGV[2], 'best_member')
+    return redis.error_reply('unknown record ' .. kind)
   end
 end
-local score = member and redis.call('ZSCORE', board, member)
-local rank = score and redis.call('ZRANK', board, member)
-local name = ARGV[2] ~= '' and redis.call('HGET', 'maivor:player:' .. ARGV[2], 'name')
-return {member or false, score or false, redis.call('ZCARD', board), rank or false,
-        redis.call('ZCOUNT', board, '-inf', ARGV[4]), name or false}
+return {player or false, answer}
 )lua";
 
 // Scores must stay exact as Redis scores (doubles).
@@ -171,6 +239,13 @@ class RedisLeaderboardStore::Reply {
         if (_reply) freeReplyObject(_reply);
     }
     Reply(Reply&& other) noexcept : _reply(std::exchange(other._reply, nullptr)) {}
+    Reply& operator=(Reply&& other) noexcept {
+        if (this != &other) {
+            if (_reply) freeReplyObject(_reply);
+            _reply = std::exchange(other._reply, nullptr);
+        }
+        return *this;
+    }
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
     const redisReply& operator*() const { return *_reply; }
@@ -193,6 +268,30 @@ class RedisLeaderboardStore::Connection {
         Append(args);
         return Next(args.front());
     }
+    // Runs script on args, which hold two places for the command and the script before the key count
+    // and the arguments. With writes, the replicas are waited for (WAIT) in the same round trip. A Redis
+    // that no longer holds the script is given its text, which loads it again.
+    Reply Run(const Script& script, std::vector<std::string>& args, bool writes) {
+        args[0] = "EVALSHA";
+        args[1] = script.Digest;
+        const bool replicate = writes && _store._waitReplicas > 0;
+        for (bool retried = false;; retried = true) {
+            Append(args);
+            if (replicate) Append(WaitCommand());
+            Reply reply = NextReply();
+            std::optional<Reply> acked;
+            if (replicate) acked.emplace(NextReply());
+            if (!retried && reply->type == REDIS_REPLY_ERROR &&
+                std::string_view(reply->str, reply->len).starts_with("NOSCRIPT")) {
+                args[0] = "EVAL";
+                args[1] = script.Text;
+                continue;
+            }
+            Check(reply, "a script");
+            if (acked) Replicated(*acked);
+            return reply;
+        }
+    }
     // Pipelining: sends a command without waiting; Next gives the answers in the order sent.
     void Append(const std::vector<std::string>& args) {
         std::vector<const char*> argv;
@@ -206,25 +305,33 @@ class RedisLeaderboardStore::Connection {
             Broken();
     }
     Reply Next(const std::string& command) {
-        void* raw = nullptr;
-        if (redisGetReply(_context, &raw) != REDIS_OK || raw == nullptr) Broken();
-        Reply reply(static_cast<redisReply*>(raw));
-        if (reply->type == REDIS_REPLY_ERROR)
-            throw StoreError("Redis refused " + command + ": " + std::string(reply->str, reply->len));
+        Reply reply = NextReply();
+        Check(reply, command);
         return reply;
     }
-    // With replicas asked for, waits until they hold this connection's writes.
-    void Replicate() {
-        if (_store._waitReplicas <= 0) return;
-        const Reply acked =
-            Command({"WAIT", std::to_string(_store._waitReplicas), std::to_string(_store._waitMillis)});
+
+  private:
+    Reply NextReply() {
+        void* raw = nullptr;
+        if (redisGetReply(_context, &raw) != REDIS_OK || raw == nullptr) Broken();
+        return Reply(static_cast<redisReply*>(raw));
+    }
+    static void Check(const Reply& reply, const std::string& command) {
+        if (reply->type == REDIS_REPLY_ERROR)
+            throw StoreError("Redis refused " + command + ": " + std::string(reply->str, reply->len));
+    }
+    std::vector<std::string> WaitCommand() const {
+        return {"WAIT", std::to_string(_store._waitReplicas), std::to_string(_store._waitMillis)};
+    }
+    // The answer of WAIT: fails unless enough replicas hold the connection's writes.
+    void Replicated(const Reply& acked) const {
+        Check(acked, "WAIT");
         if (acked->type != REDIS_REPLY_INTEGER || acked->integer < _store._waitReplicas)
             throw StoreError("only " + std::to_string(acked->integer) + " of " +
                              std::to_string(_store._waitReplicas) +
                              " Redis replicas took the changes in time");
     }
 
-  private:
     [[noreturn]] void Broken() {
         const std::string why = _context->errstr;
         redisFree(_context);
@@ -245,6 +352,14 @@ RedisLeaderboardStore::RedisLeaderboardStore(RedisAddress address, int waitRepli
       _maxConnections(connections < 1 ? 1 : connections) {
     _idle.push_back(Connect());
     _open = 1;
+    _apply.Text = ApplyScript;
+    _message.Text = MessageScript;
+    Connection redis(*this);
+    for (Script* script : {&_apply, &_message}) {
+        const Reply digest = redis.Command({"SCRIPT", "LOAD", script->Text});
+        if (digest->type != REDIS_REPLY_STRING) throw StoreError("Redis gave no digest for a script");
+        script->Digest.assign(digest->str, digest->len);
+    }
 }
 
 RedisLeaderboardStore::~RedisLeaderboardStore() {
@@ -304,7 +419,7 @@ redisContext* RedisLeaderboardStore::Connect() {
 }
 
 void RedisLeaderboardStore::Apply(std::span<const StoreChange> changes) {
-    std::vector<std::string> args{"EVAL", ApplyScript, "0"};
+    std::vector<std::string> args{"", "", "0"};
     using Kind = StoreChange::Kind;
     for (const StoreChange& change : changes) {
         const std::string player = std::to_string(change.PlayerId);
@@ -346,9 +461,7 @@ void RedisLeaderboardStore::Apply(std::span<const StoreChange> changes) {
         }
     }
     if (args.size() == 3) return;
-    Connection redis(*this);
-    redis.Command(args);
-    redis.Replicate();
+    Connection(*this).Run(_apply, args, true);
 }
 
 namespace {
@@ -362,6 +475,20 @@ std::string BoardKey(std::optional<std::int32_t> day) {
     return day ? "maivor:daily:" + std::to_string(*day) : std::string("maivor:alltime");
 }
 // A board entry from its member and board score.
+std::optional<std::string> OptionalText(const redisReply* reply) {
+    if (!IsText(reply)) return std::nullopt;
+    return Text(reply);
+}
+std::size_t Integer(const redisReply* reply) {
+    if (reply->type != REDIS_REPLY_INTEGER || reply->integer < 0) throw StoreError("Redis gave no count");
+    return static_cast<std::size_t>(reply->integer);
+}
+// Element at of an array answer.
+const redisReply* Element(const redisReply* reply, std::size_t at) {
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements <= at)
+        throw StoreError("Redis gave a short answer");
+    return reply->element[at];
+}
 RankKey BoardEntry(const std::string& member, const std::string& boardScore) {
     const auto colon = member.find(':');
     if (colon == std::string::npos) throw StoreError("Redis holds a bad board entry: \"" + member + "\"");
@@ -370,120 +497,181 @@ RankKey BoardEntry(const std::string& member, const std::string& boardScore) {
 }
 }  // namespace
 
-std::optional<std::int64_t> RedisLeaderboardStore::FindDevice(const std::string& deviceId) {
-    const Reply id = Connection(*this).Command({"HGET", "maivor:devices", deviceId});
-    if (!IsText(&*id)) return std::nullopt;
-    return Number(Text(&*id), "player id");
-}
-
-std::int64_t RedisLeaderboardStore::EnsurePlayer(const std::string& deviceId,
-                                                 const std::optional<std::string>& googleId,
-                                                 std::int64_t nowTicks) {
-    Connection redis(*this);
-    const Reply id = redis.Command(
-        {"EVAL", EnsurePlayerScript, "0", deviceId, googleId.value_or(""), std::to_string(nowTicks)});
-    redis.Replicate();
-    if (!IsText(&*id)) throw StoreError("Redis gave no player id");
-    return Number(Text(&*id), "player id");
-}
-
-void RedisLeaderboardStore::SetScore(const ScoreEntry& entry, std::int32_t day) {
-    StoreChange best;
-    best.What = StoreChange::Kind::SetBest;
-    best.PlayerId = entry.PlayerId;
-    best.Entry = entry;
-    StoreChange daily = best;
-    daily.What = StoreChange::Kind::SetDaily;
-    daily.Day = day;
-    const StoreChange changes[] = {best, daily};
-    Apply(changes);
-}
-
-bool RedisLeaderboardStore::LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) {
-    Connection redis(*this);
-    const Reply held = redis.Command({"EVAL", ProveScript, "0", googleId, std::to_string(playerId)});
-    redis.Replicate();
-    return held->type == REDIS_REPLY_INTEGER && held->integer == 1;
-}
-
-std::optional<std::int64_t> RedisLeaderboardStore::GooglePlayer(const std::string& googleId) {
-    const Reply id = Connection(*this).Command({"HGET", "maivor:google", googleId});
-    if (!IsText(&*id)) return std::nullopt;
-    return Number(Text(&*id), "player id");
-}
-
-std::optional<ScoreEntry> RedisLeaderboardStore::Entry(std::optional<std::int32_t> day,
-                                                       std::int64_t playerId) {
-    Connection redis(*this);
-    const std::string player = std::to_string(playerId);
-    const Reply member = day ? redis.Command({"HGET", BoardKey(day) + ":members", player})
-                             : redis.Command({"HGET", "maivor:player:" + player, "best_member"});
-    if (!IsText(&*member)) return std::nullopt;
-    const Reply score = redis.Command({"ZSCORE", BoardKey(day), Text(&*member)});
-    if (!IsText(&*score)) return std::nullopt;
-    const RankKey key = BoardEntry(Text(&*member), Text(&*score));
-    return ScoreEntry{key.PlayerId, key.Score, key.Ticks};
-}
-
 std::size_t RedisLeaderboardStore::Count(std::optional<std::int32_t> day) {
     const Reply count = Connection(*this).Command({"ZCARD", BoardKey(day)});
     return static_cast<std::size_t>(count->integer);
 }
 
-std::size_t RedisLeaderboardStore::CountAhead(std::optional<std::int32_t> day, const RankKey& key) {
-    Connection redis(*this);
-    const std::string boardScore = std::to_string(-key.Score);
-    if (key != RankKey::Hypothetical(key.Score)) {
-        // The rank when the entry is on the board, else every higher score stands before it: both
-        // asked at once.
-        redis.Append({"ZRANK", BoardKey(day), Member({key.PlayerId, key.Score, key.Ticks})});
-        redis.Append({"ZCOUNT", BoardKey(day), "-inf", "(" + boardScore});
-        const Reply rank = redis.Next("ZRANK");
-        const Reply higher = redis.Next("ZCOUNT");
-        if (rank->type == REDIS_REPLY_INTEGER) return static_cast<std::size_t>(rank->integer);
-        return static_cast<std::size_t>(higher->integer);
+// A message's records wait here until a read needs the store; each round trip is one run of the message
+// script on one connection of the pool.
+class RedisLeaderboardStore::Message final : public SharedMessage {
+  public:
+    Message(RedisLeaderboardStore& store, const PlayerIdentity& caller, std::int64_t nowTicks,
+            std::int32_t day, std::function<bool()> admitNewPlayer)
+        : _store(store),
+          _device(caller.DeviceId.value_or("")),
+          _googleId(caller.GoogleId.value_or("")),
+          _now(nowTicks),
+          _day(day),
+          _admitNewPlayer(std::move(admitNewPlayer)) {}
+
+    void SetScore(std::int64_t score) override {
+        if (score < -MaxExactScore || score > MaxExactScore || _now < 0)
+            throw StoreError("a score of " + std::to_string(score) + " cannot be kept in Redis");
+        Write();
+        const std::string ticks = std::to_string(_now);
+        const std::string paddedTicks = Member({0, score, _now}).substr(0, 19);
+        // The board's score is the negated score, so ascending order puts the highest first.
+        const std::string boardScore = std::to_string(-score);
+        _records.insert(_records.end(), {"best", std::to_string(score), ticks, paddedTicks, boardScore,
+                                         "daily", std::to_string(_day), boardScore, paddedTicks});
     }
-    // Behind every entry with the same score.
-    const Reply ahead = redis.Command({"ZCOUNT", BoardKey(day), "-inf", boardScore});
-    return static_cast<std::size_t>(ahead->integer);
-}
-
-std::vector<RankKey> RedisLeaderboardStore::Slice(std::optional<std::int32_t> day, std::size_t start,
-                                                  std::size_t count) {
-    std::vector<RankKey> keys;
-    if (count == 0) return keys;
-    const Reply range = Connection(*this).Command(
-        {"ZRANGE", BoardKey(day), std::to_string(start), std::to_string(start + count - 1), "WITHSCORES"});
-    for (std::size_t i = 0; i + 1 < range->elements; i += 2)
-        keys.push_back(BoardEntry(Text(range->element[i]), Text(range->element[i + 1])));
-    return keys;
-}
-
-std::optional<std::string> RedisLeaderboardStore::Name(std::int64_t playerId) {
-    const Reply name =
-        Connection(*this).Command({"HGET", "maivor:player:" + std::to_string(playerId), "name"});
-    if (!IsText(&*name)) return std::nullopt;
-    return Text(&*name);
-}
-
-SharedBoards::CallerRank RedisLeaderboardStore::RankOf(std::optional<std::int32_t> day,
-                                                       std::optional<std::int64_t> playerId,
-                                                       const RankKey& local) {
-    const Reply reply = Connection(*this).Command({"EVAL", RankScript, "0", BoardKey(day),
-                                                   playerId ? std::to_string(*playerId) : std::string(),
-                                                   day ? "daily" : "all", std::to_string(-local.Score)});
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 6) throw StoreError("Redis gave no rank");
-    const auto at = [&reply](std::size_t i) { return reply->element[i]; };
-    CallerRank rank;
-    if (IsText(at(0)) && IsText(at(1))) {
-        const RankKey key = BoardEntry(Text(at(0)), Text(at(1)));
-        rank.Stored = ScoreEntry{key.PlayerId, key.Score, key.Ticks};
-        if (at(3)->type == REDIS_REPLY_INTEGER) rank.StoredAhead = static_cast<std::size_t>(at(3)->integer);
+    void SetOneSignalId(const std::string& id) override {
+        Write();
+        _records.insert(_records.end(), {"onesignal", id});
     }
-    if (IsText(at(5))) rank.Name = Text(at(5));
-    rank.Count = static_cast<std::size_t>(at(2)->integer);
-    rank.LocalAhead = static_cast<std::size_t>(at(4)->integer);
-    return rank;
+    bool LinkProvenGoogleId(const std::string& googleId) override {
+        Write();
+        const Reply reply = Run({"prove", googleId});
+        const redisReply* answer = reply->element[1];
+        return answer->type == REDIS_REPLY_INTEGER && answer->integer == 1;
+    }
+
+    std::optional<std::int64_t> Player() override {
+        if (!_found && !_device.empty()) Run({});
+        return _player;
+    }
+    std::size_t Count(std::optional<std::int32_t> day) override {
+        if (const auto known = _counts[day.has_value()]; known) return *known;
+        const Reply reply = Run({"card", BoardKey(day)});
+        return Remember(day, Integer(reply->element[1]));
+    }
+    std::vector<Row> Slice(std::optional<std::int32_t> day, std::size_t start, std::size_t count) override {
+        std::vector<Row> rows;
+        if (count == 0) return rows;
+        const Reply reply =
+            Run({"slice", BoardKey(day), std::to_string(start), std::to_string(start + count - 1)});
+        const redisReply* answer = reply->element[1];
+        const redisReply* range = Element(answer, 0);
+        const redisReply* names = Element(answer, 1);
+        if (range->type != REDIS_REPLY_ARRAY || names->type != REDIS_REPLY_ARRAY ||
+            names->elements * 2 != range->elements)
+            throw StoreError("Redis gave no board slice");
+        for (std::size_t i = 0; i < names->elements; ++i)
+            rows.push_back({BoardEntry(Text(range->element[2 * i]), Text(range->element[2 * i + 1])),
+                            OptionalText(names->element[i])});
+        Remember(day, Integer(Element(answer, 2)));
+        return rows;
+    }
+    CallerRank RankOf(std::optional<std::int32_t> day, const RankKey& local) override {
+        const Reply reply = Run({"rank", BoardKey(day), day ? "1" : "0", std::to_string(-local.Score)});
+        const redisReply* answer = reply->element[1];
+        CallerRank rank;
+        const auto member = OptionalText(Element(answer, 0));
+        const auto score = OptionalText(Element(answer, 1));
+        if (member && score) {
+            const RankKey key = BoardEntry(*member, *score);
+            rank.Stored = ScoreEntry{key.PlayerId, key.Score, key.Ticks};
+            rank.StoredAhead = Integer(Element(answer, 3));
+        }
+        rank.Count = Remember(day, Integer(Element(answer, 2)));
+        rank.LocalAhead = Integer(Element(answer, 4));
+        rank.Name = OptionalText(Element(answer, 5));
+        return rank;
+    }
+    Friends FriendEntries(std::span<const std::string> googleIds) override {
+        if (_friends && std::equal(googleIds.begin(), googleIds.end(), _friendIds.begin(), _friendIds.end()))
+            return *_friends;
+        std::vector<std::string> record{"friends", std::to_string(googleIds.size())};
+        record.insert(record.end(), googleIds.begin(), googleIds.end());
+        const Reply reply = Run(std::move(record));
+        const redisReply* answer = reply->element[1];
+        const redisReply* found = Element(answer, 0);
+        if (found->type != REDIS_REPLY_ARRAY || found->elements % 3 != 0)
+            throw StoreError("Redis gave no friends' entries");
+        Friends friends;
+        for (std::size_t i = 0; i < found->elements; i += 3) friends.Entries.push_back(FriendRow(found, i));
+        if (const redisReply* mine = Element(answer, 1); mine->type == REDIS_REPLY_ARRAY)
+            friends.Mine = FriendRow(mine, 0);
+        _friendIds.assign(googleIds.begin(), googleIds.end());
+        _friends = friends;
+        return friends;
+    }
+
+    void Finish() override {
+        if (_writing) Run({});
+    }
+
+  private:
+    // Before each write: the message's first one makes the player when there is none. What the
+    // message read before is no longer what the store holds.
+    void Write() {
+        if (!_ensured) {
+            _records.insert(_records.end(), {"ensure", _googleId, std::to_string(_now), "0"});
+            _admission = _records.size() - 1;
+        }
+        _ensured = _writing = true;
+        _found = false;
+        _counts[0] = _counts[1] = std::nullopt;
+        _friends.reset();
+    }
+
+    // One round trip: the waiting records, then read. Gives {player, the read's answer}.
+    Reply Run(std::vector<std::string> read) {
+        const std::size_t recordsAt = 4;
+        std::vector<std::string> args{"", "", "0", _device};
+        args.insert(args.end(), _records.begin(), _records.end());
+        args.insert(args.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        Reply reply = Connection(_store).Run(_store._message, args, _writing);
+        if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 3 && _admission) {
+            // The device has no player yet; asked only then, so known players never wait for it.
+            if (!_admitNewPlayer()) throw StoreError("no new player may be made now");
+            args[recordsAt + *_admission] = "1";
+            reply = Connection(_store).Run(_store._message, args, _writing);
+        }
+        _records.clear();
+        _admission.reset();
+        _writing = false;
+        if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 2)
+            throw StoreError("Redis gave no answer");
+        const auto player = OptionalText(reply->element[0]);
+        _player = player ? std::optional(Number(*player, "player id")) : std::nullopt;
+        _found = true;
+        return reply;
+    }
+
+    std::size_t Remember(std::optional<std::int32_t> day, std::size_t count) {
+        _counts[day.has_value()] = count;
+        return count;
+    }
+    static Row FriendRow(const redisReply* fields, std::size_t at) {
+        if (fields->elements < at + 3) throw StoreError("Redis gave a bad friend's entry");
+        return {BoardEntry(Text(fields->element[at]), Text(fields->element[at + 1])),
+                OptionalText(fields->element[at + 2])};
+    }
+
+    RedisLeaderboardStore& _store;
+    std::string _device;    // "" for none
+    std::string _googleId;  // "" for none
+    std::int64_t _now;
+    std::int32_t _day;
+    std::function<bool()> _admitNewPlayer;
+    std::vector<std::string> _records;      // writes waiting for the next round trip
+    std::optional<std::size_t> _admission;  // in _records: whether "ensure" may make a player
+    bool _writing = false;                  // whether _records holds any
+    bool _ensured = false;
+    bool _found = false;  // whether _player is what the store holds since the last write
+    std::optional<std::int64_t> _player;
+    std::optional<std::size_t>
+        _counts[2];  // the all-time and the day's board's size, read since the last write
+    std::vector<std::string> _friendIds;
+    std::optional<Friends> _friends;  // of _friendIds, read since the last write
+};
+
+std::unique_ptr<SharedMessage> RedisLeaderboardStore::Begin(const PlayerIdentity& caller,
+                                                            std::int64_t nowTicks, std::int32_t day,
+                                                            std::function<bool()> admitNewPlayer) {
+    return std::make_unique<Message>(*this, caller, nowTicks, day, std::move(admitNewPlayer));
 }
 
 void RedisLeaderboardStore::ForEachPlayer(const std::function<void(const Player&)>& visit) {

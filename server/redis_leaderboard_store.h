@@ -1,9 +1,15 @@
 #pragma once
 // A store on a Redis server, so the boards outlive any one machine running maivor-server. One Apply is
-// one script run (EVAL): Redis runs a script alone, so its changes are seen all together or not at all,
-// and the script answers only once Redis has them; with `appendfsync always` that means on disk. With
-// replicas, waitReplicas > 0 also waits (WAIT) until that many replicas hold the changes and fails the
-// Apply when they do not within waitMillis.
+// one script run, and so is each round trip of a message (SharedMessage): Redis runs a script alone,
+// so no other command sees part of its changes, and the script answers only once Redis has them; with
+// `appendfsync always` that means on disk. With replicas, waitReplicas > 0 also waits (WAIT, sent in
+// the same round trip) until that many replicas hold the changes and fails the write when they do not
+// within waitMillis.
+//
+// The scripts are loaded once (SCRIPT LOAD) and run by their digest (EVALSHA); a Redis that no longer
+// holds one (restarted, or a replica that took over) answers NOSCRIPT, and the run is repeated with
+// the script's text, which loads it again. Scripts take every value as an argument; their text never
+// holds anything from a message.
 //
 // Keys (all under "maivor:"):
 //   player:<id>          hash: created, name, one_signal_id, best_score, best_ticks
@@ -13,6 +19,9 @@
 //   alltime              sorted set of best scores
 //   daily:<day>          sorted set of one day's best scores; daily:<day>:members hash: player → member
 //   days                 set of the days that have a board
+// The scripts reach keys they derive from their arguments (the player's hash from the device's player
+// id), so every key must be on one Redis node: one primary, with replicas for durability. Redis Cluster
+// would spread the keys over nodes and is not supported.
 // Commands go over a small pool of connections, opened as they are needed, so messages on different
 // threads wait for Redis together rather than one after another; each Redis answer comes before the next
 // command of the same operation, so a write is seen by every later read on any connection.
@@ -59,29 +68,25 @@ class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards
     void ForEachDailyScore(std::int32_t day, const std::function<void(const ScoreEntry&)>& visit) override;
 
     SharedBoards* Shared() override { return this; }
-    std::optional<std::int64_t> FindDevice(const std::string& deviceId) override;
-    std::int64_t EnsurePlayer(const std::string& deviceId, const std::optional<std::string>& googleId,
-                              std::int64_t nowTicks) override;
-    void SetScore(const ScoreEntry& entry, std::int32_t day) override;
-    bool LinkProvenGoogleId(std::int64_t playerId, const std::string& googleId) override;
-    std::optional<std::int64_t> GooglePlayer(const std::string& googleId) override;
-    std::optional<ScoreEntry> Entry(std::optional<std::int32_t> day, std::int64_t playerId) override;
     std::size_t Count(std::optional<std::int32_t> day) override;
-    std::size_t CountAhead(std::optional<std::int32_t> day, const RankKey& key) override;
-    std::vector<RankKey> Slice(std::optional<std::int32_t> day, std::size_t start,
-                               std::size_t count) override;
-    std::optional<std::string> Name(std::int64_t playerId) override;
-    CallerRank RankOf(std::optional<std::int32_t> day, std::optional<std::int64_t> playerId,
-                      const RankKey& local) override;
+    std::unique_ptr<SharedMessage> Begin(const PlayerIdentity& caller, std::int64_t nowTicks,
+                                         std::int32_t day, std::function<bool()> admitNewPlayer) override;
 
     // Adds `count` generated players with best scores (load tests), pipelined in batches: the same
     // scores and times as SqliteLeaderboardStore::SeedPlayers, device ids "seed-<n>", fresh player ids.
     // A failure part way leaves the players added so far.
     void SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks);
 
+    // A script Redis keeps by its digest.
+    struct Script {
+        const char* Text;
+        std::string Digest;
+    };
+
   private:
     class Reply;
     class Connection;
+    class Message;
     redisContext* Connect();
     redisContext* Take();                 // an idle connection, a new one, or waits for one
     void Release(redisContext* context);  // back to the pool; nullptr: it failed and is closed
@@ -94,6 +99,8 @@ class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards
     std::condition_variable _released;
     std::vector<redisContext*> _idle;
     int _open = 0;  // connections idle or in use
+    Script _apply;
+    Script _message;
 };
 
 }  // namespace Maivor::Server
