@@ -186,6 +186,8 @@ HttpEndpoint::HttpEndpoint(MessageHandler& handler, ServerLog& log, HttpSettings
     // A worker may wait on the network while a sign-in is checked, so there are more workers than
     // processors.
     if (_settings.Workers == 0) _settings.Workers = std::max(64u, 4 * std::thread::hardware_concurrency());
+    if (_settings.EventThreads == 0)
+        _settings.EventThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
 }
 
 HttpEndpoint::~HttpEndpoint() {
@@ -214,9 +216,10 @@ bool HttpEndpoint::Bind(const std::string& host, int port) {
     if (tls) flags |= MHD_USE_TLS;
     std::vector<MHD_OptionItem> options = {
         {MHD_OPTION_SOCK_ADDR, 0, &address},
-        // Messages run on these threads unless they may wait on the network.
-        {MHD_OPTION_THREAD_POOL_SIZE,
-         static_cast<intptr_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)), nullptr},
+        // Messages run on these threads unless they may wait on the network. Each thread serves its
+        // connections one message after another, so an answer whose commit is done waits behind the
+        // messages its thread is running: with a thread per processor, few connections share one.
+        {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(_settings.EventThreads), nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, _settings.KeepAliveSeconds, nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, _settings.MaxConnections, nullptr},
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, _settings.MaxConnectionsPerAddress, nullptr},

@@ -28,6 +28,8 @@ struct MHD_Connection;
 namespace Maivor::Server {
 
 struct HttpSettings {
+    // threads of the event loop, which also run the messages; 0: one per processor, at most 16
+    std::size_t EventThreads = 0;
     // threads that run messages when the handler may wait on the network; 0: 64, or 4 per processor
     std::size_t Workers = 0;
     unsigned RequestDeadlineSeconds = 10;    // from the first byte of a request to its whole body
