@@ -36,13 +36,14 @@ Base::Result<void> ReadSettings(const std::filesystem::path& file, ClientProfile
     for (auto [name, into] :
          {std::pair{"BundleVersion", &profile.BundleVersion}, std::pair{"ServerHost", &profile.ServerHost},
           std::pair{"ServerUrl", &profile.ServerUrl}, std::pair{"LeaderboardId", &profile.LeaderboardId},
-          std::pair{"StoreUrl", &profile.StoreUrl}})
+          std::pair{"StoreUrl", &profile.StoreUrl}, std::pair{"MoreGamesUrl", &profile.MoreGamesUrl}})
         if (Base::Result<void> read = text(name, *into); !read) return read;
-    if (!profile.StoreUrl.empty() && !Engine::UrlOpener::IsOpenable(profile.StoreUrl))
-        return Base::Fail(
-            "The setting StoreUrl must be an http://, https:// or market:// address without "
-            "blanks, not \"" +
-            profile.StoreUrl + "\"");
+    for (auto [name, address] :
+         {std::pair{"StoreUrl", &profile.StoreUrl}, std::pair{"MoreGamesUrl", &profile.MoreGamesUrl}})
+        if (!address->empty() && !Engine::UrlOpener::IsOpenable(*address))
+            return Base::Fail(std::string("The setting ") + name +
+                              " must be an http://, https:// or market:// address without blanks, not \"" +
+                              *address + "\"");
     if (json.contains("ServerType")) {
         const auto& type = json["ServerType"];
         if (type == "Production")

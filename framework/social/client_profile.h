@@ -2,8 +2,8 @@
 // The build's profile values that the server link, the social layer and feedback read: the version
 // text, which server the app talks to, and that server's host. Installed once at start-up from the
 // settings file (members "BundleVersion", "ServerType", "ServerIndex", "ServerHost", "ServerUrl",
-// "LeaderboardId", "StoreUrl", all optional) and `--server URL`, which replaces the address whatever the
-// server type.
+// "LeaderboardId", "StoreUrl", "MoreGamesUrl", all optional) and `--server URL`, which replaces the
+// address whatever the server type.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,6 +33,9 @@ struct ClientProfile {
     // The app's page in the store, which the rating screen opens (http://, https:// or market://). None by
     // default: a build that names none has nothing to open.
     std::string StoreUrl;
+    // The page of the maker's other games, which the more-games screen opens (the same kinds of address).
+    // None: that screen has no button to open it.
+    std::string MoreGamesUrl;
     // `--server URL`: used instead of the table's address.
     std::optional<std::string> ServerUrlOverride;
 
