@@ -5,14 +5,21 @@
 #include "ui/popups/ask_save_me_popup.h"
 #include "ui/popups/wait_popup.h"
 #include "ui/popups/yes_no_popup.h"
+#include "ui/screens/authors_screen.h"
 #include "ui/screens/game_screen.h"
+#include "ui/screens/how_to_play_screen.h"
+#include "ui/screens/info_screen.h"
+#include "ui/screens/language_screen.h"
 #include "ui/screens/main_screen.h"
+#include "ui/screens/more_games_screen.h"
+#include "ui/screens/options_screen.h"
 #include "ui/screens/pause_screen.h"
 #include "ui/screens/post_level_screen.h"
 #include "ui/screens/pre_level_screen.h"
 #include "ui/screens/profile_screen.h"
 #include "ui/screens/results_screen.h"
 #include "ui/screens/save_me_screen.h"
+#include "ui/screens/status_screen.h"
 
 namespace Maivor::UI {
 namespace {
@@ -28,6 +35,13 @@ constexpr ScreenRow Screens[] = {
     {ScreenType::Profile, &BuildProfileScreen},
     {ScreenType::Pause, &BuildPauseScreen},
     {ScreenType::SaveMe, &BuildSaveMeScreen},
+    {ScreenType::Options, &BuildOptionsScreen},
+    {ScreenType::Status, &BuildStatusScreen},
+    {ScreenType::HowToPlay, &BuildHowToPlayScreen},
+    {ScreenType::Info, &BuildInfoScreen},
+    {ScreenType::Authors, &BuildAuthorsScreen},
+    {ScreenType::Language, &BuildLanguageScreen},
+    {ScreenType::MoreGames, &BuildMoreGamesScreen},
 };
 
 constexpr PopupRow Popups[] = {

@@ -231,8 +231,11 @@ TEST_F(WholeFlowTest, AfterAWonGamePlayAgainStartsANewGame) {
     const auto results = std::find(analytics.Screens.begin(), analytics.Screens.end(), "Results");
     const std::vector<std::string> after(results, analytics.Screens.end());
     EXPECT_TRUE(InOrder(after, {"Results", "Pre Level", "Game", "Post Level"})) << Joined(analytics.Screens);
-    // The new game starts from its first round, not from the stored log of the game that was won.
-    EXPECT_EQ(run.Output.find("BotPlayer: Loading game"), std::string::npos) << run.Output;
+    // The new game starts from its first round, not from the stored log of the game that was won. (Before
+    // the first game the bot sees the pre-level screen twice, around the how-to-play screen.)
+    const std::size_t playAgain = run.Output.find("PlayAgainClick) at");
+    ASSERT_NE(playAgain, std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("BotPlayer: Loading game", playAgain), std::string::npos) << run.Output;
     const StoredState stored = Stored(data);
     EXPECT_EQ(stored.Stage, 0) << stored.Text;
     EXPECT_LT(stored.Round, 10) << stored.Text;

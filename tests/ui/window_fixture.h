@@ -12,6 +12,7 @@
 #include "core/rules/table_generator.h"
 #include "engine/sdl/button.h"
 #include "engine/sdl/text.h"
+#include "framework/storage/encrypted_player_prefs.h"
 #include "tests/support/prefs_folder.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/game_assets.h"
@@ -20,6 +21,7 @@
 #include "ui/kit/theme.h"
 #include "ui/screen_base.h"
 #include "ui/screen_manager.h"
+#include "ui/screens/pre_level_screen.h"
 #include "ui/window_catalog.h"
 
 namespace UiTesting {
@@ -39,6 +41,9 @@ class WindowFixture : public UiFixture {
         Open(TallPhoneWidth, TallPhoneHeight);
         UseGameLanguages();
         prefs = std::make_unique<StorageTesting::PrefsFolder>();
+        // A player who has seen the help once: the first pre-level screen would bring it up otherwise.
+        (void)Denovra::Utility::EncryptedPlayerPrefs::SetObject(Maivor::UI::PreLevelScreen::HowToPlayShownKey,
+                                                                1);
         const std::filesystem::path folder = std::filesystem::path(MAIVOR_SOURCE_DIR) / "assets";
         Maivor::UI::Art::SetAssetFolder(folder);
         assets = Maivor::Core::AssetDatabase::Load(folder);

@@ -15,6 +15,7 @@
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
+#include "ui/screens/how_to_play_screen.h"
 #include "ui/window_catalog.h"
 
 namespace Maivor::UI::Testing {
@@ -22,30 +23,20 @@ namespace {
 
 using Denovra::Utility::EncryptedPlayerPrefs;
 
-TEST_F(LevelFlowTest, TheFirstVisitEverAsksForHowToPlayOnceTheWindowExists) {
+TEST_F(LevelFlowTest, TheFirstVisitEverBringsUpHowToPlayAndLaterVisitsDoNot) {
     ASSERT_TRUE(EncryptedPlayerPrefs::DeleteKey(PreLevelScreen::HowToPlayShownKey).Ok());
-    Engine::LogCapture log;
-    for (int visit = 0; visit < 2; ++visit) {
-        ScreenManager::ShowScreen(visit == 0 ? ScreenType::PreLevel : ScreenType::MainMenu);
-        ASSERT_TRUE(StepUntilScreen(visit == 0 ? ScreenType::PreLevel : ScreenType::MainMenu));
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    ASSERT_TRUE(StepUntilScreen(ScreenType::HowToPlay));
+    EXPECT_TRUE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
+    // Closing it goes back to the pre-level screen that brought it up.
+    ASSERT_TRUE(Press(HowToPlayScreen::CloseHandler));
+    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
+    for (const ScreenType next : {ScreenType::MainMenu, ScreenType::PreLevel}) {
+        ScreenManager::ShowScreen(next);
+        ASSERT_TRUE(StepUntilScreen(next));
         Step(5);
     }
-    ScreenManager::ShowScreen(ScreenType::PreLevel);
-    ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
-    Step(5);
-    if (HasWindow(ScreenType::HowToPlay)) {
-        EXPECT_TRUE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
-    } else {
-        // Skipped quietly and left unmarked, so the hint comes once the window is built.
-        EXPECT_EQ(CurrentScreen(), ScreenType::PreLevel);
-        EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(PreLevelScreen::HowToPlayShownKey));
-        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-        const auto notes = log.Texts(Engine::LogLevel::Information);
-        EXPECT_LE(std::count_if(
-                      notes.begin(), notes.end(),
-                      [](const std::string& note) { return note.find("how-to-play") != std::string::npos; }),
-                  1);
-    }
+    EXPECT_EQ(CurrentScreen(), ScreenType::PreLevel);
 }
 
 TEST_F(LevelFlowTest, StartWaitsForTheSeedWithDotsThenTakesTheBestOneFound) {

@@ -1,0 +1,128 @@
+#include "ui/screens/options_screen.h"
+
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "framework/device/vibrator.h"
+#include "framework/localization/localization.h"
+#include "ui/common/sound_controller.h"
+#include "ui/kit/character_art.h"
+#include "ui/kit/kit.h"
+#include "ui/screen_manager.h"
+
+namespace Maivor::UI {
+namespace {
+
+using Common::SoundController;
+using Denovra::Localization::Localization;
+
+// Layout, from the top and the bottom of the safe area.
+constexpr float TitleTop = 170;
+constexpr float TitleHeight = 130;
+constexpr float RowsTop = 380;
+constexpr float RowHeight = 150;
+constexpr float RowStep = RowHeight + 30;
+constexpr float CloseBottom = 150;
+// The character in the room left between the rows and the button, and its colour.
+constexpr std::string_view SpotIcon = "Frog";
+constexpr std::string_view SpotColor = "Green";
+
+const char* SwitchKey(bool on) {
+    return on ? "options_on" : "options_off";
+}
+
+}  // namespace
+
+std::string OptionsScreen::FirstLetters(std::string_view text, int letters) {
+    std::size_t end = 0;
+    for (int taken = 0; end < text.size(); ++end) {
+        // A character starts at every byte that is not a UTF-8 continuation byte.
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && taken++ == letters) break;
+    }
+    return std::string(text.substr(0, end));
+}
+
+void OptionsScreen::OnEnable() {
+    Refresh();
+}
+
+void OptionsScreen::Refresh() {
+    _parts.SoundSwitchText->SetText(Localization::Get(SwitchKey(SoundController::EnableSound())));
+    _parts.MusicSwitchText->SetText(Localization::Get(SwitchKey(SoundController::EnableMusic())));
+    _parts.VibroSwitchText->SetText(Localization::Get(SwitchKey(Denovra::Utility::Vibrator::Enabled())));
+    _parts.LanguageSwitchText->SetText(FirstLetters(Localization::Language(), LanguageNameLetters));
+    _parts.ColorBlindSwitchText->SetText(Localization::Get(SwitchKey(false)));
+}
+
+void OptionsScreen::SoundSwitchClick() {
+    SoundController::SetEnableSound(!SoundController::EnableSound());
+    Refresh();
+}
+
+void OptionsScreen::MusicSwitchClick() {
+    SoundController::SetEnableMusic(!SoundController::EnableMusic());
+    Refresh();
+}
+
+void OptionsScreen::VibroSwitchClick() {
+    Denovra::Utility::Vibrator::SetEnabled(!Denovra::Utility::Vibrator::Enabled());
+    Refresh();
+}
+
+void OptionsScreen::LanguageSwitchClick() {
+    if (IsBeingHidden()) return;
+    SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Language);
+}
+
+void OptionsScreen::CloseClick() {
+    if (IsBeingHidden()) return;
+    SoundController::PlayMenuSound(Common::MenuSoundType::Close);
+    ScreenManager::ShowPreviousScreen();
+}
+
+std::unique_ptr<Engine::Object> BuildOptionsScreen(const Theme& theme) {
+    auto root = WindowRoot("Options");
+    root->AddChild(Background(theme));
+    Engine::Object& safe = root->AddChild(SafeArea());
+    safe.AddChild(
+        Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "options_title"));
+
+    struct Row {
+        const char* Key;
+        const char* Handler;
+        void (OptionsScreen::*Click)();
+    };
+    const Row rows[] = {
+        {"options_sound", OptionsScreen::SoundHandler, &OptionsScreen::SoundSwitchClick},
+        {"options_music", OptionsScreen::MusicHandler, &OptionsScreen::MusicSwitchClick},
+        {"options_vibration", OptionsScreen::VibroHandler, &OptionsScreen::VibroSwitchClick},
+        {"options_language", OptionsScreen::LanguageHandler, &OptionsScreen::LanguageSwitchClick},
+        {"options_colorblind", OptionsScreen::ColorblindHandler, &OptionsScreen::ColorblindSwitchClick},
+    };
+    Engine::Object* made[std::size(rows)];
+    Engine::Text* values[std::size(rows)];
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        made[i] = &safe.AddChild(
+            ToggleRow(theme, rows[i].Key,
+                      Place::TopRow(RowsTop + static_cast<float>(i) * RowStep, RowHeight, theme.Margin)));
+        values[i] = &TextOf(*made[i]);
+    }
+    auto& screen = root->AddComponent<OptionsScreen>(
+        OptionsScreen::Parts{values[0], values[1], values[2], values[3], values[4]});
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        OnClick(*made[i], rows[i].Handler, [&screen, click = rows[i].Click] { (screen.*click)(); });
+    // A character in whatever room is left between the rows and the button; it keeps its aspect.
+    Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
+    Place::Fill(0, RowsTop + static_cast<float>(std::size(rows)) * RowStep + theme.Gap, 0,
+                CloseBottom + theme.ButtonHeight + 2 * theme.Gap)
+        .ApplyTo(Engine::RectTransform::Of(spot));
+    Engine::Object& token = spot.AddChild(CharacterToken(theme, Place::Fill()));
+    SetTokenCharacter(token, SpotIcon, SpotColor);
+    AddBobbing(token, 12, 2.4f);
+    OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "back",
+                                 Place::Bottom(CloseBottom, theme.ButtonWidth, theme.ButtonHeight))),
+            OptionsScreen::CloseHandler, [&screen] { screen.CloseClick(); });
+    return root;
+}
+
+}  // namespace Maivor::UI
