@@ -2,6 +2,7 @@
 // an answer with a chunk of 100 rows, the caller's row and the place count on the way back.
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.h"
 #include "shared/leaderboard_player_data.h"
 #include "shared/leaderboard_type.h"
 #include "shared/rpc_message_utility.h"
@@ -52,27 +53,29 @@ RpcMessage Answer() {
 
 void Encode(benchmark::State& state, const RpcMessage& message) {
     std::size_t bytes = 0;
-    for (auto _ : state) {
+    Bench::RunFramesCountingAllocations(state, [&] {
         const auto body = RpcMessageUtility::Serialize(message, Keys);
         bytes = body.size();
         benchmark::DoNotOptimize(body.data());
-    }
+    });
     state.counters["body_bytes"] = static_cast<double>(bytes);
 }
 
 void Decode(benchmark::State& state, const RpcMessage& message) {
     const auto body = RpcMessageUtility::Serialize(message, Keys);
-    for (auto _ : state) {
+    bool failed = false;
+    Bench::RunFramesCountingAllocations(state, [&] {
         auto read = RpcMessageUtility::Deserialize(body, Keys);
         if (!read || !*read) {
-            state.SkipWithError("the body did not decode");
-            break;
+            failed = true;
+            return;
         }
         // The receiver converts the results, as the client does.
         for (const auto& response : (*read)->RpcResponses) benchmark::DoNotOptimize(&response.Result->Arg());
         for (const auto& call : (*read)->RpcCalls)
             for (const auto& arg : call.Args) benchmark::DoNotOptimize(&arg.Arg());
-    }
+    });
+    if (failed) state.SkipWithError("the body did not decode");
     state.counters["body_bytes"] = static_cast<double>(body.size());
 }
 

@@ -33,7 +33,7 @@ app/script               | base engine/runtime ui                               
 app/startup              | app app/script ui framework/network                               |
 tools/cli                | core shared framework/engine_utility                              |
 tools/sounds             |                                                                   |
-bench                    | core shared engine/sdl app/startup ui                             | httplib
+bench                    | core shared server engine/sdl app/startup ui                      | httplib
 fuzz                     | core server                                                       |
 tests/framework/common_analytics| framework/network                                                 |
 tests/framework/network  | server                                                            | httplib

@@ -9,6 +9,7 @@
 #include "framework/utility/nrbf_reader.h"
 #include "server/json_error_capture.h"
 #include "shared/aes_encryptor.h"
+#include "shared/codec_buffers.h"
 #include "shared/rpc_message_utility.h"
 #include "shared/utils.h"
 
@@ -21,10 +22,12 @@ using Ostrane::Messages::RpcMessage;
 Base::Result<RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body, const Ostrane::WireKeys& keys,
                                          std::size_t maxInflated, std::size_t maxValues) {
     if (body.empty()) return Base::Fail(std::string(Denovra::Utility::RpcMessageUtility::ZeroLengthError));
-    std::vector<std::uint8_t> bytes(body.begin(), body.end());
+    const Ostrane::CodecBuffers::Lease buffers;
+    const std::vector<std::uint8_t>& bytes = buffers->Inflated;
     try {
-        Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
-        bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
+        buffers->Bytes.assign(body.begin(), body.end());
+        Ostrane::AesEncryptor::DecryptBytesCS(buffers->Bytes, keys.PassPhrase, keys.ScrambleKey);
+        Ostrane::Utils::DecompressGzip(buffers->Bytes, maxInflated, buffers->Inflated);
     } catch (const std::runtime_error& fault) {
         return Base::Fail(fault.what());
     }
@@ -37,7 +40,8 @@ Base::Result<RpcMessage> ReadMessageBody(std::span<const std::uint8_t> body, con
     JsonErrorCapture capture;
     Base::Result<std::optional<RpcMessage>> read =
         binary ? Denovra::Utility::BinarySerializer().DeserializeBytes<RpcMessage>(bytes)
-               : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(bytes, maxValues);
+               : Denovra::Utility::JsonSerializer::Instance().DeserializeBytes<RpcMessage>(
+                     bytes, buffers->Text, maxValues);
     if (capture.Failed()) return Base::Fail(capture.FirstError());
     if (!read) return Base::Fail(read.Error());
     if (!*read) return Base::Fail("the body holds no message");

@@ -5,6 +5,7 @@
 
 #include "framework/utility/serializer.h"
 #include "shared/aes_encryptor.h"
+#include "shared/codec_buffers.h"
 #include "shared/utils.h"
 
 namespace Denovra::Utility {
@@ -50,8 +51,9 @@ std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message
 
 std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message,
                                                        const Ostrane::WireKeys& keys) {
-    const std::vector<std::uint8_t> json = Serializer::SerializeToBytes(message);
-    std::vector<std::uint8_t> body = Ostrane::Utils::CompressGzip(json);
+    const Ostrane::CodecBuffers::Lease buffers;
+    JsonSerializer::Instance().SerializeToBytes(message, buffers->Text, buffers->Bytes);
+    std::vector<std::uint8_t> body = Ostrane::Utils::CompressGzip(buffers->Bytes);
     try {
         Ostrane::AesEncryptor::EncryptBytesCS(body, keys.PassPhrase, keys.ScrambleKey);
     } catch (const Ostrane::CipherError& error) {
@@ -75,7 +77,9 @@ Base::Result<std::optional<RpcMessage>> RpcMessageUtility::Deserialize(std::span
         return logged;
     }
     Ostrane::Messages::RegisterWireTypes();
-    std::vector<std::uint8_t> bytes(encData.begin(), encData.end());
+    const Ostrane::CodecBuffers::Lease buffers;
+    std::vector<std::uint8_t>& bytes = buffers->Bytes;
+    bytes.assign(encData.begin(), encData.end());
     try {
         Ostrane::AesEncryptor::DecryptBytesCS(bytes, keys.PassPhrase, keys.ScrambleKey);
     } catch (const Ostrane::CipherError& error) {
@@ -83,11 +87,11 @@ Base::Result<std::optional<RpcMessage>> RpcMessageUtility::Deserialize(std::span
         return logged;
     }
     try {
-        bytes = Ostrane::Utils::DecompressGzip(bytes, maxInflated);
+        Ostrane::Utils::DecompressGzip(bytes, maxInflated, buffers->Inflated);
     } catch (const Ostrane::GzipError& error) {
         return Base::Fail(error.what());
     }
-    return Serializer::DeserializeBytes<RpcMessage>(bytes);
+    return Serializer::DeserializeBytes<RpcMessage>(buffers->Inflated, buffers->Text);
 }
 
 }  // namespace Denovra::Utility

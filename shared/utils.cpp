@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 namespace Ostrane {
@@ -51,30 +52,44 @@ std::vector<std::uint8_t> Utils::CompressGzip(std::span<const std::uint8_t> byte
 }
 
 std::vector<std::uint8_t> Utils::DecompressGzip(std::span<const std::uint8_t> bytes, std::size_t maxOutput) {
+    std::vector<std::uint8_t> out;
+    DecompressGzip(bytes, maxOutput, out);
+    return out;
+}
+
+void Utils::DecompressGzip(std::span<const std::uint8_t> bytes, std::size_t maxOutput,
+                           std::vector<std::uint8_t>& out) {
     thread_local Inflater inflater;
     if (!inflater.Ready || inflateReset(&inflater.Stream) != Z_OK)
         throw GzipError("Cannot start the gzip decoder.");
     z_stream& s = inflater.Stream;
     s.next_in = const_cast<Bytef*>(bytes.data());
     s.avail_in = static_cast<uInt>(bytes.size());
-    std::vector<std::uint8_t> out;
-    std::uint8_t piece[Piece];
+    // Inflated straight into out, which grows while the stream goes on but never past maxOutput + 1
+    // bytes: one byte more than allowed shows that the stream inflates too far.
+    const std::size_t limit = maxOutput == Unlimited ? Unlimited : maxOutput + 1;
+    std::size_t produced = 0;
+    out.resize(std::min(out.capacity(), limit));
     for (;;) {
-        s.next_out = piece;
-        s.avail_out = Piece;
+        if (produced == out.size())
+            out.resize(produced + std::min(limit - produced, std::max(Piece, produced)));
+        const std::size_t room = std::min<std::size_t>(out.size() - produced, std::size_t{1} << 30);
+        s.next_out = out.data() + produced;
+        s.avail_out = static_cast<uInt>(room);
         const int status = inflate(&s, Z_NO_FLUSH);
-        const std::size_t produced = Piece - s.avail_out;
-        if (produced > maxOutput - out.size())
+        produced += room - s.avail_out;
+        if (produced > maxOutput)
             throw GzipError("The message inflates to more than " + std::to_string(maxOutput) + " bytes.");
-        out.insert(out.end(), piece, piece + produced);
-        if (status == Z_STREAM_END) break;
-        if (status == Z_OK) continue;
+        if (status == Z_STREAM_END) {
+            if (s.avail_in != 0) throw GzipError("Unexpected bytes after the end of the gzip stream.");
+            out.resize(produced);
+            return;
+        }
+        if (status == Z_OK || (status == Z_BUF_ERROR && s.avail_out == 0)) continue;  // more room
         if (status == Z_BUF_ERROR && s.avail_in == 0) throw GzipError("The gzip stream ends too early.");
         throw GzipError(std::string("The data is not a valid gzip stream: ") +
                         (s.msg ? s.msg : "unknown fault") + ".");
     }
-    if (s.avail_in != 0) throw GzipError("Unexpected bytes after the end of the gzip stream.");
-    return out;
 }
 
 std::uint32_t Utils::Crc32(std::span<const std::uint8_t> bytes) {

@@ -16,13 +16,20 @@ struct GzipError : std::runtime_error {
 
 class Utils {
   public:
-    // One complete gzip stream (header, deflate data, trailer) holding all of bytes.
+    static constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
+
+    // One complete gzip stream (header, deflate data, trailer) holding all of bytes, at the fastest
+    // level: bodies are a few kilobytes, and the time matters more than a few bytes. Each thread keeps
+    // its encoder (a quarter of a megabyte of state) and its decoder, and resets them for every stream.
     static std::vector<std::uint8_t> CompressGzip(std::span<const std::uint8_t> bytes);
-    // Inflates one gzip stream to its end, 4096 bytes at a time. Throws GzipError for anything that is
-    // not exactly one valid stream, and as soon as the output would pass maxOutput bytes (so a small
-    // body that inflates without end is stopped early).
-    static std::vector<std::uint8_t> DecompressGzip(
-        std::span<const std::uint8_t> bytes, std::size_t maxOutput = std::numeric_limits<std::size_t>::max());
+    // Inflates one gzip stream to its end. Throws GzipError for anything that is not exactly one valid
+    // stream, and as soon as the output would pass maxOutput bytes (so a small body that inflates
+    // without end is stopped early).
+    static std::vector<std::uint8_t> DecompressGzip(std::span<const std::uint8_t> bytes,
+                                                    std::size_t maxOutput = Unlimited);
+    // The same into out (its old content replaced, its capacity kept), so a caller can reuse one buffer.
+    static void DecompressGzip(std::span<const std::uint8_t> bytes, std::size_t maxOutput,
+                               std::vector<std::uint8_t>& out);
     // The CRC-32 of bytes (the one gzip uses).
     static std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 };

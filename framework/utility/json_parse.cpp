@@ -417,13 +417,14 @@ class Parser {
         ++_at;
         for (;;) {
             if (!into) discarded.clear();
+            // The run up to the next quote or escape goes in at once.
+            std::size_t run = _at;
+            while (run < _text.size() && _text[run] != '"' && _text[run] != '\\') ++run;
+            if (into) out.append(_text.data() + _at, run - _at);
+            _at = run;
             if (AtEnd()) return Fail("Unterminated string");
             const char c = _text[_at++];
             if (c == '"') return true;
-            if (c != '\\') {
-                if (into) out += c;
-                continue;
-            }
             if (AtEnd()) return Fail("Unterminated string");
             const char e = _text[_at++];
             switch (e) {

@@ -57,6 +57,15 @@ class JsonSerializer {
         JsonCodec<T>::Write(writer, value);
         return Utf8ToUtf16Le(writer.Text());
     }
+    // The same into bytes, with text the buffer of the UTF-8 form: both keep their capacity, so a caller
+    // that reuses them writes without allocating.
+    template <class T>
+    void SerializeToBytes(const T& value, std::string& text, std::vector<std::uint8_t>& bytes) const {
+        JsonWriter writer(false, std::move(text));
+        JsonCodec<T>::Write(writer, value);
+        text = writer.Take();
+        Utf8ToUtf16Le(text, bytes);
+    }
 
     // maxValues: at most this many JSON values are read (ParseJson); more is a fault. Members that T
     // does not have are read through and left out (JsonShape), so they cost no memory; stats, when
@@ -77,7 +86,16 @@ class JsonSerializer {
     Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data,
                                                     std::size_t maxValues = static_cast<std::size_t>(-1),
                                                     JsonReadStats* stats = nullptr) const {
-        return DeserializeText<T>(Utf16LeToUtf8(data), maxValues, stats);
+        std::string text;
+        return DeserializeBytes<T>(data, text, maxValues, stats);
+    }
+    // The same with text the buffer of the UTF-8 form (its capacity reused).
+    template <class T>
+    Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data, std::string& text,
+                                                    std::size_t maxValues = static_cast<std::size_t>(-1),
+                                                    JsonReadStats* stats = nullptr) const {
+        Utf16LeToUtf8(data, text);
+        return DeserializeText<T>(text, maxValues, stats);
     }
 
     // Reads T from a tree that another reader built (the binary object stream's), with the same rules.

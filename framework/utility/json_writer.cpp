@@ -103,6 +103,18 @@ void JsonWriter::Quoted(std::string_view raw) {
     const std::string_view text = repaired.empty() ? raw : std::string_view(repaired);
     _out += '"';
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // A run of characters that stand as they are goes out at once.
+        std::size_t run = i;
+        while (run < text.size()) {
+            const unsigned char r = static_cast<unsigned char>(text[run]);
+            if (r < 0x20 || r == '"' || r == '\\' || r == 0xE2) break;
+            ++run;
+        }
+        if (run > i) {
+            _out.append(text.data() + i, run - i);
+            i = run;
+            if (i == text.size()) break;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
             case '"':

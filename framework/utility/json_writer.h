@@ -9,7 +9,13 @@ namespace Denovra::Utility {
 
 class JsonWriter {
   public:
-    explicit JsonWriter(bool indented) : _indented(indented) {}
+    explicit JsonWriter(bool indented) : _indented(indented) { _levels.reserve(16); }
+    // Writes into buffer's memory (its content replaced), so a caller can reuse one buffer; Take gives
+    // it back.
+    JsonWriter(bool indented, std::string buffer) : JsonWriter(indented) {
+        _out = std::move(buffer);
+        _out.clear();
+    }
 
     void BeginObject();
     void EndObject();

@@ -3,6 +3,7 @@
 // object stream as a fallback.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "framework/utility/binary_serializer.h"
@@ -25,8 +26,15 @@ class Serializer {
     // for records.)
     template <class T>
     static Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data) {
+        std::string text;
+        return DeserializeBytes<T>(data, text);
+    }
+    // The same with text the buffer of the JSON reading's UTF-8 form (its capacity reused).
+    template <class T>
+    static Base::Result<std::optional<T>> DeserializeBytes(std::span<const std::uint8_t> data,
+                                                           std::string& text) {
         if (data.size() < 2) return JsonSerializer::EmptyValue<T>();
-        Base::Result<std::optional<T>> json = JsonSerializer::Instance().DeserializeBytes<T>(data);
+        Base::Result<std::optional<T>> json = JsonSerializer::Instance().DeserializeBytes<T>(data, text);
         if ((json && *json) || !LooksLikeNrbf(data)) return json;
         return BinarySerializer().DeserializeBytes<T>(data);
     }

@@ -52,6 +52,13 @@ void PushUnit(std::vector<std::uint8_t>& out, char32_t unit) {
     out.push_back(static_cast<std::uint8_t>(unit >> 8));
 }
 
+// The length of the run of ASCII bytes at the start of text (most texts of the wire are ASCII whole).
+std::size_t AsciiRun(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -75,8 +82,26 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
     std::vector<std::uint8_t> out;
+    Utf8ToUtf16Le(text, out);
+    return out;
+}
+
+void Utf8ToUtf16Le(std::string_view text, std::vector<std::uint8_t>& out) {
+    out.clear();
     out.reserve(text.size() * 2);
     for (std::size_t at = 0; at < text.size();) {
+        // A run of ASCII bytes: each is one unit, its high byte zero.
+        if (const std::size_t run = AsciiRun(text.substr(at)); run > 0) {
+            const std::size_t first = out.size();
+            out.resize(first + 2 * run);
+            std::uint8_t* units = out.data() + first;
+            for (std::size_t i = 0; i < run; ++i) {
+                units[2 * i] = static_cast<std::uint8_t>(text[at + i]);
+                units[2 * i + 1] = 0;
+            }
+            at += run;
+            if (at == text.size()) break;
+        }
         const char32_t c = NextCodePoint(text, at);
         if (c >= 0x10000) {
             PushUnit(out, 0xD800 + ((c - 0x10000) >> 10));
@@ -85,17 +110,33 @@ std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
             PushUnit(out, c);
         }
     }
-    return out;
 }
 
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
     std::string out;
+    Utf16LeToUtf8(bytes, out);
+    return out;
+}
+
+void Utf16LeToUtf8(std::span<const std::uint8_t> bytes, std::string& out) {
+    out.clear();
     out.reserve(bytes.size() / 2);
     const std::size_t units = bytes.size() / 2;
     const auto unit = [&](std::size_t i) {
         return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     };
     for (std::size_t i = 0; i < units; ++i) {
+        // A run of ASCII units: each is one byte.
+        std::size_t run = 0;
+        while (i + run < units && bytes[2 * (i + run) + 1] == 0 && bytes[2 * (i + run)] < 0x80) ++run;
+        if (run > 0) {
+            const std::size_t first = out.size();
+            out.resize(first + run);
+            char* text = out.data() + first;
+            for (std::size_t k = 0; k < run; ++k) text[k] = static_cast<char>(bytes[2 * (i + k)]);
+            i += run;
+            if (i == units) break;
+        }
         const char32_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
@@ -105,7 +146,6 @@ std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
         }
     }
     if (bytes.size() % 2 != 0) AppendUtf8(out, Replacement);
-    return out;
 }
 
 bool IsValidUtf8(std::string_view text) {

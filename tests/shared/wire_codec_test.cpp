@@ -232,6 +232,14 @@ TEST_F(WireCodecTest, InflatingStopsAtTheLimit) {
     EXPECT_LT(bomb.size(), 10000u);
     EXPECT_THROW(Utils::DecompressGzip(bomb, 1 << 20), GzipError);
     EXPECT_EQ(Utils::DecompressGzip(bomb, 4 << 20).size(), zeros.size());
+    // A reused buffer, larger than the limit from an earlier stream, neither lifts the limit nor keeps
+    // its old content.
+    std::vector<std::uint8_t> reused;
+    Utils::DecompressGzip(bomb, 4 << 20, reused);
+    EXPECT_THROW(Utils::DecompressGzip(bomb, 1 << 20, reused), GzipError);
+    Utils::DecompressGzip(WireFixture::Gzip({7, 8}), 2, reused);
+    EXPECT_EQ(reused, (std::vector<std::uint8_t>{7, 8}));
+    EXPECT_THROW(Utils::DecompressGzip(WireFixture::Gzip({7, 8, 9}), 2, reused), GzipError);
     const auto read = RpcMessageUtility::Deserialize(WireFixture::Scramble(bomb, WireFixture::TestKeys),
                                                      WireFixture::TestKeys, 1 << 20);
     EXPECT_FALSE(read.ValueOr({}));

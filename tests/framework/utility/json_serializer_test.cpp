@@ -377,6 +377,11 @@ TEST_F(JsonTest, MalformedTextIsRepairedNotDropped) {
                                              "b")),
               "\"a\uFFFD\uFFFDb\"");
     EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("中😀")), "中😀");
+    // Runs of ASCII between other characters, in both directions.
+    EXPECT_EQ(Utf8ToUtf16Le("ab中c😀d\xFF"),
+              (std::vector<std::uint8_t>{'a', 0, 'b', 0, 0x2D, 0x4E, 'c', 0, 0x3D, 0xD8, 0x00, 0xDE, 'd', 0,
+                                         0xFD, 0xFF}));
+    EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("ab中c😀d")), "ab中c😀d");
     EXPECT_EQ(Utf16LeToUtf8(std::vector<std::uint8_t>{'a', 0, 0x00, 0xD8, 'b', 0, 'c'}), "a\uFFFDb\uFFFD");
     EXPECT_EQ(*json.DeserializeText<std::string>(R"("\ud800x")").Value(), "\uFFFDx");
     ExpectErrors(0);
