@@ -15,7 +15,8 @@ shift || true
 windows=("$@")
 if [ ${#windows[@]} -eq 0 ]; then
     windows=("Main Screen" "Personalization" "Pre Level" "Game" "Post Level" "Results" "Save Me" "Pause"
-             "Generic Yes No" "Ask Save Me" "Wait")
+             "Generic Yes No" "Ask Save Me" "Wait"
+             "Options" "Status" "How To Play" "Info" "Authors" "Language" "More Games")
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/maivor-windows-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/app/game_run.h"
@@ -59,6 +60,44 @@ TEST(ScreenScriptBindingTest, UnknownWindowsHandlersAndFieldsAreErrorsWithTheirL
              "[info] Script line 5 (2 press \"Generic Yes No\" Click false)",
          })
         EXPECT_NE(run.Output.find(expected), std::string::npos) << expected << "\n" << run.Output;
+}
+
+TEST(ScreenScriptBindingTest, TheMenuWindowsAnswerTheirHandlersByTheirNames) {
+    // From the main menu through every menu window and back, as a player's taps would go; the language
+    // chosen on the way is the one stored.
+    TestSupport::TempFolder folder("script_menus");
+    const auto script = folder.Path() / "script.txt";
+    const auto data = folder.Path() / "data";
+    std::ofstream(script) << "1 press \"Main Screen\" OptionsClick\n"
+                             "1 press \"Options\" MusicSwitchClick\n"
+                             "1 press \"Options\" LanguageSwitchClick\n"
+                             "1 press \"Language\" SetLanguage Russian\n"
+                             "1 press \"Language\" Close\n"
+                             "1 press \"Options\" CloseClick\n"
+                             "1 press \"Main Screen\" StatusClick\n"
+                             "1 press \"Status\" ShowLeaderboard\n"
+                             "1 key back\n"
+                             "1 press \"Main Screen\" InfoClick\n"
+                             "1 press \"How To Play\" SlideRightClick\n"
+                             "1 press \"How To Play\" CloseClick\n"
+                             "1 press \"Main Screen\" MoreGamesClick\n"
+                             "1 press \"More Games\" Click\n"
+                             "1 press \"More Games\" Close\n";
+    const GameRun run = RunGame("--headless --fixed-dt 0.0333 --frames 400 --size 270x585 --script " +
+                                    Quoted(script) + " --data-dir " + Quoted(data),
+                                folder.Path() / "output.txt");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("[info] Script line 15 (1 press \"More Games\" Close)"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("UrlOpener: would open https://"), std::string::npos) << run.Output;
+    const auto stored = folder.Path() / "language.txt";
+    ASSERT_EQ(std::system(("'" MAIVOR_CLI_BINARY "' prefs get Language --data-dir " + Quoted(data) + " > " +
+                           Quoted(stored) + " 2>&1")
+                              .c_str()),
+              0)
+        << ReadText(stored);
+    EXPECT_NE(ReadText(stored).find("Russian"), std::string::npos) << ReadText(stored);
 }
 
 TEST(ScreenScriptBindingTest, AScriptThatCannotBeReadStopsTheGameWithItsFaults) {
