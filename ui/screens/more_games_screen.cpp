@@ -59,10 +59,11 @@ std::unique_ptr<Engine::Object> BuildMoreGamesScreen(const Theme& theme) {
     }
 
     auto& screen = root->AddComponent<MoreGamesScreen>();
-    OnClick(safe.AddChild(Button(theme, ButtonStyle::Secondary, "back",
+    const std::string& url = Denovra::Utility::ClientProfile::Current().MoreGamesUrl;
+    // The store page is the way forward where there is one; back is, where there is none.
+    OnClick(safe.AddChild(Button(theme, url.empty() ? ButtonStyle::Primary : ButtonStyle::Secondary, "back",
                                  Place::Bottom(CloseBottom, theme.ButtonWidth, theme.ButtonHeight))),
             MoreGamesScreen::CloseHandler, [&screen] { screen.Close(); });
-    const std::string& url = Denovra::Utility::ClientProfile::Current().MoreGamesUrl;
     if (!url.empty())
         OpenURL::Attach(safe.AddChild(Button(
                             theme, ButtonStyle::Primary, "more_games_open",
