@@ -1,7 +1,9 @@
 // Load for bench/server_load.sh: CONNECTIONS clients send the leaderboard viewer's message (SetMyScore,
 // GetMyLeaderboardData, GetMaxLeaderboardPlace) as fast as they are answered, and the program prints
 // messages per second and the 50th and 99th percentile of the answer time. Against redis-server it does
-// the equivalent sorted-set work per message instead (ZADD GT, ZREVRANK, ZCARD, pipelined).
+// the equivalent sorted-set work per message instead (ZADD GT, ZREVRANK, ZCARD, pipelined). The bodies
+// for maivor-server are encoded before the clock starts, so neither side's load costs more than
+// sending its requests and reading the answers.
 //
 //   maivor-server-load maivor PORT CONNECTIONS SECONDS PLAYERS mixed|writes [--settings FILE ...]
 //   maivor-server-load redis  PORT CONNECTIONS SECONDS PLAYERS mixed|writes
@@ -36,15 +38,17 @@ using Denovra::Utility::AnyValue;
 using Ostrane::Messages::RpcCall;
 using Ostrane::Messages::RpcMessage;
 
-// Scores of stored players are below 10,000,000; a new best is above every score given so far.
-std::atomic<std::int64_t> nextBest{20'000'000};
+// Scores of stored players are below 10,000,000. A new best is above them and grows with every message
+// of its connection; connections run at about the same pace, so a score is also above the scores other
+// connections sent before it.
+constexpr std::int64_t FirstBest = 20'000'000;
 
 struct Sent {
     std::string Device;
     std::int64_t Score;
 };
 
-Sent NextMessage(bool writes, std::mt19937_64& random, std::int64_t players, int connection,
+Sent NextMessage(bool writes, std::mt19937_64& random, std::int64_t players, int connection, int connections,
                  std::int64_t& counter) {
     ++counter;
     const bool newBest = writes || counter % 2 == 0;
@@ -52,7 +56,8 @@ Sent NextMessage(bool writes, std::mt19937_64& random, std::int64_t players, int
     Sent sent;
     sent.Device = newPlayer ? "load-" + std::to_string(connection) + "-" + std::to_string(counter)
                             : "seed-" + std::to_string(random() % static_cast<std::uint64_t>(players));
-    sent.Score = newBest ? nextBest.fetch_add(1) : static_cast<std::int64_t>(random() % 1000);
+    sent.Score =
+        newBest ? FirstBest + counter * connections + connection : static_cast<std::int64_t>(random() % 1000);
     return sent;
 }
 
@@ -93,9 +98,22 @@ void Report(const char* server, const char* workload, double seconds, std::vecto
                 static_cast<long long>(failed));
 }
 
+// The bodies of one connection's messages, made before the clock starts: encoding a body costs the load
+// generator far more than formatting the equivalent Redis commands, and it must not take processor time
+// from the server being measured. A connection that sends all of them makes the rest as it goes.
+struct Bodies {
+    std::string Bytes;              // the bodies one after another
+    std::vector<std::size_t> Ends;  // where each ends in Bytes
+};
+
+// Enough bodies for this many messages per second and connection (well above what either server
+// answers on one machine), so a run normally never makes one while measured.
+constexpr double PrebuiltPerSecond = 1200;
+
 template <class Work>
 void RunLoad(int connections, double seconds, Work work, std::vector<Totals>& totals) {
     totals.assign(static_cast<std::size_t>(connections), {});
+    for (auto& each : totals) each.Millis.reserve(static_cast<std::size_t>(seconds * PrebuiltPerSecond));
     const Clock::time_point end =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
@@ -176,20 +194,56 @@ int main(int argc, char** argv) {
 
     std::vector<Totals> totals;
     if (args[0] == "maivor") {
+        std::vector<Bodies> bodies(static_cast<std::size_t>(connections));
+        std::vector<std::mt19937_64> randoms;
+        std::vector<std::int64_t> counters;
+        for (int c = 0; c < connections; ++c) {
+            randoms.emplace_back(static_cast<std::uint64_t>(c) + 1);
+            counters.push_back(c);
+        }
+        {
+            const auto prebuilt = static_cast<std::size_t>(seconds * PrebuiltPerSecond);
+            std::vector<std::thread> makers;
+            for (int c = 0; c < connections; ++c)
+                makers.emplace_back([&, c] {
+                    Bodies& mine = bodies[static_cast<std::size_t>(c)];
+                    for (std::size_t i = 0; i < prebuilt; ++i) {
+                        const auto body =
+                            Body(NextMessage(writes, randoms[static_cast<std::size_t>(c)], players, c,
+                                             connections, counters[static_cast<std::size_t>(c)]));
+                        mine.Bytes.append(body.begin(), body.end());
+                        mine.Ends.push_back(mine.Bytes.size());
+                    }
+                });
+            for (auto& maker : makers) maker.join();
+        }
+        std::atomic<std::int64_t> madeWhileMeasured{0};
         RunLoad(
             connections, seconds,
             [&](int c, Clock::time_point end, Totals& out) {
                 httplib::Client http("127.0.0.1", port);
                 http.set_keep_alive(true);
                 http.set_tcp_nodelay(true);
-                std::mt19937_64 random(static_cast<std::uint64_t>(c) + 1);
-                std::int64_t counter = c;
+                const Bodies& mine = bodies[static_cast<std::size_t>(c)];
+                std::size_t next = 0;
+                std::vector<std::uint8_t> made;
                 while (Clock::now() < end) {
-                    const std::vector<std::uint8_t> body =
-                        Body(NextMessage(writes, random, players, c, counter));
+                    const char* body = nullptr;
+                    std::size_t size = 0;
+                    if (next < mine.Ends.size()) {
+                        const std::size_t begin = next == 0 ? 0 : mine.Ends[next - 1];
+                        body = mine.Bytes.data() + begin;
+                        size = mine.Ends[next] - begin;
+                        ++next;
+                    } else {
+                        made = Body(NextMessage(writes, randoms[static_cast<std::size_t>(c)], players, c,
+                                                connections, counters[static_cast<std::size_t>(c)]));
+                        madeWhileMeasured.fetch_add(1, std::memory_order_relaxed);
+                        body = reinterpret_cast<const char*>(made.data());
+                        size = made.size();
+                    }
                     const auto started = Clock::now();
-                    const auto response =
-                        http.Post("/", std::string(body.begin(), body.end()), "application/octet-stream");
+                    const auto response = http.Post("/", body, size, "application/octet-stream");
                     if (response && response->status == 200)
                         out.Millis.push_back(Millis(started));
                     else
@@ -198,6 +252,9 @@ int main(int argc, char** argv) {
             },
             totals);
         Report("maivor-server", args[5].c_str(), seconds, totals);
+        if (madeWhileMeasured > 0)
+            std::fprintf(stderr, "maivor-server-load: %lld bodies were made while measured\n",
+                         static_cast<long long>(madeWhileMeasured.load()));
         return 0;
     }
     RunLoad(
@@ -207,7 +264,7 @@ int main(int argc, char** argv) {
             std::mt19937_64 random(static_cast<std::uint64_t>(c) + 1);
             std::int64_t counter = c;
             while (Clock::now() < end) {
-                const Sent sent = NextMessage(writes, random, players, c, counter);
+                const Sent sent = NextMessage(writes, random, players, c, connections, counter);
                 const auto started = Clock::now();
                 const long long score = sent.Score;
                 redisAppendCommand(redis, "ZADD board GT %lld %s", score, sent.Device.c_str());
