@@ -64,6 +64,8 @@ constexpr float SmallButtonsBottom = 150;
 constexpr float SmallButtonWidth = 440;
 
 // A tile of the block: a caption above, a figure below (or one text of two lines when caption is empty).
+// Both kinds read alike, two lines of body text, the figure where the two-line text has its second line.
+constexpr float TileLine = 58;
 Engine::Text& AddTile(const Theme& theme, Engine::Object& root, int column, int row, std::string caption) {
     const float width = (1080 - 2 * theme.Margin - theme.Gap) / 2;
     const float x = theme.Margin + static_cast<float>(column) * (width + theme.Gap);
@@ -74,8 +76,13 @@ Engine::Text& AddTile(const Theme& theme, Engine::Object& root, int column, int 
         text.SetWrap(true);
         return text;
     }
-    tile.AddChild(Label(theme, TextStyle::Caption, Place::TopRow(18, 56, 20), std::move(caption)));
-    return TextOf(tile.AddChild(Label(theme, TextStyle::Heading, Place::BottomRow(14, 90, 20))));
+    const float top = TileHeight / 2 - TileLine;
+    // The caption stays on its line: a longer translation shrinks instead of running into the figure.
+    Engine::Text& label = TextOf(
+        tile.AddChild(Label(theme, TextStyle::Body, Place::TopRow(top, TileLine, 20), std::move(caption))));
+    label.SetWrap(false);
+    label.GetObject().AddComponent<FitText>(label, label.FontSize());
+    return TextOf(tile.AddChild(Label(theme, TextStyle::Body, Place::TopRow(top + TileLine, TileLine, 20))));
 }
 
 // The characters the results screen may show beside the reason.

@@ -1,6 +1,14 @@
 // Screenshots of the level flow's windows on a tall phone, in English and in Russian, for a person to
 // look at (<build>/screenshots/level_flow_*.png), taken along one game played through the real screens.
+// At each picture every text shown fits its box: no translation runs out of its button, tile or line.
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/rect_transform.h"
+#include "engine/sdl/text.h"
+#include "tests/ui/screens/window_reading.h"
 
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "ui/popups/ask_save_me_popup.h"
@@ -11,7 +19,35 @@
 namespace Maivor::UI::Testing {
 namespace {
 
-class LevelFlowLook : public LevelFlowTest, public ::testing::WithParamInterface<const char*> {};
+class LevelFlowLook : public LevelFlowTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // The picture, and a failure for each text of the current screen and popup whose lines (as last
+    // drawn) are wider or taller than its box.
+    void Look(const std::string& name) {
+        Screenshot(name);
+        std::vector<const Engine::Object*> windows;
+        if (const auto* screen = ScreenManager::CurrentScreen())
+            windows.push_back(&screen->Screen->GetObject());
+        if (const auto* popup = ScreenManager::CurrentPopup()) windows.push_back(popup->Popup);
+        const float pixelsPerUnit = Engine::Canvas::All().front()->ScaleFor(DisplayWidth, DisplayHeight);
+        constexpr float Slack = 1.5f;  // pixels: the rounding of glyph edges
+        for (const Engine::Object* window : windows) {
+            std::vector<Engine::Text*> texts;
+            FindAll(*window, texts);
+            for (Engine::Text* text : texts) {
+                if (!text->GetObject().ActiveInHierarchy() || text->Content().empty() || text->Tint().A == 0)
+                    continue;
+                // The box at rest: a scaled parent (a popping number) stretches the laid-out lines with it.
+                const Engine::Vector2 box = Engine::RectTransform::Of(text->GetObject()).Size();
+                const Engine::TextLayout& layout = text->Layout();
+                EXPECT_LE(layout.Width, box.X * pixelsPerUnit + Slack)
+                    << name << ": \"" << text->Content() << "\" is wider than its box";
+                EXPECT_LE(layout.Height, box.Y * pixelsPerUnit + Slack)
+                    << name << ": \"" << text->Content() << "\" is taller than its box";
+            }
+        }
+    }
+};
 
 TEST_P(LevelFlowLook, EveryWindowOfTheRoundCycle) {
     const std::string language = GetParam();
@@ -27,16 +63,16 @@ TEST_P(LevelFlowLook, EveryWindowOfTheRoundCycle) {
     }
     ASSERT_TRUE(StepUntilScreen(ScreenType::PreLevel));
     StepSeconds(1);
-    Screenshot("level_flow_pre_level_" + suffix);
+    Look("level_flow_pre_level_" + suffix);
 
     ASSERT_TRUE(Press(PreLevelScreen::StartClickName));
     ASSERT_TRUE(StepUntilScreen(ScreenType::Game));
     WinRound();
     ASSERT_TRUE(StepUntilScreen(ScreenType::PostLevel));
     StepSeconds(0.5f);
-    Screenshot("level_flow_post_level_gains_" + suffix);
+    Look("level_flow_post_level_gains_" + suffix);
     StepSeconds(3);
-    Screenshot("level_flow_post_level_" + suffix);
+    Look("level_flow_post_level_" + suffix);
     ASSERT_TRUE(Press(PostLevelScreen::NextStageClickName));
 
     PlayToGameScreen();
@@ -44,11 +80,11 @@ TEST_P(LevelFlowLook, EveryWindowOfTheRoundCycle) {
     LoseRound();
     ASSERT_TRUE(StepUntilPopup(PopupType::AskSaveMe));
     StepSeconds(0.5f);
-    Screenshot("level_flow_ask_save_me_" + suffix);
+    Look("level_flow_ask_save_me_" + suffix);
     ASSERT_TRUE(Press(AskSaveMePopup::SaveClickName));
     ASSERT_TRUE(StepUntilScreen(ScreenType::SaveMe));
     StepSeconds(0.5f);
-    Screenshot("level_flow_save_me_" + suffix);
+    Look("level_flow_save_me_" + suffix);
 
     ASSERT_TRUE(Press(SaveMeScreen::CloseClickName));
     ASSERT_TRUE(StepUntilScreen(ScreenType::Game));
@@ -57,7 +93,7 @@ TEST_P(LevelFlowLook, EveryWindowOfTheRoundCycle) {
     ASSERT_TRUE(game.IsOver());
     ASSERT_TRUE(StepUntilScreen(ScreenType::Results, 10));
     StepSeconds(1);
-    Screenshot("level_flow_results_" + suffix);
+    Look("level_flow_results_" + suffix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelFlowLook, ::testing::Values("English", "Russian"));
