@@ -311,7 +311,7 @@ std::int64_t LeaderboardService::Session::WritingPlayer() {
     CheckWriting();
     if (!_player) {
         // Nothing of the message is in the memory yet: every change starts here.
-        if (!_admitNewPlayer()) throw NewPlayerRefused();
+        if (_admitNewPlayer && !_admitNewPlayer()) throw NewPlayerRefused();
         // The device's lock is held, so no other message makes a player for this device meanwhile.
         const std::int64_t id = _service._nextPlayerId.fetch_add(1, std::memory_order_relaxed);
         {

@@ -110,11 +110,9 @@ class LeaderboardService {
     // returns when it changed nothing), or with why the message failed; the memory is then read back
     // from the store. It may be called on another thread after RunMessage returned.
     // admitNewPlayer is asked before the message makes a player for its device; when it says no, the
-    // message fails having changed nothing.
-    void RunMessage(
-        const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work,
-        const GroupCommitter::Done& durable,
-        const std::function<bool()>& admitNewPlayer = [] { return true; });
+    // message fails having changed nothing. None: every new player is admitted.
+    void RunMessage(const PlayerIdentity& caller, bool writes, const std::function<void(Session&)>& work,
+                    const GroupCommitter::Done& durable, const std::function<bool()>& admitNewPlayer = {});
 
     std::size_t AllTimeCount();
     // Whether every message goes to the store, over the network.

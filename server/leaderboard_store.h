@@ -143,8 +143,8 @@ class SharedBoards {
     virtual ~SharedBoards() = default;
     virtual std::size_t Count(std::optional<std::int32_t> day) = 0;
     // The work of one message of caller, made at nowTicks on the board of day. admitNewPlayer is asked
-    // before the message makes a player; when it says no, the write throws StoreError and the store
-    // holds nothing of the message.
+    // before the message makes a player (none: every new player is admitted); when it says no, the
+    // write throws StoreError and the store holds nothing of the message.
     virtual std::unique_ptr<SharedMessage> Begin(const PlayerIdentity& caller, std::int64_t nowTicks,
                                                  std::int32_t day, std::function<bool()> admitNewPlayer) = 0;
 };

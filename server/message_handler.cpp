@@ -184,7 +184,9 @@ HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std
 
     // Asked when the message is about to make a player; the message then fails, having changed nothing.
     bool newPlayerRefused = false;
-    const auto admitNewPlayer = [&] { return _newPlayers.Take(peer, arrived) || !(newPlayerRefused = true); };
+    std::function<bool()> admitNewPlayer;
+    if (_limits.NewPlayers.Burst > 0)
+        admitNewPlayer = [&] { return _newPlayers.Take(peer, arrived) || !(newPlayerRefused = true); };
 
     RpcMessage answer;
     std::optional<std::int64_t> player;

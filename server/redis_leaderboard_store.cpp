@@ -607,7 +607,8 @@ class RedisLeaderboardStore::Message final : public SharedMessage {
     // message read before is no longer what the store holds.
     void Write() {
         if (!_ensured) {
-            _records.insert(_records.end(), {"ensure", _googleId, std::to_string(_now), "0"});
+            _records.insert(_records.end(),
+                            {"ensure", _googleId, std::to_string(_now), _admitNewPlayer ? "0" : "1"});
             _admission = _records.size() - 1;
         }
         _ensured = _writing = true;
