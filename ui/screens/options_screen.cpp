@@ -4,6 +4,7 @@
 #include "engine/sdl/text.h"
 #include "framework/device/vibrator.h"
 #include "framework/localization/localization.h"
+#include "ui/common/color_blind_mode.h"
 #include "ui/common/sound_controller.h"
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
@@ -50,7 +51,7 @@ void OptionsScreen::Refresh() {
     _parts.MusicSwitchText->SetText(Localization::Get(SwitchKey(SoundController::EnableMusic())));
     _parts.VibroSwitchText->SetText(Localization::Get(SwitchKey(Denovra::Utility::Vibrator::Enabled())));
     _parts.LanguageSwitchText->SetText(FirstLetters(Localization::Language(), LanguageNameLetters));
-    _parts.ColorBlindSwitchText->SetText(Localization::Get(SwitchKey(false)));
+    _parts.ColorBlindSwitchText->SetText(Localization::Get(SwitchKey(Common::ColorBlindMode::Enabled())));
 }
 
 void OptionsScreen::SoundSwitchClick() {
@@ -65,6 +66,11 @@ void OptionsScreen::MusicSwitchClick() {
 
 void OptionsScreen::VibroSwitchClick() {
     Denovra::Utility::Vibrator::SetEnabled(!Denovra::Utility::Vibrator::Enabled());
+    Refresh();
+}
+
+void OptionsScreen::ColorblindSwitchClick() {
+    Common::ColorBlindMode::SetEnabled(!Common::ColorBlindMode::Enabled());
     Refresh();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // OptionsScreen ("Options"): the player's settings, reached from the main menu and from the pause screen.
-// The sound, music and vibration switches flip their stored setting at once (and work even while the
-// screen is leaving, without a sound of their own); each shows "options_on" or "options_off". The language
-// switch shows the first three letters of the current language's name ("Rus" for Russian) and opens the
-// language choice. Close
-// and the back key go back to the window that opened it.
+// The sound, music, vibration and colour-blind switches flip their stored setting at once (and work even
+// while the screen is leaving, without a sound of their own); each shows "options_on" or "options_off".
+// The colour-blind mode puts each colour's mark on the cards. The language switch shows the first three
+// letters of the current language's name ("Rus" for Russian) and opens the language choice. Close and the
+// back key go back to the window that opened it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +51,7 @@ class OptionsScreen : public ScreenBase {
     void MusicSwitchClick();
     void VibroSwitchClick();
     void LanguageSwitchClick();
-    // The colour-blind option has no effect in this game yet: its switch stays off.
-    void ColorblindSwitchClick() {}
+    void ColorblindSwitchClick();
 
   protected:
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/rules/card.h"
+#include "core/rules/card_color.h"
 #include "core/rules/icon_action_animation_map.h"
 #include "core/rules/rule.h"
 #include "core/rules/table.h"
@@ -16,6 +17,7 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/widgets.h"
+#include "ui/common/color_blind_mode.h"
 #include "ui/common/presentation_random.h"
 #include "ui/common/sound_controller.h"
 #include "ui/effects/removal_animation.h"
@@ -37,6 +39,7 @@ constexpr Engine::Vector2 PictureShift{0.06f, 0.1f};  // of the side, from the m
 constexpr float NumberMargin = 0.07f;                 // of the side: clear of the face's rounded corner
 constexpr float NumberBoxWidth = 0.52f;               // of the side: room for two digits
 constexpr float NumberFontShare = 0.86f;  // font size, of the number's box height: a line fits in it
+constexpr float GlyphSize = 0.2f;         // the colour's mark, of the side
 constexpr float HelpSize = 0.27f;         // font size, of the side
 constexpr float BreathLength = 2.6f;
 constexpr float BreathStretch = 0.035f;
@@ -126,6 +129,14 @@ void Cell::ShowCard(Core::Card* card) {
         _parts.NumberLabel->SetText(number);
         _parts.NumberLabel->SetTint(NumberColor);
     }
+    RefreshGlyph();
+}
+
+void Cell::RefreshGlyph() {
+    if (!_parts.Glyph) return;
+    const bool shown = _card && _card->Color && Common::ColorBlindMode::Enabled();
+    if (shown) _parts.Glyph->SetSprite(&Art::Asset("glyphs/" + _card->Color->Name + ".svg"));
+    _parts.Glyph->GetObject().SetActive(shown);
 }
 
 void Cell::OnCardRemoved(int x, int y, Core::Card* card) {
@@ -262,6 +273,14 @@ std::unique_ptr<Engine::Object> BuildCell(const Theme& theme, float size) {
     auto& help = body.AddChild(Engine::MakeText("Help", {0, 0, size, size}, "", size * HelpSize,
                                                 theme.SurfaceMuted, Engine::TextAnchor::UpperRight));
     PlaceHelp(*help.GetComponent<Engine::Text>(), size);
+    auto& glyph = body.AddChild(Engine::MakeImage("Glyph", {0, 0, size, size}, Engine::Color::White()));
+    auto& glyphPlace = Engine::RectTransform::Of(glyph);
+    glyphPlace.AnchorMin = {1 - NumberMargin - GlyphSize, 1 - NumberMargin - GlyphSize};
+    glyphPlace.AnchorMax = {1 - NumberMargin, 1 - NumberMargin};
+    glyphPlace.SizeDelta = {0, 0};
+    glyph.GetComponent<Engine::Image>()->SetPreserveAspect(true);
+    glyph.GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    glyph.SetActive(false);
     auto& animations = body.AddChild(Engine::MakeRect("Animations", {0, 0, size, size}));
     Engine::RectTransform::Of(animations).Stretch();
 
@@ -272,7 +291,8 @@ std::unique_ptr<Engine::Object> BuildCell(const Theme& theme, float size) {
                       help.GetComponent<Engine::Text>(),
                       &animator,
                       &animations,
-                      &body};
+                      &body,
+                      glyph.GetComponent<Engine::Image>()};
     auto& cell = root->AddComponent<Cell>(parts);
     root->AddComponent<Engine::Button>().OnClick("Cell.OnClick", [&cell] { cell.OnClick(); });
 

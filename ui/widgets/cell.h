@@ -51,6 +51,8 @@ class Cell : public Engine::Component {
         Engine::Animator* Animator = nullptr;
         Engine::Object* AnimationParent = nullptr;
         Engine::Object* Body = nullptr;
+        // The colour's mark at the card's bottom-right corner, shown in the colour-blind mode.
+        Engine::Image* Glyph = nullptr;
     };
     explicit Cell(Parts parts) : _parts(parts) {}
 
@@ -75,6 +77,8 @@ class Cell : public Engine::Component {
     void OnCardRemoved(int x, int y, Core::Card* card);
     void OnCardMoved(int prevX, int prevY, int newX, int newY, Core::Card* card);
     void RefreshHelp(bool enableHelp);
+    // Shows or hides the colour's mark as the colour-blind mode says (also each time the cell is enabled).
+    void RefreshGlyph();
     void Jump();
     void StopActionAnimation();
 
@@ -83,6 +87,7 @@ class Cell : public Engine::Component {
     float Opacity() const;
 
   protected:
+    void OnEnable() override { RefreshGlyph(); }
     void OnDisable() override;
 
   private:
@@ -100,7 +105,7 @@ class Cell : public Engine::Component {
     float _side = 100;
 };
 
-// A cell of side `size` (its template): card face, picture, number, help mark, animator.
+// A cell of side `size` (its template): card face, picture, number, help mark, colour mark, animator.
 std::unique_ptr<Engine::Object> BuildCell(const Theme& theme, float size);
 
 }  // namespace Maivor::UI

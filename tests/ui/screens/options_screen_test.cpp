@@ -6,6 +6,7 @@
 #include "framework/device/vibrator.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/common/color_blind_mode.h"
 #include "ui/common/sound_controller.h"
 #include "ui/screens/language_screen.h"
 #include "ui/screens/main_screen.h"
@@ -17,6 +18,7 @@ namespace {
 using namespace Maivor::UI;
 using Denovra::Utility::EncryptedPlayerPrefs;
 using Denovra::Utility::Vibrator;
+using Maivor::Common::ColorBlindMode;
 using Maivor::Common::SoundController;
 
 class OptionsScreenTest : public WindowFixture {
@@ -70,24 +72,23 @@ TEST_F(OptionsScreenTest, EachSwitchFlipsItsStoredSettingAndShowsIt) {
         {OptionsScreen::MusicHandler, "Music", SoundController::EnableMusicKey,
          &SoundController::EnableMusic},
         {OptionsScreen::VibroHandler, "Vibration", Vibrator::VibrationKey, &Vibrator::Enabled},
+        {OptionsScreen::ColorblindHandler, "Colour-blind mode", ColorBlindMode::Key,
+         &ColorBlindMode::Enabled},
     };
     OpenFromMenu();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
-        EXPECT_TRUE(c.Read());  // on until switched off
-        EXPECT_EQ(SwitchText(c.Label), "On");
-        ASSERT_TRUE(Press(c.Handler));
-        EXPECT_FALSE(c.Read());
-        EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<int>(c.Key, -1), 0);
-        EXPECT_EQ(SwitchText(c.Label), "Off");
-        ASSERT_TRUE(Press(c.Handler));
-        EXPECT_TRUE(c.Read());
-        EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<int>(c.Key, -1), 1);
-        EXPECT_EQ(SwitchText(c.Label), "On");
+        // Sound, music and vibration are on until switched off; the colour-blind mode is off until on.
+        const bool initial = c.Read();
+        EXPECT_EQ(initial, c.Key != ColorBlindMode::Key);
+        for (const bool on : {!initial, initial}) {
+            EXPECT_EQ(SwitchText(c.Label), on ? "Off" : "On");  // still showing the state before the press
+            ASSERT_TRUE(Press(c.Handler));
+            EXPECT_EQ(c.Read(), on);
+            EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<int>(c.Key, -1), on ? 1 : 0);
+            EXPECT_EQ(SwitchText(c.Label), on ? "On" : "Off");
+        }
     }
-    // The others stay as they were; the colour-blind switch does nothing.
-    ASSERT_TRUE(Press(OptionsScreen::ColorblindHandler));
-    EXPECT_EQ(SwitchText("Colour-blind mode"), "Off");
     EXPECT_EQ(CurrentType(), ScreenType::Options);
 }
 
