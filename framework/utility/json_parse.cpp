@@ -1,6 +1,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "framework/utility/json_node.h"
 #include "framework/utility/json_type_registry.h"
@@ -34,13 +35,63 @@ std::string_view JsonNode::KindName(Kind kind) {
 
 namespace {
 
+// The members and elements read so far of every object and list still open, one stack each: a
+// container's entries go onto the stack while it is read and move into it, in one piece of memory of
+// exactly their number, once it is complete. Each thread keeps its stacks from reading to reading (a
+// reading inside a reading gets stacks of its own), so a tree costs one allocation per container.
+struct PendingEntries {
+    std::vector<std::pair<std::string, JsonNode>> Members;
+    std::vector<JsonNode> Items;
+    bool InUse = false;
+
+    // What grew past this many entries for one large text is given back after it.
+    static constexpr std::size_t KeptEntries = 1024;
+
+    class Lease {
+      public:
+        Lease() {
+            thread_local PendingEntries mine;
+            if (mine.InUse) {
+                _own = std::make_unique<PendingEntries>();
+                _entries = _own.get();
+            } else {
+                mine.InUse = true;
+                _entries = &mine;
+            }
+        }
+        ~Lease() {
+            if (_own) return;
+            _entries->Members.clear();
+            _entries->Items.clear();
+            if (_entries->Members.capacity() > KeptEntries) decltype(Members)().swap(_entries->Members);
+            if (_entries->Items.capacity() > KeptEntries) decltype(Items)().swap(_entries->Items);
+            _entries->InUse = false;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        PendingEntries& operator*() const { return *_entries; }
+
+      private:
+        std::unique_ptr<PendingEntries> _own;
+        PendingEntries* _entries;
+    };
+};
+
+// Moves the entries of stack from first on into the container, which then holds exactly those.
+template <class Entry>
+void MoveEntries(std::vector<Entry>& stack, std::size_t first, std::vector<Entry>& into) {
+    into.reserve(into.size() + (stack.size() - first));
+    for (std::size_t i = first; i < stack.size(); ++i) into.push_back(std::move(stack[i]));
+    stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+}
+
 // Reads one value into a node, or only through it when the node is nullptr: a value left out is read
 // with the same checks and counted against maxValues like a kept one, so what the text is refused for
 // does not depend on what is kept.
 class Parser {
   public:
-    Parser(std::string_view text, std::size_t maxValues, JsonReadStats* stats)
-        : _text(text), _valuesLeft(maxValues), _stats(stats) {}
+    Parser(std::string_view text, std::size_t maxValues, JsonReadStats* stats, PendingEntries& pending)
+        : _text(text), _valuesLeft(maxValues), _stats(stats), _pending(pending) {}
 
     std::optional<JsonNode> Run(std::string* error, const JsonShape* shape) {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;
@@ -239,6 +290,7 @@ class Parser {
             ++_at;
             return true;
         }
+        const std::size_t first = _pending.Members.size();
         for (;;) {
             SkipBlanks();
             if (Peek() != '"')
@@ -249,16 +301,14 @@ class Parser {
             if (Peek() != ':') return Unexpected();
             ++_at;
             const MemberRule rule = node ? RuleFor(shape, name) : MemberRule{false, nullptr, false};
-            JsonNode* member = nullptr;
-            if (rule.Keep) {
-                node->Members.emplace_back(std::move(name), JsonNode());
-                member = &node->Members.back().second;
-            }
+            JsonNode value;
+            JsonNode* member = rule.Keep ? &value : nullptr;
             if (rule.ValuesArray) {
                 if (!ValuesArray(member, rule.Shape, depth)) return false;
             } else if (!Value(member, rule.Shape, depth)) {
                 return false;
             }
+            if (rule.Keep) _pending.Members.emplace_back(std::move(name), std::move(value));
             SkipBlanks();
             if (Peek() == ',') {
                 ++_at;
@@ -266,6 +316,7 @@ class Parser {
             }
             if (Peek() == '}') {
                 ++_at;
+                if (node) MoveEntries(_pending.Members, first, node->Members);
                 return true;
             }
             return AtEnd() ? Fail("Unexpected end of text inside an object") : Unexpected();
@@ -294,10 +345,11 @@ class Parser {
             ++_at;
             return true;
         }
+        const std::size_t first = _pending.Items.size();
         for (;;) {
-            JsonNode* item = nullptr;
-            if (items) item = &items->emplace_back();
-            if (!Value(item, element, depth)) return false;
+            JsonNode value;
+            if (!Value(items ? &value : nullptr, element, depth)) return false;
+            if (items) _pending.Items.push_back(std::move(value));
             SkipBlanks();
             if (Peek() == ',') {
                 ++_at;
@@ -305,6 +357,7 @@ class Parser {
             }
             if (Peek() == close) {
                 ++_at;
+                if (items) MoveEntries(_pending.Items, first, *items);
                 return true;
             }
             return AtEnd() ? Fail("Unexpected end of text inside a list") : Unexpected();
@@ -483,6 +536,7 @@ class Parser {
     std::size_t _at = 0;
     std::size_t _valuesLeft;
     JsonReadStats* _stats;
+    PendingEntries& _pending;
     std::string _error;
 };
 
@@ -504,7 +558,8 @@ void JsonTextPosition(std::string_view text, std::size_t offset, int* line, int*
 
 Base::Result<JsonNode> ParseJson(std::string_view text, std::size_t maxValues) {
     std::string error;
-    std::optional<JsonNode> root = Parser(text, maxValues, nullptr).Run(&error, nullptr);
+    const PendingEntries::Lease pending;
+    std::optional<JsonNode> root = Parser(text, maxValues, nullptr, *pending).Run(&error, nullptr);
     if (!root) return Base::Fail(std::move(error));
     return std::move(*root);
 }
@@ -512,7 +567,8 @@ Base::Result<JsonNode> ParseJson(std::string_view text, std::size_t maxValues) {
 Base::Result<JsonNode> ParseJson(std::string_view text, const JsonShape& shape, std::size_t maxValues,
                                  JsonReadStats* stats) {
     std::string error;
-    std::optional<JsonNode> root = Parser(text, maxValues, stats).Run(&error, &shape);
+    const PendingEntries::Lease pending;
+    std::optional<JsonNode> root = Parser(text, maxValues, stats, *pending).Run(&error, &shape);
     if (!root) return Base::Fail(std::move(error));
     return std::move(*root);
 }
