@@ -118,9 +118,9 @@ while i <= n do
     i = i + 4
   elseif kind == 'best' then -- score, ticks, ticks in 19 digits, board score
     local key = 'maivor:player:' .. player
-    local stored = redis.call('HGET', key, 'best_score')
-    if not stored or tonumber(ARGV[i + 1]) > tonumber(stored) then
-      local old = redis.call('HGET', key, 'best_member')
+    local stored = redis.call('HMGET', key, 'best_score', 'best_member')
+    if not stored[1] or tonumber(ARGV[i + 1]) > tonumber(stored[1]) then
+      local old = stored[2]
       if old then redis.call('ZREM', 'maivor:alltime', old) end
       local member = ARGV[i + 3] .. ':' .. pad(player)
       redis.call('ZADD', 'maivor:alltime', ARGV[i + 4], member)
@@ -162,16 +162,16 @@ while i <= n do
     i = i + 4
   elseif kind == 'rank' then -- board, "1" for a daily board, the local board score
     local board = ARGV[i + 1]
-    local member = false
-    if player and ARGV[i + 2] == '1' then
-      member = redis.call('HGET', board .. ':members', player)
-    elseif player then
-      member = redis.call('HGET', 'maivor:player:' .. player, 'best_member')
+    local member, named = false, false
+    if player then
+      local fields = redis.call('HMGET', 'maivor:player:' .. player, 'best_member', 'name')
+      member, named = fields[1], fields[2]
+      if ARGV[i + 2] == '1' then member = redis.call('HGET', board .. ':members', player) end
     end
     local score = member and redis.call('ZSCORE', board, member)
     local rank = score and redis.call('ZRANK', board, member)
     answer = {member or false, score or false, redis.call('ZCARD', board), rank or false,
-              redis.call('ZCOUNT', board, '-inf', ARGV[i + 3]), player and name(player) or false}
+              redis.call('ZCOUNT', board, '-inf', ARGV[i + 3]), named}
     i = i + 4
   elseif kind == 'friends' then -- how many, then the platform ids
     local count = tonumber(ARGV[i + 1])

@@ -77,13 +77,12 @@ class RedisLeaderboardStore final : public LeaderboardStore, public SharedBoards
     // A failure part way leaves the players added so far.
     void SeedPlayers(std::int64_t count, std::uint64_t seed, std::int64_t nowTicks);
 
+  private:
     // A script Redis keeps by its digest.
     struct Script {
-        const char* Text;
+        const char* Text = nullptr;
         std::string Digest;
     };
-
-  private:
     class Reply;
     class Connection;
     class Message;
