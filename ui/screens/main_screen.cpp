@@ -27,7 +27,8 @@ namespace {
 constexpr float LogoTop = 170;
 constexpr float LogoWidth = 800;
 constexpr float LogoHeight = 256;
-constexpr float TaglineTop = 450;
+constexpr float TaglineTop = 440;
+constexpr float TaglineHeight = 130;  // two lines: a longer translation wraps
 constexpr float ParadeOffset = 50;
 constexpr float ParadeHeight = 640;
 // A 16:9 display's height; the parade grows by half as much as the display is taller, to at most 1.12
@@ -38,7 +39,8 @@ constexpr float ParadeMaxScale = 1.12f;
 constexpr float StartBottom = 330;
 constexpr float HintBottom = 500;
 constexpr float MenuRowBottom = 150;
-constexpr float MenuButtonHeight = 120;
+constexpr float MenuButtonHeight = 110;
+constexpr int MenuColumns = 3;
 // The characters greeting the player: asset name, colour, centre (x from the middle, y from the parade's
 // top), size, bobbing period.
 struct Greeter {
@@ -73,10 +75,11 @@ class GrowWithHeight : public Engine::Component {
     }
 };
 
-void AddParade(Engine::Object& parent, const Theme& theme) {
+// lift: how much higher than one row the buttons under it reach.
+void AddParade(Engine::Object& parent, const Theme& theme, float lift) {
     Engine::Object& parade = parent.AddChild(WindowRoot("Parade"));
     // Between the title and the buttons, in the middle of whatever height the display has.
-    Place::Center(1080, ParadeHeight, 0, ParadeOffset).ApplyTo(Engine::RectTransform::Of(parade));
+    Place::Center(1080, ParadeHeight, 0, ParadeOffset - lift / 2).ApplyTo(Engine::RectTransform::Of(parade));
     parade.AddComponent<GrowWithHeight>();
     // A soft spot of light for them to stand in.
     Engine::Object& glow = parade.AddChild(Picture(Art::Circle(), Place::Top(80, 860, 540)));
@@ -183,8 +186,8 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
     Engine::Object& safe = root->AddChild(SafeArea());
     safe.AddChild(Picture(Art::Asset("ui/kit/logo.svg"), Place::Top(LogoTop, LogoWidth, LogoHeight)))
         .SetName("Logo");
-    safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, 90, theme.Margin), "main_tagline"));
-    AddParade(safe, theme);
+    safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, TaglineHeight, theme.Margin),
+                        "main_tagline"));
 
     // The other windows, side by side under start; only those this game builds are shown.
     struct MenuButton {
@@ -206,8 +209,13 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
     };
     int shown = 0;
     for (const MenuButton& button : menu) shown += button.Shown ? 1 : 0;
-    // Without a row of other windows, start and its hint take the row's place at the bottom.
-    const float drop = shown > 0 ? 0 : StartBottom - MenuRowBottom;
+    // Up to three side by side; more go on two rows (the upper one fuller), so every label keeps a
+    // readable size. Without other windows, start and its hint take the row's place at the bottom.
+    const int columns = shown <= MenuColumns ? shown : (shown + 1) / 2;
+    const int rows = columns > 0 ? (shown + columns - 1) / columns : 0;
+    const float lift = rows > 1 ? static_cast<float>(rows - 1) * (MenuButtonHeight + theme.SmallGap) : 0;
+    const float drop = (shown > 0 ? 0 : StartBottom - MenuRowBottom) - lift;
+    AddParade(safe, theme, lift);
     Engine::Object& hint = safe.AddChild(
         Label(theme, TextStyle::Caption, Place::BottomRow(HintBottom - drop, 70, theme.Margin), "main_hint"));
     hint.SetName("Start Waiting Text");
@@ -217,13 +225,22 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
                                  Place::Bottom(StartBottom - drop, theme.ButtonWidth, theme.ButtonHeight))),
             MainScreen::StartHandler, [&screen] { screen.StartClick(); });
 
-    const float width = shown > 0 ? (1080 - 2 * theme.Margin - (shown - 1) * theme.SmallGap) / shown : 0;
+    const float width =
+        columns > 0 ? (1080 - 2 * theme.Margin - static_cast<float>(columns - 1) * theme.SmallGap) / columns
+                    : 0;
     int index = 0;
     for (const MenuButton& button : menu) {
         if (!button.Shown) continue;
-        const float x = -540 + theme.Margin + width / 2 + index++ * (width + theme.SmallGap);
+        const int row = index / columns, column = index % columns;
+        ++index;
+        // A row with fewer buttons is centred.
+        const int inRow = std::min(columns, shown - row * columns);
+        const float x =
+            (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * (width + theme.SmallGap);
+        const float bottom =
+            MenuRowBottom + static_cast<float>(rows - 1 - row) * (MenuButtonHeight + theme.SmallGap);
         OnClick(safe.AddChild(Button(theme, ButtonStyle::Secondary, button.Key,
-                                     Place::Bottom(MenuRowBottom, width, MenuButtonHeight, x))),
+                                     Place::Bottom(bottom, width, MenuButtonHeight, x))),
                 button.Handler, [&screen, click = button.Click] { (screen.*click)(); });
     }
     return root;
