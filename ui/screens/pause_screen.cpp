@@ -93,7 +93,7 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     timeCard.SetName("Time Card");
     timeCard.AddChild(
         Label(theme, TextStyle::Caption, Place::TopRow(Padding - 10, 60, Padding), "pause_time_left"));
-    Engine::Object& number = timeCard.AddChild(BuildTextTimer(theme, Place::TopRow(100, 110, Padding)));
+    Engine::Object& number = timeCard.AddChild(BuildTextTimer(theme, Place::TopRow(92, 130, Padding)));
     // The bar runs over the card's width (its full width is the whole round).
     Engine::Object& bar = timeCard.AddChild(
         BuildProgressBarGameTimer(theme, Place::Top(230, 1080 - 2 * (theme.Margin + Padding), 26)));
