@@ -11,10 +11,12 @@
 #include "core/rules/assets/asset_database.h"
 #include "core/rules/table_generator.h"
 #include "engine/sdl/button.h"
+#include "engine/sdl/canvas.h"
 #include "engine/sdl/text.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "tests/support/prefs_folder.h"
 #include "tests/support/ui_fixture.h"
+#include "tests/ui/screens/window_reading.h"
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
 #include "ui/kit/kit.h"
@@ -141,6 +143,21 @@ class WindowFixture : public UiFixture {
         if (const auto* popup = Maivor::UI::ScreenManager::CurrentPopup())
             return Engine::Button::Press(*popup->Popup, handler);
         return Engine::Button::Press(CurrentWindow(), handler);
+    }
+
+    // A failure for each text of the current screen and popup that runs out of its box, named for the
+    // picture taken with it.
+    void ExpectTextsFit(const std::string& picture) const {
+        const float pixelsPerUnit =
+            Engine::Canvas::All().front()->ScaleFor(display->PixelWidth(), display->PixelHeight());
+        if (const auto* screen = Maivor::UI::ScreenManager::CurrentScreen())
+            for (const std::string& fault :
+                 Maivor::UI::Testing::TextsOutsideTheirBoxes(screen->Screen->GetObject(), pixelsPerUnit))
+                ADD_FAILURE() << picture << ": " << fault;
+        if (const auto* popup = Maivor::UI::ScreenManager::CurrentPopup())
+            for (const std::string& fault :
+                 Maivor::UI::Testing::TextsOutsideTheirBoxes(*popup->Popup, pixelsPerUnit))
+                ADD_FAILURE() << picture << ": " << fault;
     }
 
     template <typename Visit>

@@ -18,15 +18,18 @@ TEST_F(GenericPopupsLookTest, InEnglishAndRussian) {
         ScreenManager::ShowPopup(PopupType::YesNo, "continue_previous_game");
         Settle();
         Screenshot(std::string("popup_yes_no_") + language);
+        ExpectTextsFit(std::string("popup_yes_no_") + language);
         ASSERT_TRUE(Press(YesNoPopup::NoHandler));
         ScreenManager::ShowPopup(PopupType::Ok, "incorrect_name");
         Settle();
         Screenshot(std::string("popup_ok_") + language);
+        ExpectTextsFit(std::string("popup_ok_") + language);
         ASSERT_TRUE(Press(YesNoPopup::YesHandler));
         Engine::Promise<bool> waited;
         ScreenManager::ShowWaitPopup("generating", waited);
         Settle();
         Screenshot(std::string("popup_wait_") + language);
+        ExpectTextsFit(std::string("popup_wait_") + language);
         waited.Resolve(true);
         Settle();
         EXPECT_EQ(PopupText(), "none");

@@ -3,14 +3,9 @@
 // At each picture every text shown fits its box: no translation runs out of its button, tile or line.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "engine/sdl/canvas.h"
-#include "engine/sdl/rect_transform.h"
-#include "engine/sdl/text.h"
-#include "tests/ui/screens/window_reading.h"
-
 #include "tests/ui/screens/level_flow_fixture.h"
+#include "tests/ui/screens/window_reading.h"
 #include "ui/popups/ask_save_me_popup.h"
 #include "ui/screens/post_level_screen.h"
 #include "ui/screens/pre_level_screen.h"
@@ -21,31 +16,17 @@ namespace {
 
 class LevelFlowLook : public LevelFlowTest, public ::testing::WithParamInterface<const char*> {
   protected:
-    // The picture, and a failure for each text of the current screen and popup whose lines (as last
-    // drawn) are wider or taller than its box.
+    // The picture, and a failure for each text of the current screen and popup that runs out of its box.
     void Look(const std::string& name) {
         Screenshot(name);
-        std::vector<const Engine::Object*> windows;
-        if (const auto* screen = ScreenManager::CurrentScreen())
-            windows.push_back(&screen->Screen->GetObject());
-        if (const auto* popup = ScreenManager::CurrentPopup()) windows.push_back(popup->Popup);
         const float pixelsPerUnit = Engine::Canvas::All().front()->ScaleFor(DisplayWidth, DisplayHeight);
-        constexpr float Slack = 1.5f;  // pixels: the rounding of glyph edges
-        for (const Engine::Object* window : windows) {
-            std::vector<Engine::Text*> texts;
-            FindAll(*window, texts);
-            for (Engine::Text* text : texts) {
-                if (!text->GetObject().ActiveInHierarchy() || text->Content().empty() || text->Tint().A == 0)
-                    continue;
-                // The box at rest: a scaled parent (a popping number) stretches the laid-out lines with it.
-                const Engine::Vector2 box = Engine::RectTransform::Of(text->GetObject()).Size();
-                const Engine::TextLayout& layout = text->Layout();
-                EXPECT_LE(layout.Width, box.X * pixelsPerUnit + Slack)
-                    << name << ": \"" << text->Content() << "\" is wider than its box";
-                EXPECT_LE(layout.Height, box.Y * pixelsPerUnit + Slack)
-                    << name << ": \"" << text->Content() << "\" is taller than its box";
-            }
-        }
+        if (const auto* screen = ScreenManager::CurrentScreen())
+            for (const std::string& fault :
+                 TextsOutsideTheirBoxes(screen->Screen->GetObject(), pixelsPerUnit))
+                ADD_FAILURE() << name << ": " << fault;
+        if (const auto* popup = ScreenManager::CurrentPopup())
+            for (const std::string& fault : TextsOutsideTheirBoxes(*popup->Popup, pixelsPerUnit))
+                ADD_FAILURE() << name << ": " << fault;
     }
 };
 

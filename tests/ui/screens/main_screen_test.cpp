@@ -91,9 +91,11 @@ TEST_F(MainScreenTest, LooksInEnglishAndRussian) {
         StartGame();
         Run(1.0f);
         Screenshot(std::string("main_screen_") + look.Suffix);
+        ExpectTextsFit(std::string("main_screen_") + look.Suffix);
         PressBackKey();
         Settle();
         Screenshot(std::string("main_screen_quit_") + look.Suffix);
+        ExpectTextsFit(std::string("main_screen_quit_") + look.Suffix);
     }
 }
 

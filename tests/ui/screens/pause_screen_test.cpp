@@ -96,6 +96,7 @@ TEST_F(PauseScreenTest, LooksInEnglishAndRussian) {
         PauseARound();
         Run(0.5f);
         Screenshot(std::string("pause_screen_") + look.Suffix);
+        ExpectTextsFit(std::string("pause_screen_") + look.Suffix);
         if (Game* game = Game::Current()) game->Destroy();
     }
 }

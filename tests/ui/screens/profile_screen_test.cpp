@@ -92,10 +92,12 @@ TEST_F(ProfileScreenTest, LooksInEnglishAndRussian) {
         Press(ProfileScreen::ShiftRightHandler);
         Run(0.5f);
         Screenshot(std::string("profile_screen_") + look.Suffix);
+        ExpectTextsFit(std::string("profile_screen_") + look.Suffix);
         NameInput().SetValue(std::string(look.Language) == "English" ? "Alice" : "Алиса");
         Press(ProfileScreen::ShiftRightHandler);
         Run(0.2f);
         Screenshot(std::string("profile_screen_named_") + look.Suffix);
+        ExpectTextsFit(std::string("profile_screen_named_") + look.Suffix);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/object.h"
+#include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 
 namespace Maivor::UI::Testing {
@@ -30,6 +31,27 @@ T* Find(const Engine::Object& object) {
     std::vector<T*> all;
     FindAll(object, all);
     return all.empty() ? nullptr : all.front();
+}
+
+// The texts shown below window whose lines, as last drawn at pixelsPerUnit, are wider or taller than
+// their box at rest (a scaled parent, a popping number, stretches the laid-out lines with it), each
+// named with what is wrong: a translation running out of its button, tile or line.
+inline std::vector<std::string> TextsOutsideTheirBoxes(const Engine::Object& window, float pixelsPerUnit) {
+    constexpr float Slack = 1.5f;  // pixels: the rounding of glyph edges
+    std::vector<Engine::Text*> texts;
+    FindAll(window, texts);
+    std::vector<std::string> faults;
+    for (Engine::Text* text : texts) {
+        if (!text->GetObject().ActiveInHierarchy() || text->Content().empty() || text->Tint().A == 0)
+            continue;
+        const Engine::Vector2 box = Engine::RectTransform::Of(text->GetObject()).Size() * pixelsPerUnit;
+        const Engine::TextLayout& layout = text->Layout();
+        if (layout.Width > box.X + Slack)
+            faults.push_back("\"" + text->Content() + "\" is wider than its box");
+        if (layout.Height > box.Y + Slack)
+            faults.push_back("\"" + text->Content() + "\" is taller than its box");
+    }
+    return faults;
 }
 
 }  // namespace Maivor::UI::Testing
