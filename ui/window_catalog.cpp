@@ -3,9 +3,12 @@
 #include "ui/kit/theme.h"
 #include "ui/page_flipper.h"
 #include "ui/popups/ask_save_me_popup.h"
+#include "ui/popups/do_you_like_game_popup.h"
 #include "ui/popups/wait_popup.h"
 #include "ui/popups/yes_no_popup.h"
 #include "ui/screens/authors_screen.h"
+#include "ui/screens/feedback_begin_screen.h"
+#include "ui/screens/feedback_end_screen.h"
 #include "ui/screens/game_screen.h"
 #include "ui/screens/how_to_play_screen.h"
 #include "ui/screens/info_screen.h"
@@ -17,8 +20,10 @@
 #include "ui/screens/post_level_screen.h"
 #include "ui/screens/pre_level_screen.h"
 #include "ui/screens/profile_screen.h"
+#include "ui/screens/rate_game_screen.h"
 #include "ui/screens/results_screen.h"
 #include "ui/screens/save_me_screen.h"
+#include "ui/screens/statistics_screen.h"
 #include "ui/screens/status_screen.h"
 
 namespace Maivor::UI {
@@ -42,6 +47,10 @@ constexpr ScreenRow Screens[] = {
     {ScreenType::Authors, &BuildAuthorsScreen},
     {ScreenType::Language, &BuildLanguageScreen},
     {ScreenType::MoreGames, &BuildMoreGamesScreen},
+    {ScreenType::PlayerStatistics, &BuildStatisticsScreen},
+    {ScreenType::Rate, &BuildRateGameScreen},
+    {ScreenType::FeedbackBegin, &BuildFeedbackBeginScreen},
+    {ScreenType::FeedbackEnd, &BuildFeedbackEndScreen},
 };
 
 constexpr PopupRow Popups[] = {
@@ -49,6 +58,7 @@ constexpr PopupRow Popups[] = {
     {PopupType::YesNo, &BuildYesNoPopup},
     {PopupType::AskSaveMe, &BuildAskSaveMePopup},
     {PopupType::Wait, &BuildWaitPopup},
+    {PopupType::DoYouLikeGame, &BuildDoYouLikeGamePopup},
 };
 // clang-format on
 

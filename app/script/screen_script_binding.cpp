@@ -7,6 +7,7 @@
 #include "engine/sdl/button.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/text_input.h"
+#include "engine/sdl/toggle.h"
 #include "ui/popup_base.h"
 #include "ui/screen_base.h"
 #include "ui/screen_manager.h"
@@ -63,6 +64,9 @@ void CollectHandlers(Engine::Object& object, std::string_view handler, std::stri
     if (const auto* button = object.GetComponent<Engine::Button>())
         for (const std::string& name : button->HandlerNames())
             if (HandlerAnswers(name, handler, argument)) names.push_back(name);
+    if (const auto* toggle = object.GetComponent<Engine::Toggle>())
+        for (const std::string& name : toggle->HandlerNames())
+            if (HandlerAnswers(name, handler, argument)) names.push_back(name);
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
         CollectHandlers(object.Child(i), handler, argument, names);
 }
@@ -113,6 +117,9 @@ StepOutcome Press(const ScriptStep& step) {
     for (const std::string& name : names)
         if (Engine::Button* button = Engine::Button::Find(*front.Root, name)) {
             button->Click();
+            return StepOutcome::Done();
+        } else if (Engine::Toggle::Press(*front.Root, name)) {
+            // A toggle is tapped as a finger would: it flips (in a group, it turns on).
             return StepOutcome::Done();
         }
     return StepOutcome::Wait("the button " + asked + " of " + Quote(step.Window) + " to be shown");

@@ -70,8 +70,15 @@ void Toggle::Apply(bool on, bool notify) {
 
 void Toggle::SetIsOn(bool on, bool notify) {
     if (_group && !on && _isOn && !_group->_allowSwitchOff && _group->ActiveToggle() == this) return;
-    Apply(on, notify);
+    const bool changed = _isOn != on;
+    if (changed) {
+        _isOn = on;
+        if (_checkmark) _checkmark->SetActive(on);
+    }
+    // The others of the group are off before this one's change is told, so a handler that asks the group
+    // for its active toggle finds this one.
     if (on && _group) _group->TurnOthersOff(*this, notify);
+    if (changed && notify) _onValueChanged.Raise(on);
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {

@@ -24,6 +24,7 @@ class Toggle : public Selectable {
     // A handler of the change that test scripts and the automatic player find by name.
     Toggle& OnChanged(std::string name, std::function<void(bool)> handler);
     bool HasHandler(std::string_view name) const;
+    const std::vector<std::string>& HandlerNames() const { return _handlerNames; }
     // Taps the front-most interactable toggle under root with a handler of that name; false when none.
     static bool Press(Object& root, std::string_view handlerName);
 

@@ -25,7 +25,9 @@
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
 #include "ui/kit/kit.h"
+#include "ui/popups/do_you_like_game_popup.h"
 #include "ui/screen_manager.h"
+#include "ui/screens/rate_game_screen.h"
 #include "ui/widgets/pre_level_animation_player.h"
 #include "ui/window_catalog.h"
 
@@ -107,6 +109,8 @@ bool PreLevelScreen::EnsureGame() {
         StartRoutine(ReturnToMenu());
         return false;
     }
+    DoYouLikeGamePopup::GameStarted();
+    RateGameScreen::GameStarted();
     Common::AnalyticsHelper::GameStarted();
     if (auto* generator = Core::TableGenerator::Instance()) generator->Restart(false);
     return true;

@@ -23,6 +23,7 @@
 #include "ui/kit/art.h"
 #include "ui/kit/fit_text.h"
 #include "ui/kit/kit.h"
+#include "ui/popups/do_you_like_game_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/lose_reason_display.h"
 #include "ui/widgets/spread_column.h"
@@ -145,12 +146,14 @@ void ResultsScreen::PlayAgainClick() {
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     // The pre-level screen starts a new game: this one is over.
     ScreenManager::ShowScreen(ScreenType::PreLevel);
+    DoYouLikeGamePopup::TryShow();
 }
 
 void ResultsScreen::MenuClick() {
     if (!TakePress()) return;
     SoundController::PlayMenuSound(MenuSoundType::Close);
     ScreenManager::ShowScreen(ScreenType::MainMenu);
+    DoYouLikeGamePopup::TryShow();
 }
 
 void ResultsScreen::LeaderboardClick() {
@@ -165,7 +168,9 @@ void ResultsScreen::ShareClick() {
     ScreenManager::ShowScreen(ScreenType::Share);
 }
 
-void ResultsScreen::ShowPostGameScreens() {}
+void ResultsScreen::ShowPostGameScreens() {
+    DoYouLikeGamePopup::TryShow();
+}
 
 std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     auto root = WindowRoot("Results");

@@ -25,8 +25,13 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
         auto& toggle = item.AddComponent<Toggle>();
         toggle.SetCheckmark(&check);
         toggle.SetGroup(&group);
-        toggle.OnValueChanged().Add(
-            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? " on" : " off")); });
+        // A handler of a toggle turning on finds it as the group's active one.
+        toggle.OnValueChanged().Add([&changes, &group, &toggles, i](bool on) {
+            changes.push_back(std::to_string(i) + (on ? " on" : " off"));
+            if (on) {
+                EXPECT_EQ(group.ActiveToggle(), toggles[static_cast<std::size_t>(i)]);
+            }
+        });
         toggles.push_back(&toggle);
     }
     toggles[0]->SetIsOn(true, false);
@@ -34,7 +39,7 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
     Tap({400, 100});
     EXPECT_TRUE(toggles[1]->IsOn());
     EXPECT_FALSE(toggles[0]->IsOn());
-    EXPECT_EQ(changes, (std::vector<std::string>{"1 on", "0 off"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"0 off", "1 on"}));
     EXPECT_FALSE(canvas.Child(0).Child(0).ActiveSelf());
     EXPECT_TRUE(canvas.Child(1).Child(0).ActiveSelf());
     // The one that is on stays on when tapped, unless the group allows all off.
