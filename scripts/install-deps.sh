@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang-16 libclang-rt-16-dev llvm-16
-    nlohmann-json3-dev libsqlite3-dev nettle-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev
+    nlohmann-json3-dev libsqlite3-dev nettle-dev zlib1g-dev libdeflate-dev libcpp-httplib-dev libcurl4-openssl-dev
     libmicrohttpd-dev libhiredis-dev redis-server
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig1-dev fonts-dejavu-core fonts-comfortaa

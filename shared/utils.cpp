@@ -1,5 +1,6 @@
 #include "shared/utils.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,9 +12,17 @@ namespace {
 constexpr int GzipWindowBits = 15 + 16;  // zlib's way of asking for the gzip wrapper
 constexpr std::size_t Piece = 4096;
 
-// Each thread keeps one decoder and one encoder (the encoder's state is a quarter of a megabyte) and
-// resets them for every stream. The encoder works at the fastest level: bodies are a few kilobytes, and on
-// the server the time matters more than a few bytes.
+// Each thread keeps its own whole-buffer compressor and decompressor (made once, as their state is
+// too large to make per message) and a streaming decoder for the streams the whole-buffer one refuses.
+struct Compressor {
+    libdeflate_compressor* Handle = libdeflate_alloc_compressor(1);
+    ~Compressor() { libdeflate_free_compressor(Handle); }
+};
+struct Decompressor {
+    libdeflate_decompressor* Handle = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(Handle); }
+};
+
 struct Inflater {
     z_stream Stream{};
     bool Ready = false;
@@ -23,31 +32,18 @@ struct Inflater {
     }
 };
 
-struct Deflater {
-    z_stream Stream{};
-    bool Ready = false;
-    Deflater() {
-        Ready =
-            deflateInit2(&Stream, Z_BEST_SPEED, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~Deflater() {
-        if (Ready) deflateEnd(&Stream);
-    }
-};
+constexpr std::size_t GzipFraming = 10 + 8;  // the shortest header, and the trailer
+constexpr std::size_t MaxDeflateRatio = 1032;
 }  // namespace
 
 std::vector<std::uint8_t> Utils::CompressGzip(std::span<const std::uint8_t> bytes) {
-    thread_local Deflater deflater;
-    if (!deflater.Ready || deflateReset(&deflater.Stream) != Z_OK)
-        throw GzipError("Cannot start the gzip encoder.");
-    z_stream& s = deflater.Stream;
-    std::vector<std::uint8_t> out(deflateBound(&s, static_cast<uLong>(bytes.size())) + 32);
-    s.next_in = const_cast<Bytef*>(bytes.data());
-    s.avail_in = static_cast<uInt>(bytes.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&s, Z_FINISH) != Z_STREAM_END) throw GzipError("The gzip encoder did not finish.");
-    out.resize(s.total_out);
+    thread_local Compressor compressor;
+    if (compressor.Handle == nullptr) throw GzipError("Cannot start the gzip encoder.");
+    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(compressor.Handle, bytes.size()));
+    const std::size_t written =
+        libdeflate_gzip_compress(compressor.Handle, bytes.data(), bytes.size(), out.data(), out.size());
+    if (written == 0) throw GzipError("The gzip encoder did not finish.");
+    out.resize(written);
     return out;
 }
 
@@ -59,6 +55,24 @@ std::vector<std::uint8_t> Utils::DecompressGzip(std::span<const std::uint8_t> by
 
 void Utils::DecompressGzip(std::span<const std::uint8_t> bytes, std::size_t maxOutput,
                            std::vector<std::uint8_t>& out) {
+    // A sound stream within the limit inflates in one pass into a buffer of the size its trailer
+    // states (the decompressor checks that size and the CRC). Anything else goes through the streaming
+    // decoder, which names the fault and stops at the limit however small a size the trailer states.
+    thread_local Decompressor decompressor;
+    if (decompressor.Handle != nullptr && bytes.size() >= GzipFraming) {
+        const std::uint8_t* trailer = bytes.data() + bytes.size() - 4;
+        const std::size_t stated = std::size_t{trailer[0]} | (std::size_t{trailer[1]} << 8) |
+                                   (std::size_t{trailer[2]} << 16) | (std::size_t{trailer[3]} << 24);
+        // Deflate cannot inflate more than 1032 bytes from one, so a larger stated size is false and
+        // not worth the memory.
+        if (stated <= maxOutput && stated <= MaxDeflateRatio * bytes.size()) {
+            out.resize(stated);
+            std::size_t read = 0, produced = 0;
+            const libdeflate_result result = libdeflate_gzip_decompress_ex(
+                decompressor.Handle, bytes.data(), bytes.size(), out.data(), out.size(), &read, &produced);
+            if (result == LIBDEFLATE_SUCCESS && read == bytes.size() && produced == stated) return;
+        }
+    }
     thread_local Inflater inflater;
     if (!inflater.Ready || inflateReset(&inflater.Stream) != Z_OK)
         throw GzipError("Cannot start the gzip decoder.");

@@ -19,8 +19,7 @@ class Utils {
     static constexpr std::size_t Unlimited = std::numeric_limits<std::size_t>::max();
 
     // One complete gzip stream (header, deflate data, trailer) holding all of bytes, at the fastest
-    // level: bodies are a few kilobytes, and the time matters more than a few bytes. Each thread keeps
-    // its encoder (a quarter of a megabyte of state) and its decoder, and resets them for every stream.
+    // level: bodies are a few kilobytes, and the time matters more than a few bytes.
     static std::vector<std::uint8_t> CompressGzip(std::span<const std::uint8_t> bytes);
     // Inflates one gzip stream to its end. Throws GzipError for anything that is not exactly one valid
     // stream, and as soon as the output would pass maxOutput bytes (so a small body that inflates

@@ -240,6 +240,21 @@ TEST_F(WireCodecTest, InflatingStopsAtTheLimit) {
     Utils::DecompressGzip(WireFixture::Gzip({7, 8}), 2, reused);
     EXPECT_EQ(reused, (std::vector<std::uint8_t>{7, 8}));
     EXPECT_THROW(Utils::DecompressGzip(WireFixture::Gzip({7, 8, 9}), 2, reused), GzipError);
+    // The size a stream's trailer states is not taken on trust: a bomb that states a small size still
+    // stops at the limit, and a stream that states another size than it holds is refused.
+    const auto stating = [](std::vector<std::uint8_t> stream, std::uint32_t size) {
+        for (int i = 0; i < 4; ++i)
+            stream[stream.size() - 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        return stream;
+    };
+    try {
+        Utils::DecompressGzip(stating(bomb, 100), 1 << 20);
+        ADD_FAILURE() << "the bomb inflated";
+    } catch (const GzipError& error) {
+        EXPECT_STREQ(error.what(), "The message inflates to more than 1048576 bytes.");
+    }
+    EXPECT_THROW(Utils::DecompressGzip(stating(WireFixture::Gzip({1, 2, 3}), 4)), GzipError);
+    EXPECT_THROW(Utils::DecompressGzip(stating(WireFixture::Gzip({1, 2, 3}), 2)), GzipError);
     const auto read = RpcMessageUtility::Deserialize(WireFixture::Scramble(bomb, WireFixture::TestKeys),
                                                      WireFixture::TestKeys, 1 << 20);
     EXPECT_FALSE(read.ValueOr({}));
