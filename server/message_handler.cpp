@@ -83,20 +83,15 @@ void MessageHandler::Arrive(Pending& pending) {
     }
     char took[32];
     std::snprintf(took, sizeof took, "%.2f ms", (_time.MonotonicSeconds() - pending.Started) * 1000.0);
-    const Reply send = std::move(pending.Send);
-    if (handled.Status != 200) {
-        // Before the answer, so that whoever has the answer finds the line.
+    // Logged before the answer goes, so that whoever has the answer finds the line.
+    if (handled.Status == 200)
+        _log.Info("message from " + pending.Peer + " " + pending.Summary + ": answered in " + took);
+    else
         _log.Error("message from " + pending.Peer + " " + pending.Summary + ": refused with " +
                    std::to_string(handled.Status) + " in " + took + ": " + handled.Error);
-        send(std::move(handled));
-        return;
-    }
-    // An answer goes out before its log line: on the commit's thread, the answers of a whole group are
-    // sent one after another. The reply may end this handler's owner, so after it only the pending
-    // message and the log, which outlives the handler, are used.
-    ServerLog& log = _log;
+    // The reply may end the pending message's owner, so it goes last.
+    const Reply send = std::move(pending.Send);
     send(std::move(handled));
-    log.Info("message from " + pending.Peer + " " + pending.Summary + ": answered in " + took);
 }
 
 HandledMessage MessageHandler::Run(std::span<const std::uint8_t> body, const std::string& peer,
