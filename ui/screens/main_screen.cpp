@@ -41,6 +41,9 @@ constexpr float HintBottom = 500;
 constexpr float MenuRowBottom = 150;
 constexpr float MenuButtonHeight = 110;
 constexpr int MenuColumns = 3;
+// One text size for the whole menu, small enough for the longest caption, so no button's text looks
+// larger than its neighbours'.
+constexpr float MenuTextSize = 40;
 // The characters greeting the player: asset name, colour, centre (x from the middle, y from the parade's
 // top), size, bobbing period.
 struct Greeter {
@@ -239,9 +242,10 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
             (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * (width + theme.SmallGap);
         const float bottom =
             MenuRowBottom + static_cast<float>(rows - 1 - row) * (MenuButtonHeight + theme.SmallGap);
-        OnClick(safe.AddChild(Button(theme, ButtonStyle::Secondary, button.Key,
-                                     Place::Bottom(bottom, width, MenuButtonHeight, x))),
-                button.Handler, [&screen, click = button.Click] { (screen.*click)(); });
+        Engine::Object& added = safe.AddChild(Button(theme, ButtonStyle::Secondary, button.Key,
+                                                     Place::Bottom(bottom, width, MenuButtonHeight, x)));
+        SetTextSize(added, MenuTextSize);
+        OnClick(added, button.Handler, [&screen, click = button.Click] { (screen.*click)(); });
     }
     return root;
 }
