@@ -15,9 +15,6 @@ class ScreenBase : public AnimatedWindow {
     virtual std::string_view Name() const = 0;
     // The platform's back key while no popup is up; nothing unless the screen says otherwise.
     virtual void Back() {}
-    // Whether the page flip turns the picture of this screen away when another one is shown; false while
-    // an effect of the screen's own already covers the change.
-    virtual bool TurnsPageWhenLeft() const { return true; }
 };
 
 }  // namespace Maivor::UI

@@ -124,7 +124,7 @@ Engine::Routine ScreenManager::ChangeScreen(ScreenType type) {
                            std::string(ScreenTypeName(type)) + "; the current screen stays");
         co_return;
     }
-    _pageFlipper->SetTurnPage(!_screenStack.empty() && _screenStack.back().Screen->TurnsPageWhenLeft());
+    _pageFlipper->SetTurnPage(!_screenStack.empty());
     _pageFlipperObject->SetActive(true);
     co_await EndOfFrame();
 

@@ -83,8 +83,6 @@ class GameScreen : public ScreenBase {
     std::string_view Name() const override { return "Game"; }
     bool PlaySound() const override { return false; }
     Engine::Promise<void> PlayHideAnimation(bool& skipNextScreenAnimation) override;
-    // The crash pieces fall over the next screen, shown at once under them: no page turns there.
-    bool TurnsPageWhenLeft() const override { return !_crushAnimation.Get(); }
     void Back() override;
 
     // The one game screen while it is enabled, or nullptr.

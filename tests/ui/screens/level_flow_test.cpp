@@ -133,8 +133,20 @@ TEST_F(LevelFlowTest, ADeclinedOfferEndsInTheCrashAndTheResultsReportedOnce) {
     for (std::size_t i = 0; i < canvas.ChildCount(); ++i)
         if (auto* found = canvas.Child(i).GetComponent<CrashAnimation>()) crash = Engine::ComponentRef(found);
     ASSERT_TRUE(crash.Get());
+    // The results come in under the pieces: from the first frame they are drawn in, the pieces or the page
+    // that turns the old screen away are drawn over them, so the screen is never seen before it settles.
+    const Engine::Object& overlay = ScreenManager::Instance()->Flipper()->GetObject();
+    for (int frame = 0; frame < 100 && ScreenManager::CurrentScreen()->Type != ScreenType::Results; ++frame) {
+        Step();
+        const Engine::Object* results = Window(ScreenType::Results);
+        if (!results || !results->ActiveInHierarchy() || !crash.Get()) continue;
+        const bool piecesOver = crash->GetObject().SiblingIndex() > results->SiblingIndex();
+        const bool pageOver = overlay.ActiveInHierarchy() &&
+                              ScreenManager::Instance()->Flipper()->Captured() &&
+                              overlay.SiblingIndex() > results->SiblingIndex();
+        EXPECT_TRUE(piecesOver || pageOver) << "frame " << frame;
+    }
     ASSERT_TRUE(StepUntilScreen(ScreenType::Results, 10));
-    EXPECT_FALSE(ScreenManager::Instance()->Flipper()->Captured()) << "no page turns under the pieces";
     EXPECT_TRUE(game.IsOver());
 
     const auto* last = Core::GameStatistics::GetLastGame();
