@@ -15,7 +15,7 @@ struct CodecBuffers {
     static constexpr std::size_t KeptBytes = 128 * 1024;
 
     std::vector<std::uint8_t> Bytes;     // the unscrambled body, or the UTF-16 text being encoded
-    std::vector<std::uint8_t> Inflated;  // the inflated body
+    std::vector<std::uint8_t> Inflated;  // the inflated body, or the deflated one being encoded
     std::string Text;                    // the UTF-8 text
 
     // Gives back what grew past KeptBytes.

@@ -53,7 +53,10 @@ std::vector<std::uint8_t> RpcMessageUtility::Serialize(const RpcMessage& message
                                                        const Ostrane::WireKeys& keys) {
     const Ostrane::CodecBuffers::Lease buffers;
     JsonSerializer::Instance().SerializeToBytes(message, buffers->Text, buffers->Bytes);
-    std::vector<std::uint8_t> body = Ostrane::Utils::CompressGzip(buffers->Bytes);
+    // Deflated into a buffer of the thread and copied out at its size, so the body takes the memory it
+    // needs and not the bound the encoder asks for.
+    Ostrane::Utils::CompressGzip(buffers->Bytes, buffers->Inflated);
+    std::vector<std::uint8_t> body(buffers->Inflated.begin(), buffers->Inflated.end());
     try {
         Ostrane::AesEncryptor::EncryptBytesCS(body, keys.PassPhrase, keys.ScrambleKey);
     } catch (const Ostrane::CipherError& error) {

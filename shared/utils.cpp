@@ -37,14 +37,19 @@ constexpr std::size_t MaxDeflateRatio = 1032;
 }  // namespace
 
 std::vector<std::uint8_t> Utils::CompressGzip(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> out;
+    CompressGzip(bytes, out);
+    return out;
+}
+
+void Utils::CompressGzip(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out) {
     thread_local Compressor compressor;
     if (compressor.Handle == nullptr) throw GzipError("Cannot start the gzip encoder.");
-    std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(compressor.Handle, bytes.size()));
+    out.resize(libdeflate_gzip_compress_bound(compressor.Handle, bytes.size()));
     const std::size_t written =
         libdeflate_gzip_compress(compressor.Handle, bytes.data(), bytes.size(), out.data(), out.size());
     if (written == 0) throw GzipError("The gzip encoder did not finish.");
     out.resize(written);
-    return out;
 }
 
 std::vector<std::uint8_t> Utils::DecompressGzip(std::span<const std::uint8_t> bytes, std::size_t maxOutput) {

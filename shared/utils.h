@@ -21,6 +21,8 @@ class Utils {
     // One complete gzip stream (header, deflate data, trailer) holding all of bytes, at the fastest
     // level: bodies are a few kilobytes, and the time matters more than a few bytes.
     static std::vector<std::uint8_t> CompressGzip(std::span<const std::uint8_t> bytes);
+    // The same into out (its old content replaced, its capacity kept).
+    static void CompressGzip(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
     // Inflates one gzip stream to its end. Throws GzipError for anything that is not exactly one valid
     // stream, and as soon as the output would pass maxOutput bytes (so a small body that inflates
     // without end is stopped early).
