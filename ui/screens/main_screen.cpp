@@ -67,6 +67,8 @@ constexpr float HintPeriod = 1.6f;
 // scaled size, so they stay sharp.
 class GrowWithHeight : public Engine::Component {
   protected:
+    // At once too: the first screen of a run is drawn in the frame it is made, before any LateUpdate.
+    void OnEnable() override { LateUpdate(); }
     void LateUpdate() override {
         Engine::Object* parent = GetObject().Parent();
         if (!parent) return;

@@ -48,6 +48,8 @@ class SpreadColumn : public Engine::Component {
     float RoomFor(const Engine::Object& item) const;
 
   protected:
+    // Arranged as soon as it is enabled too: a window shown at the end of a frame is drawn laid out.
+    void OnEnable() override { LateUpdate(); }
     void LateUpdate() override;
 
   private:

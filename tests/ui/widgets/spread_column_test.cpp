@@ -94,4 +94,22 @@ TEST_F(SpreadColumnTest, AShortColumnClosesTheGapsAndRunsFromTheTopAnInactiveIte
     EXPECT_LT(Area(1).Y, Height() / 2 - 200);
 }
 
+// A window made at the end of a frame is drawn before any LateUpdate: its column is laid out as it is
+// enabled, with its items where the following frames keep them.
+TEST_F(SpreadColumnTest, AColumnEnabledAfterTheFramesUpdatesIsArrangedAtOnce) {
+    std::vector<Engine::Rect> arranged;
+    for (int i = 0; i < 3; ++i) arranged.push_back(Area(i));
+    column->SetActive(false);
+    SetBottom(400);  // a new size while away
+    column->SetActive(true);
+    std::vector<Engine::Rect> atOnce;
+    for (int i = 0; i < 3; ++i) atOnce.push_back(Area(i));
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(atOnce[static_cast<std::size_t>(i)].Y, Area(i).Y) << "item " << i;
+        EXPECT_FLOAT_EQ(atOnce[static_cast<std::size_t>(i)].Height, Area(i).Height) << "item " << i;
+    }
+    EXPECT_NE(Area(1).Y, arranged[1].Y) << "the new size moved the items";
+}
+
 }  // namespace
