@@ -29,6 +29,7 @@
 #include "framework/social/social_network_manager.h"
 #include "ui/bot/bot_player.h"
 #include "ui/common/sound_controller.h"
+#include "ui/debug/round_name_drawer.h"
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
 #include "ui/kit/theme.h"
@@ -187,6 +188,8 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
         UI::CellGrid::SetDefaultActionAnimationMap(removals.empty() ? nullptr : removals.front());
         Engine::Object& canvas = game.AddChild(Engine::MakeCanvas("UI Canvas"));
         canvas.AddComponent<UI::ScreenManager>(canvas, UI::WindowCatalog(UI::Theme::Default()));
+        // The current round's names over every window, where the debug tools are present.
+        if (UI::RoundNameDrawer::Shown()) canvas.AddChild(UI::BuildRoundNameDrawer(UI::Theme::Default()));
     });
     // What development and test runs add on top: the automatic player, scripted input, and one window
     // opened for its picture.

@@ -14,6 +14,7 @@
 #include "ui/kit/fit_text.h"
 #include "ui/kit/gradient.h"
 #include "ui/kit/kit_button.h"
+#include "ui/kit/kit_slider.h"
 #include "ui/kit/rounded_box.h"
 
 namespace Maivor::UI {
@@ -147,6 +148,31 @@ std::unique_ptr<Engine::Object> ToggleRow(const Theme& theme, std::string key, c
     spec.Alignment = Engine::TextAnchor::MiddleRight;
     row->AddChild(StyledText("Value", spec, theme.Accent, Place::Fill(0, 0, theme.Gap * 1.5f, 0), {}));
     return row;
+}
+
+std::unique_ptr<Engine::Object> Slider(const Theme& theme, const Place& place, float minValue, float maxValue,
+                                       float value) {
+    auto slider = Placed("Slider", place);
+    const float height = place.Size.Y;
+    RoundedBox::AddTo(*slider, height / 2, theme.Glass, true, "Track");
+    auto fill = Placed("Fill", Place::Fill());
+    RoundedBox::AddTo(*fill, height / 2, theme.Accent.WithAlpha(150), false);
+    Engine::Object& filled = slider->AddChild(std::move(fill));
+    auto handle = Placed("Handle", Place::TopLeft(0, 0, height, height));
+    auto& knob = handle->AddComponent<Engine::Image>();
+    knob.SetSprite(&Art::Circle());
+    knob.SetTint(theme.Accent);
+    knob.SetRaycastTarget(false);
+    Engine::Object& knobObject = slider->AddChild(std::move(handle));
+    auto& component = slider->AddComponent<KitSlider>(minValue, maxValue, filled, knobObject);
+    component.SetValue(value, false);
+    return slider;
+}
+
+KitSlider& SliderOf(Engine::Object& slider) {
+    auto* component = slider.GetComponent<KitSlider>();
+    assert(component && "SliderOf needs an object made by Slider");
+    return *component;
 }
 
 std::unique_ptr<Engine::Object> Dimmer(const Theme& theme) {

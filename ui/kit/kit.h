@@ -26,6 +26,8 @@ struct Sprite;
 
 namespace Maivor::UI {
 
+class KitSlider;
+
 // A window's root: fills the canvas.
 std::unique_ptr<Engine::Object> WindowRoot(std::string name);
 // The part of the display that is safe for controls (outside notches and system bars), filling the
@@ -50,6 +52,10 @@ std::unique_ptr<Engine::Object> Button(const Theme& theme, ButtonStyle style, st
 // A row that switches a setting: its label on the left and the value's text on the right (child "Value"),
 // the whole row one button.
 std::unique_ptr<Engine::Object> ToggleRow(const Theme& theme, std::string key, const Place& place);
+// A horizontal slider from minValue to maxValue starting at value: a pill track as tall as the place, its
+// filled part and a round handle; read and handle it through SliderOf.
+std::unique_ptr<Engine::Object> Slider(const Theme& theme, const Place& place, float minValue, float maxValue,
+                                       float value);
 // A full-display shade that takes every press, under a popup.
 std::unique_ptr<Engine::Object> Dimmer(const Theme& theme);
 // A popup's frame: a rounded surface panel of that size, centred (named "Frame").
@@ -61,6 +67,8 @@ std::unique_ptr<Engine::Object> Picture(const Engine::Sprite& sprite, const Plac
 // Registers a named click handler on a button made by Button or ToggleRow (or any object with a
 // Button); the name is what test scripts and the automatic player press ("MainScreen.StartClick").
 Engine::Button& OnClick(Engine::Object& button, std::string name, std::function<void()> handler);
+// The slider component of an element made by Slider.
+KitSlider& SliderOf(Engine::Object& slider);
 // The text element of a label, a button's label or a toggle row's value.
 Engine::Text& TextOf(Engine::Object& element);
 // Changes the font size of a label or a button's label (titles and labels shrink from it to fit).

@@ -15,6 +15,7 @@
 #include "framework/device/vibrator.h"
 #include "framework/localization/localization.h"
 #include "ui/common/sound_controller.h"
+#include "ui/debug/debug_ui.h"
 #include "ui/effects/crash_animation.h"
 #include "ui/input/shake_detector.h"
 #include "ui/input/sing_detector.h"
@@ -103,7 +104,7 @@ void GameScreen::Update() {
     if (!game || !CanPlay()) return;
 
     const float before = game->TimeRemaining;
-    game->Update(GameDebugSwitches::FreezeTime ? 0 : Engine::Clock::DeltaTime());
+    game->Update(DebugUI::FreezeTime ? 0 : Engine::Clock::DeltaTime());
     const float now = game->TimeRemaining;
     if (before > _settings.WarningSoundTime && now <= _settings.WarningSoundTime)
         SoundController::PlayMenuSound(MenuSoundType::TimerWarning);

@@ -37,12 +37,6 @@ class ShakeDetector;
 class SingDetector;
 class TimerBase;
 
-// Switches of the debug tools that the game screen and its grid obey.
-struct GameDebugSwitches {
-    static inline bool FreezeTime = false;  // the round's clock stands still
-    static inline bool EnableHelp = false;  // cards the current rule names carry a "+"
-};
-
 class GameScreen : public ScreenBase {
   public:
     static constexpr float MinShakeSetTime = 0.25f;  // seconds of engine time between two shake acts

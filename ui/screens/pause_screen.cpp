@@ -4,11 +4,13 @@
 #include "core/rules/card_color.h"
 #include "core/rules/card_icon.h"
 #include "core/rules/rule.h"
-#include "engine/runtime/application.h"
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "ui/common/sound_controller.h"
+#include "ui/debug/debug_build.h"
+#include "ui/debug/debug_ui.h"
+#include "ui/debug/dev_game_save.h"
 #include "ui/kit/art.h"
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
@@ -29,9 +31,11 @@ constexpr float RuleHeight = 380;
 constexpr float TimeTop = RuleTop + RuleHeight + 40;
 constexpr float TimeHeight = 300;
 constexpr float ButtonStep = 170;
-constexpr float DebugBottom = 40;
-constexpr float DebugHeight = 90;
+constexpr float ButtonsBottom = 60;
 constexpr float Padding = 48;
+// The debug panel: its inner padding, and the gap between its switches and its save slots.
+constexpr float DebugPadding = 30;
+constexpr float DebugSlotsGap = 18;
 
 }  // namespace
 
@@ -46,7 +50,10 @@ void PauseScreen::OnEnable() {
     SetTokenCharacter(_character, rule ? rule->PreLevelIcon : nullptr,
                       rule && !rule->AnimationColors.empty() ? rule->AnimationColors.front() : nullptr);
     Common::SoundController::SetState(Common::SoundController::SoundState::GameMenu);
-    _debugContainer.SetActive(Engine::Application::IsEditor());
+    // The debug tools take the character's room on the builds that carry them.
+    const bool debug = DebugToolsPresent();
+    _debugContainer.SetActive(debug);
+    if (Engine::Object* spot = _character.Parent()) spot->SetActive(!debug);
     _beingHidden = false;
 }
 
@@ -101,11 +108,9 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     number.GetComponents(timers);
     bar.GetComponents(timers);
 
-    // The lowest button sits just above the development note and the others are stacked above it, so the
-    // character gets all the room that is left.
+    // The buttons are stacked from the bottom, so the character gets all the room that is left.
     const int buttons = HasWindow(ScreenType::Options) ? 3 : 2;
-    const float continueBottom =
-        DebugBottom + DebugHeight + theme.Gap + static_cast<float>(buttons - 1) * ButtonStep;
+    const float continueBottom = ButtonsBottom + static_cast<float>(buttons - 1) * ButtonStep;
     // The rule's character on a token, in whatever room is left between the time and the buttons.
     Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
     Place::Fill(0, TimeTop + TimeHeight + theme.Gap, 0, continueBottom + theme.ButtonHeight + theme.Gap)
@@ -114,10 +119,25 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     Engine::Object& token = spot.AddChild(CharacterToken(theme, Place::Fill()));
     AddBobbing(token, 12, 2.4f);
 
-    Engine::Object& debug =
-        safe.AddChild(Panel(theme, Place::BottomRow(DebugBottom, DebugHeight, theme.Margin), theme.Glass));
-    debug.SetName("Debug Container");
-    debug.AddChild(Label(theme, TextStyle::Caption, Place::Fill(Padding, 0, Padding, 0), "pause_debug"));
+    // The debug tools, in the same room, on a panel centred in it.
+    Engine::Object& debug = safe.AddChild(WindowRoot("Debug Container"));
+    Place::Fill(theme.Margin, TimeTop + TimeHeight + theme.Gap, theme.Margin,
+                continueBottom + theme.ButtonHeight + theme.Gap)
+        .ApplyTo(Engine::RectTransform::Of(debug));
+    const float slotsHeight = 2 * DevGameSaveRowHeight + DevGameSaveRowGap;
+    const float panelHeight = 2 * DebugPadding + DebugUIHeight + DebugSlotsGap + slotsHeight;
+    Place middle;
+    middle.AnchorMin = {0, 0.5f};
+    middle.AnchorMax = {1, 0.5f};
+    middle.Pivot = {0, 0.5f};
+    middle.Size = {0, panelHeight};
+    Engine::Object& panel = debug.AddChild(Panel(theme, middle, theme.Glass));
+    const float innerWidth = 1080 - 2 * (theme.Margin + DebugPadding);
+    Engine::Object& tools = panel.AddChild(BuildDebugUI(theme, innerWidth));
+    Place::TopRow(DebugPadding, DebugUIHeight, DebugPadding).ApplyTo(Engine::RectTransform::Of(tools));
+    Engine::Object& slots = panel.AddChild(BuildDevGameSave(theme, innerWidth));
+    Place::TopRow(DebugPadding + DebugUIHeight + DebugSlotsGap, slotsHeight, DebugPadding)
+        .ApplyTo(Engine::RectTransform::Of(slots));
 
     auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), token);
     float bottom = continueBottom;

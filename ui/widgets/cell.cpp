@@ -20,6 +20,7 @@
 #include "ui/common/color_blind_mode.h"
 #include "ui/common/presentation_random.h"
 #include "ui/common/sound_controller.h"
+#include "ui/debug/debug_ui.h"
 #include "ui/effects/removal_animation.h"
 #include "ui/kit/art.h"
 #include "ui/kit/place.h"
@@ -47,6 +48,8 @@ constexpr float ShowLength = 0.28f;
 constexpr float HideLength = 0.25f;
 constexpr float JumpLength = 0.5f;
 constexpr float JumpHeight = 0.22f;  // of the side
+// How long a removal animation plays when no map gives its length (one chosen by the debug tools).
+constexpr float DefaultRemovalDuration = 2;
 constexpr float Pi = std::numbers::pi_v<float>;
 
 Engine::Color ToColor(const Core::Rgba& rgba) {
@@ -198,7 +201,10 @@ void Cell::SetIconAlpha(float alpha) {
 
 Engine::Routine Cell::PlayClickAnimation(const Core::CardIcon* icon, const Core::Rule* rule) {
     const std::string action = rule ? rule->LoseActionName() : std::string();
-    const Core::ActionAnimationPair* pair = _actionAnimationMap ? _actionAnimationMap->Find(action) : nullptr;
+    // The debug tools may pick one animation for every removed card.
+    const Core::ActionAnimationPair* pair = DebugUI::AnimationOverride ? DebugUI::AnimationOverride
+                                            : _actionAnimationMap      ? _actionAnimationMap->Find(action)
+                                                                       : nullptr;
     const float side = Engine::RectTransform::Of(GetObject()).Size().X;
     std::unique_ptr<Engine::Object> animation = pair ? BuildRemovalAnimation(pair->Animation, side) : nullptr;
     if (!animation) {
@@ -234,7 +240,7 @@ Engine::Routine Cell::PlayClickAnimation(const Core::CardIcon* icon, const Core:
         Common::SoundController::PlaySoundEffect(sounds[static_cast<std::size_t>(
             Common::PresentationRandom::Range(0, static_cast<int>(sounds.size())))]);
     }
-    co_await Seconds(_actionAnimationMap->AnimationDuration);
+    co_await Seconds(_actionAnimationMap ? _actionAnimationMap->AnimationDuration : DefaultRemovalDuration);
     if (_parts.Animator) _parts.Animator->SetTrigger(HideTrigger);
     co_await Seconds(RemovalCleanupDelay);
     std::erase(_temporaryObjects, &played);

@@ -8,6 +8,7 @@
 #include "engine/sdl/layout.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/widgets.h"
+#include "ui/debug/debug_ui.h"
 #include "ui/game_assets.h"
 #include "ui/kit/theme.h"
 #include "ui/screens/game_screen.h"
@@ -136,7 +137,7 @@ void CellGrid::Update() {
         return;
     }
     for (Cell* cell : _cells)
-        if (cell) cell->RefreshHelp(_enableHelp);
+        if (cell) cell->RefreshHelp(_enableHelp || DebugUI::EnableHelp);
     if (!game) {
         _jumping = false;
         return;
