@@ -29,7 +29,8 @@ constexpr float PillWidth = 104;
 constexpr float PillGap = 10;
 constexpr float CaptionSize = 32;
 constexpr float PillTextSize = 32;
-constexpr float SliderHeight = 44;
+constexpr float SliderHeight = 36;
+constexpr float SpeedLabelHeight = 46;
 constexpr float MaxBotSpeed = 10;
 constexpr float HalfGap = 36;
 
@@ -196,7 +197,7 @@ std::unique_ptr<Engine::Object> BuildDebugUI(const Theme& theme, float width) {
     SetTextSize(animation, PillTextSize);
     parts.CurrentAnimationName = &TextOf(animation);
     parts.BotSpeedValue =
-        &SmallLabel(panel, theme, Place::TopLeft(Half + HalfGap, AnimationTop - 8, Half, 34),
+        &SmallLabel(panel, theme, Place::TopLeft(Half + HalfGap, AnimationTop - 12, Half, SpeedLabelHeight),
                     Engine::TextAnchor::MiddleLeft);
     Engine::Object& slider = panel.AddChild(Slider(
         theme, Place::TopLeft(Half + HalfGap, AnimationTop + RowHeight - SliderHeight, Half, SliderHeight), 0,

@@ -37,6 +37,38 @@ constexpr float Padding = 48;
 constexpr float DebugPadding = 30;
 constexpr float DebugSlotsGap = 18;
 
+// The debug panel's room: under the time card where that is tall enough for it, else (a short display)
+// the time card's room too, with the card hidden. The round's time is on the game screen beside it.
+class DebugRoom final : public Engine::Component {
+  public:
+    DebugRoom(Engine::Object& container, Engine::Object& timeCard, float panelHeight, float top,
+              float tallTop, float bottom)
+        : _container(container),
+          _timeCard(timeCard),
+          _panelHeight(panelHeight),
+          _top(top),
+          _tallTop(tallTop),
+          _bottom(bottom) {}
+
+  protected:
+    void LateUpdate() override {
+        const bool debug = _container.ActiveSelf();
+        Engine::Object* parent = _container.Parent();
+        const float height = parent ? Engine::RectTransform::Of(*parent).Size().Y : 0;
+        const bool fits = !debug || height - _top - _bottom >= _panelHeight;
+        const float top = fits ? _top : _tallTop;
+        auto& place = Engine::RectTransform::Of(_container);
+        place.AnchoredPosition.Y = top;
+        place.SizeDelta.Y = -(top + _bottom);
+        if (_timeCard.ActiveSelf() != fits) _timeCard.SetActive(fits);
+    }
+
+  private:
+    Engine::Object& _container;
+    Engine::Object& _timeCard;
+    float _panelHeight, _top, _tallTop, _bottom;
+};
+
 }  // namespace
 
 void PauseScreen::OnEnable() {
@@ -121,9 +153,9 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
 
     // The debug tools, in the same room, on a panel centred in it.
     Engine::Object& debug = safe.AddChild(WindowRoot("Debug Container"));
-    Place::Fill(theme.Margin, TimeTop + TimeHeight + theme.Gap, theme.Margin,
-                continueBottom + theme.ButtonHeight + theme.Gap)
-        .ApplyTo(Engine::RectTransform::Of(debug));
+    const float debugTop = TimeTop + TimeHeight + theme.Gap;
+    const float debugBottom = continueBottom + theme.ButtonHeight + theme.Gap;
+    Place::Fill(theme.Margin, debugTop, theme.Margin, debugBottom).ApplyTo(Engine::RectTransform::Of(debug));
     const float slotsHeight = 2 * DevGameSaveRowHeight + DevGameSaveRowGap;
     const float panelHeight = 2 * DebugPadding + DebugUIHeight + DebugSlotsGap + slotsHeight;
     Place middle;
@@ -138,6 +170,7 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     Engine::Object& slots = panel.AddChild(BuildDevGameSave(theme, innerWidth));
     Place::TopRow(DebugPadding + DebugUIHeight + DebugSlotsGap, slotsHeight, DebugPadding)
         .ApplyTo(Engine::RectTransform::Of(slots));
+    root->AddComponent<DebugRoom>(debug, timeCard, panelHeight, debugTop, TimeTop, debugBottom);
 
     auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), token);
     float bottom = continueBottom;
