@@ -100,6 +100,38 @@ TEST(ScreenScriptBindingTest, TheMenuWindowsAnswerTheirHandlersByTheirNames) {
     EXPECT_NE(ReadText(stored).find("Russian"), std::string::npos) << ReadText(stored);
 }
 
+TEST(ScreenScriptBindingTest, TheFeedbackRatingAndStatisticsWindowsAnswerTheirHandlersAndToggles) {
+    // The like question answered no and then yes: the feedback form with its issue toggles and message
+    // field, the rating screen, then the statistics' view toggles.
+    TestSupport::TempFolder folder("script_feedback");
+    const auto script = folder.Path() / "script.txt";
+    const auto data = folder.Path() / "data";
+    std::ofstream(script) << "1 press \"Main Screen\" FeedbackClick\n"
+                             "1 press \"Do You Like Game\" NoClick\n"
+                             "1 press \"Feedback Begin\" Toggle issue_sound\n"
+                             "1 press \"Feedback Begin\" NextClick\n"
+                             "1 type \"Feedback End\" _feedbackInput No music after the pause\n"
+                             "1 press \"Feedback End\" SendClick\n"
+                             "1 press \"Generic Yes No\" Click true\n"
+                             "1 press \"Main Screen\" FeedbackClick\n"
+                             "1 press \"Do You Like Game\" YesClick\n"
+                             "1 press \"Rate Game\" LaterClick\n"
+                             "1 press \"Main Screen\" StatusClick\n"
+                             "1 press \"Status\" ShowStatistics\n"
+                             "1 press \"Player Stats\" ToggleChanged BestLevel\n"
+                             "1 press \"Player Stats\" CloseClick\n";
+    const GameRun run = RunGame("--headless --fixed-dt 0.0333 --frames 600 --size 270x585 --script " +
+                                    Quoted(script) + " --data-dir " + Quoted(data),
+                                folder.Path() / "output.txt");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("[error]"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("[info] Script line 14 (1 press \"Player Stats\" CloseClick)"),
+              std::string::npos)
+        << run.Output;
+    const std::string analytics = ReadText(data / "analytics.jsonl");
+    EXPECT_NE(analytics.find("Comment: No music after the pause"), std::string::npos) << analytics;
+}
+
 TEST(ScreenScriptBindingTest, AScriptThatCannotBeReadStopsTheGameWithItsFaults) {
     TestSupport::TempFolder folder("script_bad");
     const auto script = folder.Path() / "script.txt";
