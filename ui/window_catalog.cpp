@@ -13,6 +13,7 @@
 #include "ui/screens/how_to_play_screen.h"
 #include "ui/screens/info_screen.h"
 #include "ui/screens/language_screen.h"
+#include "ui/screens/leaderboard_screen.h"
 #include "ui/screens/main_screen.h"
 #include "ui/screens/more_games_screen.h"
 #include "ui/screens/options_screen.h"
@@ -51,6 +52,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenType::Rate, &BuildRateGameScreen},
     {ScreenType::FeedbackBegin, &BuildFeedbackBeginScreen},
     {ScreenType::FeedbackEnd, &BuildFeedbackEndScreen},
+    {ScreenType::Leaderboard, &BuildLeaderboardScreen},
 };
 
 constexpr PopupRow Popups[] = {
