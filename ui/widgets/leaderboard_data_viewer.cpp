@@ -248,8 +248,12 @@ void LeaderboardDataViewer::PlayersLoaded(const Entries* entries) {
             (RowMiddleOffset + static_cast<float>(entry.Position - 1)) * _rowHeight - rect.SizeDelta.Y / 2;
         const std::string name = entry.Name.value_or("");
         const bool me = _me && entry.Id == _me->Id;
-        row.SetData(entry.Score, entry.Position, ReadsAsInteger(name) ? playerWord + " " + name : name,
-                    entry.PictureURL.value_or(""), me, false);
+        // A player without a name of their own is known by their number; the local player reads "You".
+        std::string shown = name;
+        if (ReadsAsInteger(name))
+            shown =
+                me ? Denovra::Localization::Localization::Get("leaderboard_you") : playerWord + " " + name;
+        row.SetData(entry.Score, entry.Position, shown, entry.PictureURL.value_or(""), me, false);
     }
     if (_state != WorkingState::Showing) {
         _state = WorkingState::Showing;

@@ -140,7 +140,7 @@ std::unique_ptr<Engine::Object> BuildPlayerHighscoreItem(const Theme& theme) {
 
     using Kind = PlayerHighscoreItem::Place;
     parts.Looks = {
-        {Kind::You, Engine::Color::Hex(0xffc145, 70), theme.Accent},
+        {Kind::You, Engine::Color::Hex(0xffe3a3, 75), theme.Accent},
         {Kind::Friend, Engine::Color::Hex(0x8fd3ff, 50), Engine::Color::Hex(0x8fd3ff)},
         {Kind::Other, theme.Glass, Engine::Color::Clear()},
         {Kind::First, Engine::Color::Hex(0xffffff, 40), Engine::Color::Hex(0xf2b705)},

@@ -225,6 +225,9 @@ TEST_F(LeaderboardScreenTest, TheLocalBestTakesItsPlaceBeforeTheServerHasIt) {
     // The server's first player is second now, in the second place's look.
     EXPECT_EQ(rows.at(2)->ShownKind(), PlayerHighscoreItem::Place::Second);
     EXPECT_EQ(Places(board), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(TextIn(*rows.at(1), &PlayerHighscoreItem::Parts::NameLabel), "You");
+    Frames(3);
+    Screenshot("Leaderboard_Top");
     // The last of the server's players has moved to the place behind the end of its list.
     ScrollTo(SeededPlayers + 1);
     ASSERT_TRUE(rows.count(SeededPlayers + 1));
