@@ -43,6 +43,9 @@ std::unique_ptr<Engine::Object> StyledText(std::string name, const TextStyleSpec
     return object;
 }
 
+// The label's distance from a pill's ends, as a share of its radius.
+constexpr float LabelEndInset = 0.6f;
+
 // Soft round lights on the background: (x, y) as shares of the screen, radius, opacity.
 struct Light {
     float X, Y, Radius;
@@ -132,8 +135,10 @@ std::unique_ptr<Engine::Object> Button(const Theme& theme, ButtonStyle style, st
     // A text-only button still takes presses across its whole area.
     if (look.Fill.A == 0) box.SetColor(Engine::Color::Clear());
     button->AddComponent<KitButton>(&box, theme.PressedScale);
+    // The label keeps clear of the rounded ends: a long translation shrinks before it reaches them.
+    const float inset = std::max(theme.SmallGap, radius * LabelEndInset);
     button->AddChild(StyledText("Label", theme.Style(TextStyle::Button), look.Label,
-                                Place::Fill(theme.SmallGap, 0, theme.SmallGap, 0), std::move(key)));
+                                Place::Fill(inset, 0, inset, 0), std::move(key)));
     return button;
 }
 

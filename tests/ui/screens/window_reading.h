@@ -37,7 +37,9 @@ T* Find(const Engine::Object& object) {
 // their box at rest (a scaled parent, a popping number, stretches the laid-out lines with it), each
 // named with what is wrong: a translation running out of its button, tile or line.
 inline std::vector<std::string> TextsOutsideTheirBoxes(const Engine::Object& window, float pixelsPerUnit) {
-    constexpr float Slack = 1.5f;  // pixels: the rounding of glyph edges
+    // Pixels: the rounding of glyph edges and of each advance, which a text sized in reference units meets
+    // at the display's pixel size.
+    auto slack = [](float side) { return 1.5f + 0.02f * side; };
     std::vector<Engine::Text*> texts;
     FindAll(window, texts);
     std::vector<std::string> faults;
@@ -46,10 +48,12 @@ inline std::vector<std::string> TextsOutsideTheirBoxes(const Engine::Object& win
             continue;
         const Engine::Vector2 box = Engine::RectTransform::Of(text->GetObject()).Size() * pixelsPerUnit;
         const Engine::TextLayout& layout = text->Layout();
-        if (layout.Width > box.X + Slack)
-            faults.push_back("\"" + text->Content() + "\" is wider than its box");
-        if (layout.Height > box.Y + Slack)
-            faults.push_back("\"" + text->Content() + "\" is taller than its box");
+        if (layout.Width > box.X + slack(box.X))
+            faults.push_back("\"" + text->Content() + "\" is wider than its box: " +
+                             std::to_string(layout.Width) + " > " + std::to_string(box.X));
+        if (layout.Height > box.Y + slack(box.Y))
+            faults.push_back("\"" + text->Content() + "\" is taller than its box: " +
+                             std::to_string(layout.Height) + " > " + std::to_string(box.Y));
     }
     return faults;
 }
