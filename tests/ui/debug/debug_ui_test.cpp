@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/rules/assets/asset_database.h"
 #include "core/rules/icon_action_animation_map.h"
 #include "core/rules/rule.h"
 #include "engine/sdl/rect_transform.h"
@@ -49,6 +50,35 @@ TEST_F(DebugToolsTest, ChangeAnimationCyclesThroughThePairsThenBackToTheAutomati
         EXPECT_EQ(ShownCount(PauseWindow(), expected.Name), 1) << expected.Name;
         EXPECT_EQ(DebugUI::AnimationOverride, expected.Override) << expected.Name;
     }
+}
+
+int ObjectsNamed(const Engine::Object& object, std::string_view name) {
+    int count = object.Name() == name ? 1 : 0;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) count += ObjectsNamed(object.Child(i), name);
+    return count;
+}
+
+TEST_F(DebugToolsTest, TheChosenAnimationPlaysForARemovedCardWhateverTheRulesVerb) {
+    PauseARound();
+    const Core::Rule& rule = *Core::Game::Current()->CurrentRule();
+    const auto maps = _assets->All<Core::IconActionAnimationMap>();
+    ASSERT_FALSE(maps.empty());
+    const Core::IconActionAnimationMap* configured = maps.front();
+    const Core::ActionAnimationPair* own = configured->Find(rule.LoseActionName());
+    ASSERT_NE(own, nullptr);
+    // Presses until another verb's animation is chosen.
+    for (std::size_t i = 0; i < configured->ActionAnimationMap.size(); ++i) {
+        ASSERT_TRUE(Press(DebugUI::ChangeAnimationHandler));
+        if (DebugUI::AnimationOverride && DebugUI::AnimationOverride->Animation != own->Animation) break;
+    }
+    ASSERT_NE(DebugUI::AnimationOverride, nullptr);
+    const std::string chosen = DebugUI::AnimationOverride->Animation;
+    ASSERT_NE(chosen, own->Animation);
+    ContinueTheRound();
+    ASSERT_EQ(ActRight(), Core::GameActResult::Success);
+    Step(2);
+    EXPECT_EQ(ObjectsNamed(*Window(ScreenType::Game), chosen), 1);
+    EXPECT_EQ(ObjectsNamed(*Window(ScreenType::Game), own->Animation), 0);
 }
 
 TEST_F(DebugToolsTest, HelpMarksTheCardsTheRuleNamesAndShowsTheRule) {
