@@ -10,6 +10,7 @@
 #include "framework/localization/localization.h"
 #include "framework/social/social_network_manager.h"
 #include "ui/common/sound_controller.h"
+#include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/rounded_box.h"
 #include "ui/screen_manager.h"
@@ -33,6 +34,10 @@ constexpr float PlatformBottom = CloseBottom + 140 + 30;
 // A row, and the room between rows.
 constexpr float RowHeight = 150;
 constexpr float RowSpacing = 22;
+// The character shown when the board cannot be reached, and its colour.
+constexpr float ErrorCharacterSize = 260;
+constexpr std::string_view ErrorIcon = "Owl";
+constexpr std::string_view ErrorColor = "Blue";
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -144,8 +149,18 @@ std::unique_ptr<Engine::Object> BuildLeaderboardScreen(const Theme& theme) {
 
     const Place message = Place::Fill(theme.Margin, ListTop + 200, theme.Margin, listBottom + 200);
     parts.LoadingLabel = &safe.AddChild(Label(theme, TextStyle::Body, message, "leaderboard_loading"));
-    parts.ErrorLabel = &safe.AddChild(Label(theme, TextStyle::Body, message, "leaderboard_error"));
-    TextOf(*parts.ErrorLabel).SetWrap(true);
+    // The failure: a puzzled character above the words.
+    parts.ErrorLabel = &safe.AddChild(WindowRoot("Error"));
+    message.ApplyTo(Engine::RectTransform::Of(*parts.ErrorLabel));
+    Engine::Object& token = parts.ErrorLabel->AddChild(CharacterToken(
+        theme,
+        Place::Center(ErrorCharacterSize, ErrorCharacterSize, 0, -ErrorCharacterSize / 2 - theme.Gap)));
+    SetTokenCharacter(token, ErrorIcon, ErrorColor);
+    AddBobbing(token, 10, 2.6f);
+    Engine::Object& words = parts.ErrorLabel->AddChild(
+        Label(theme, TextStyle::Body, Place::Center(1080 - 4 * theme.Margin, 200, 0, ErrorCharacterSize / 2),
+              "leaderboard_error"));
+    TextOf(words).SetWrap(true);
 
     // The social sign-ins: which networks are offered depends on the language.
     for (Engine::Object** container : {&parts.FacebookOnlyContainer, &parts.FacebookAndVkContainer}) {

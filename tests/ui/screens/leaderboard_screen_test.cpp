@@ -264,7 +264,11 @@ TEST_F(LeaderboardScreenTest, AnUnreachableServerIsSaidPlainly) {
     EXPECT_FALSE(Screen().GetParts().LoadingLabel->ActiveSelf());
     EXPECT_TRUE(Screen().GetParts().ErrorLabel->ActiveSelf());
     EXPECT_TRUE(Board().DisplayedPlayers().empty());
-    EXPECT_NE(TextOf(*Screen().GetParts().ErrorLabel).Content().find("connection"), std::string::npos);
+    std::string words;
+    ForEachText(*Screen().GetParts().ErrorLabel,
+                [&words](const Engine::Text& text) { words += text.Content(); });
+    EXPECT_NE(words.find("connection"), std::string::npos);
+    Screenshot("Leaderboard_Unreachable");
 
     ASSERT_TRUE(Press(LeaderboardScreen::CloseHandler));
     FinishChange();
