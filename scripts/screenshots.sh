@@ -17,7 +17,7 @@ if [ ${#windows[@]} -eq 0 ]; then
     windows=("Main Screen" "Personalization" "Pre Level" "Game" "Post Level" "Results" "Save Me" "Pause"
              "Generic Yes No" "Ask Save Me" "Wait"
              "Options" "Status" "How To Play" "Info" "Authors" "Language" "More Games"
-             "Player Stats" "Rate Game" "Feedback Begin" "Feedback End" "Do You Like Game")
+             "Player Stats" "Rate Game" "Feedback Begin" "Feedback End" "Do You Like Game" "Leaderboard")
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/maivor-windows-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT

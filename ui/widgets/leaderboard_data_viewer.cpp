@@ -133,10 +133,14 @@ void LeaderboardDataViewer::Update() {
 
     const int base = _centeredPlace / LoadNewDataMargin * LoadNewDataMargin + 1;
     const int generation = _leaderboardGeneration;
-    for (const int count : {ChunkSize, -ChunkSize})
+    for (const int count : {ChunkSize, -ChunkSize}) {
+        // A slice whose chunks are all cached is shown straight from the cache: scrolling over places
+        // seen before copies no entries and makes no requests.
+        if (ShowCachedSlice(base, count)) continue;
         GetSlice(base, count).Then(*this, [this, generation](const Entries& entries) {
             if (generation == _leaderboardGeneration) PlayersLoaded(&entries);
         });
+    }
     for (auto it = _displayedPlayers.end(); it != _displayedPlayers.begin();) {
         --it;
         if (std::abs(it->first - _centeredPlace) <= RemovePlayerMargin) continue;
@@ -145,14 +149,29 @@ void LeaderboardDataViewer::Update() {
     }
 }
 
-Engine::Promise<LeaderboardDataViewer::Entries> LeaderboardDataViewer::GetSlice(int startPlace, int count) {
+LeaderboardDataViewer::ChunkRun LeaderboardDataViewer::ChunksOf(int startPlace, int count) {
     const int start = count < 0 ? startPlace + count : startPlace;
     const int size = std::abs(count);
-    const SliceLoadingInfo slice{start, size};
+    return {start, size, std::max(0, start / ChunkSize),
+            std::min(MaxSliceChunks, (size + ChunkSize - 1) / ChunkSize + 1)};
+}
+
+bool LeaderboardDataViewer::ShowCachedSlice(int startPlace, int count) {
+    const ChunkRun run = ChunksOf(startPlace, count);
+    if (!_me || _loadingSlices.count(SliceLoadingInfo{run.Start, run.Size})) return false;
+    for (int i = 0; i < run.Chunks; ++i)
+        if (!_chunkCache.count(run.First + i)) return false;
+    for (int i = 0; i < run.Chunks; ++i) PlayersLoaded(&_chunkCache.at(run.First + i));
+    return true;
+}
+
+Engine::Promise<LeaderboardDataViewer::Entries> LeaderboardDataViewer::GetSlice(int startPlace, int count) {
+    const ChunkRun run = ChunksOf(startPlace, count);
+    const SliceLoadingInfo slice{run.Start, run.Size};
     if (!_loadingSlices.insert(slice).second) return Engine::Promise<Entries>::Resolved({});
 
-    const int first = std::max(0, start / ChunkSize);
-    const int chunks = std::min(MaxSliceChunks, (size + ChunkSize - 1) / ChunkSize + 1);
+    const int first = run.First;
+    const int chunks = run.Chunks;
     std::vector<Engine::Promise<Entries>> fetches;
     fetches.reserve(static_cast<std::size_t>(chunks));
     for (int i = 0; i < chunks; ++i) fetches.push_back(GetChunk(first + i));
@@ -239,6 +258,10 @@ void LeaderboardDataViewer::ReleaseRow(PlayerHighscoreItem& row) {
 
 void LeaderboardDataViewer::PlayersLoaded(const Entries* entries) {
     if (!entries) return;
+    if (entries->empty()) {
+        MarkShowing();
+        return;
+    }
     const std::string playerWord = Denovra::Localization::Localization::Get("leaderboard_player");
     for (const LeaderboardPlayerData& entry : *entries) {
         if (!ShouldDisplayPlace(entry.Position)) continue;
@@ -255,6 +278,10 @@ void LeaderboardDataViewer::PlayersLoaded(const Entries* entries) {
                 me ? Denovra::Localization::Localization::Get("leaderboard_you") : playerWord + " " + name;
         row.SetData(entry.Score, entry.Position, shown, entry.PictureURL.value_or(""), me, false);
     }
+    MarkShowing();
+}
+
+void LeaderboardDataViewer::MarkShowing() {
     if (_state != WorkingState::Showing) {
         _state = WorkingState::Showing;
         // The first rows stay hidden for a frame or two while their layout settles.

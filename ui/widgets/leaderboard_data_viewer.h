@@ -99,6 +99,17 @@ class LeaderboardDataViewer : public Engine::Component, public IScreenActivation
     void Update() override;
 
   private:
+    // The chunks a slice covers: from First, Chunks of them (at most MaxSliceChunks).
+    struct ChunkRun {
+        int Start;
+        int Size;
+        int First;
+        int Chunks;
+    };
+    static ChunkRun ChunksOf(int startPlace, int count);
+    // Shows a slice whose chunks are all cached, at once; false (nothing done) otherwise.
+    bool ShowCachedSlice(int startPlace, int count);
+    void MarkShowing();
     Engine::Routine Centering(LeaderboardCentering centering);
     PlayerHighscoreItem& RowFor(int place);
     void ReleaseRow(PlayerHighscoreItem& row);
