@@ -308,4 +308,18 @@ TEST(PlayerHighscoreItemTest, KindsAndScores) {
         EXPECT_EQ(PlayerHighscoreItem::FormatScore(score), text);
 }
 
+// Showing the same score, place and name again leaves the row as it is, whatever else differs.
+TEST(PlayerHighscoreItemTest, TheSameDataAgainChangesNothing) {
+    std::unique_ptr<Engine::Object> made = BuildPlayerHighscoreItem(Theme::Default());
+    PlayerHighscoreItem& row = *made->GetComponent<PlayerHighscoreItem>();
+    row.SetData(1500, 2, "Ann", "", false, false);
+    EXPECT_EQ(row.ShownKind(), PlayerHighscoreItem::Place::Second);
+    row.SetData(1500, 2, "Ann", "Owl", true, false);
+    EXPECT_EQ(row.ShownKind(), PlayerHighscoreItem::Place::Second);
+    row.SetData(1500, 2, "Ann B", "", true, false);
+    EXPECT_EQ(row.ShownKind(), PlayerHighscoreItem::Place::You);
+    EXPECT_EQ(row.GetParts().NameLabel->Content(), "Ann B");
+    EXPECT_EQ(row.GetParts().ScoreLabel->Content(), "1,500");
+}
+
 }  // namespace
