@@ -87,13 +87,12 @@ bool FontLibrary::SetDisplayFamily(const std::string& pattern) {
     std::string& path = _fontPaths[static_cast<int>(FontFamily::Display)];
     if (path == it->second) return !path.empty();
     path = it->second;
-    for (auto font = _fonts.begin(); font != _fonts.end();) {
-        if (font->first >= FontKey(FontFamily::Display, 0)) {
-            if (font->second.Font) TTF_CloseFont(font->second.Font);
-            font = _fonts.erase(font);
-        } else {
-            ++font;
-        }
+    CloseFont(FontFamily::Display);
+    for (auto metrics = _metrics.begin(); metrics != _metrics.end();) {
+        if (metrics->first >= FontKey(FontFamily::Display, 0))
+            metrics = _metrics.erase(metrics);
+        else
+            ++metrics;
     }
     for (auto glyph = _glyphs.begin(); glyph != _glyphs.end();) {
         if ((glyph->first >> 48) == static_cast<std::uint64_t>(FontFamily::Display)) {
@@ -110,36 +109,56 @@ bool FontLibrary::SetDisplayFamily(const std::string& pattern) {
 
 FontLibrary::~FontLibrary() {
     _glyphs.clear();
-    for (auto& [size, font] : _fonts)
-        if (font.Font) TTF_CloseFont(font.Font);
-    _fonts.clear();
+    for (int family = 0; family < FontFamilyCount; ++family) CloseFont(static_cast<FontFamily>(family));
     if (TTF_WasInit()) TTF_Quit();
 }
 
-FontLibrary::SizedFont& FontLibrary::FontOf(int pixelSize, FontFamily family) {
+void FontLibrary::CloseFont(FontFamily family) {
+    OpenFont& font = _fonts[static_cast<int>(family)];
+    if (font.Font) TTF_CloseFont(font.Font);
+    font = {};
+}
+
+TTF_Font* FontLibrary::FontAt(int pixelSize, FontFamily family) {
+    OpenFont& font = _fonts[static_cast<int>(family)];
+    const std::string& path = FontPath(family);
+    if (!font.Opened) {
+        font.Opened = true;
+        if (path.empty()) return nullptr;
+        font.Font = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!font.Font) {
+            Log::Error("Cannot open font " + path + ": " + TTF_GetError());
+            return nullptr;
+        }
+        font.PixelSize = pixelSize;
+    }
+    if (font.Font && font.PixelSize != pixelSize) {
+        if (TTF_SetFontSize(font.Font, pixelSize) != 0) {
+            Log::Error("Cannot set font " + path + " to " + std::to_string(pixelSize) +
+                       " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        font.PixelSize = pixelSize;
+    }
+    return font.Font;
+}
+
+const FontMetrics& FontLibrary::Metrics(int pixelSize, FontFamily family) {
     pixelSize = std::clamp(pixelSize, MinimumPixelSize, MaximumPixelSize);
     family = Available(family);
-    auto [it, added] = _fonts.try_emplace(FontKey(family, pixelSize));
-    const std::string& path = FontPath(family);
-    if (added && !path.empty()) {
-        it->second.Font = TTF_OpenFont(path.c_str(), pixelSize);
-        if (!it->second.Font) {
-            Log::Error("Cannot open font " + path + ": " + TTF_GetError());
-        } else {
-            it->second.Metrics = {TTF_FontAscent(it->second.Font), -TTF_FontDescent(it->second.Font),
-                                  TTF_FontLineSkip(it->second.Font)};
-        }
+    auto [it, added] = _metrics.try_emplace(FontKey(family, pixelSize));
+    if (added) {
+        if (TTF_Font* font = FontAt(pixelSize, family))
+            it->second = {TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
     }
     return it->second;
 }
 
-const FontMetrics& FontLibrary::Metrics(int pixelSize, FontFamily family) {
-    return FontOf(pixelSize, family).Metrics;
-}
-
 bool FontLibrary::Provides(FontFamily family, char32_t codepoint) {
     if (FontPath(family).empty()) return false;
-    TTF_Font* font = FontOf(32, family).Font;
+    // Whether a glyph exists does not depend on the size: any size the font is set to will do.
+    const OpenFont& open = _fonts[static_cast<int>(family)];
+    TTF_Font* font = open.Font ? open.Font : FontAt(32, family);
     return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
 }
 
@@ -151,15 +170,15 @@ const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint, FontFamily
         found->second.LastUse = ++_useClock;
         return found->second.Shape;
     }
-    SizedFont& font = FontOf(pixelSize, family);
-    if (!font.Font) return _missing;
+    TTF_Font* font = FontAt(pixelSize, family);
+    if (!font) return _missing;
     Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font.Font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
+    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
         glyph.Advance = advance;
     if (codepoint != U' ' && codepoint != U'\t') {
         if (SDL_Surface* surface =
-                TTF_RenderGlyph32_Blended(font.Font, codepoint, SDL_Color{255, 255, 255, 255})) {
+                TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
             glyph.Image = Texture::FromSurface(_renderer, surface);
             SDL_FreeSurface(surface);
         }

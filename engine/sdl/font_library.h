@@ -1,7 +1,12 @@
 #pragma once
-// FontLibrary: the fonts found through fontconfig, opened once per pixel size, and a glyph cache: every
-// glyph is rasterised once per family and pixel size into a white texture that drawing tints. Warm text
-// draws without touching FreeType.
+// FontLibrary: the fonts found through fontconfig, and a glyph cache: every glyph is rasterised once per
+// family and pixel size into a white texture that drawing tints. Warm text draws without touching
+// FreeType.
+//
+// Each family's font file is opened once and set to the pixel size a glyph or the metrics are asked at
+// (FreeType keeps one scaler per face): a face with its shaping tables costs about a hundred kilobytes,
+// and texts fitted to their boxes ask for many sizes, so a face per size would grow with every new text
+// a session shows. Only a glyph not in the cache, or a size not measured before, changes the size.
 //
 // Two families: the body font (DejaVu Sans, which covers Latin and Cyrillic, or whatever sans-serif font
 // the system offers for both) and a rounded display font for titles (Comfortaa). A text asks for the
@@ -82,21 +87,25 @@ class FontLibrary {
     static std::string LocateFont(const std::string& pattern, bool familyMustMatch = false);
 
   private:
-    struct SizedFont {
+    struct OpenFont {
         TTF_Font* Font = nullptr;
-        FontMetrics Metrics;
+        int PixelSize = 0;    // the size the font is set to now
+        bool Opened = false;  // opening was tried (a font file that fails is logged once)
     };
     struct CachedGlyph {
         Glyph Shape;
         std::uint64_t LastUse = 0;
         std::size_t Bytes = 0;
     };
-    SizedFont& FontOf(int pixelSize, FontFamily family);
+    // The family's font set to pixelSize (family and size already resolved); null without a font.
+    TTF_Font* FontAt(int pixelSize, FontFamily family);
+    void CloseFont(FontFamily family);
     void MakeRoom(std::size_t bytes);
 
     SDL_Renderer* _renderer;
     std::string _fontPaths[FontFamilyCount];
-    std::unordered_map<int, SizedFont> _fonts;  // by family and pixel size
+    OpenFont _fonts[FontFamilyCount];
+    std::unordered_map<int, FontMetrics> _metrics;  // by family and pixel size
     std::unordered_map<std::uint64_t, CachedGlyph> _glyphs;
     Glyph _missing;
     std::size_t _bytes = 0;
