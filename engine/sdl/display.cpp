@@ -52,6 +52,7 @@ Base::Result<std::unique_ptr<Display>> Display::Open(const DisplaySettings& sett
     IMG_Init(IMG_INIT_PNG);
     display->_fonts = std::make_unique<FontLibrary>(display->_renderer);
     display->_sprites = std::make_unique<SpriteCache>(display->_renderer);
+    display->_renderTargets = std::make_unique<RenderTargetPool>(display->_renderer);
     display->FitCachesToFrame();
     display->_frame = display->CreateFrameTexture();
     if (!*display->_frame) {
@@ -82,6 +83,7 @@ std::string Display::GraphicsDescription() const {
 Display::~Display() {
     if (_current == this) _current = nullptr;
     _frame.reset();
+    _renderTargets.reset();
     _sprites.reset();
     _fonts.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -107,6 +109,7 @@ void Display::Resize(int width, int height) {
 
 void Display::HandleRenderReset(bool deviceLost) {
     ++_renderResets;
+    _renderTargets->Clear();
     if (!deviceLost) return;  // the frame is cleared and drawn whole every frame
     auto frame = CreateFrameTexture();
     if (*frame) {

@@ -1,6 +1,7 @@
 #pragma once
 // Display: the window (or, headless, an offscreen surface), its renderer and the caches tied to the
-// renderer (fonts and glyphs, rasterised pictures). One display is open at a time: Current().
+// renderer (fonts and glyphs, rasterised pictures, spare render targets). One display is open at a time:
+// Current().
 //
 // Every frame is drawn into a frame texture and then shown, so the last finished frame stays available:
 // CaptureFrame copies it into a texture (the page flip's picture of the old screen), SaveScreenshot
@@ -17,6 +18,7 @@
 #include "base/result.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/geometry.h"
+#include "engine/sdl/render_target_pool.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/texture.h"
 
@@ -62,6 +64,8 @@ class Display {
 
     FontLibrary& Fonts() { return *_fonts; }
     SpriteCache& Sprites() { return *_sprites; }
+    // Render targets kept for reuse by the render caches of windows shown one after another.
+    RenderTargetPool& RenderTargets() { return *_renderTargets; }
 
     // The caches hold a few frames' worth of pixels: room for every picture and glyph of a screen and of
     // the one it changes to (the game screen's 48 breathing cards take about 3.5 frames of pictures and
@@ -104,6 +108,7 @@ class Display {
     std::unique_ptr<Texture> _frame;
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<SpriteCache> _sprites;
+    std::unique_ptr<RenderTargetPool> _renderTargets;
     int _width = 0;
     int _height = 0;
     bool _headless = false;

@@ -15,20 +15,48 @@ std::uint64_t RenderResets() {
 }
 }  // namespace
 
-bool RenderCache::NeedsRender(int width, int height) const {
+bool RenderCache::NeedsRender(int width, int height) {
+    if (!_texture && _pictureKey) {
+        if (Display* display = Display::Current()) {
+            _texture = display->RenderTargets().TakePicture(width, height, _pictureKey);
+            if (_texture) {
+                _width = width;
+                _height = height;
+                _valid = true;
+                _copying = false;
+                _renderResets = display->RenderResets();
+            }
+        }
+    }
     return !_valid || !_texture || width != _width || height != _height || _renderResets != RenderResets();
 }
 
 void RenderCache::OnDisable() {
+    // Handed on to the next cache of the same size (the next screen's background, as a rule), with the
+    // picture for a cache of the same key while it is whole.
+    if (Display* display = Display::Current(); display && _renderResets == RenderResets()) {
+        const bool whole = _valid && _texture && _texture->Width() == _width && _texture->Height() == _height;
+        display->RenderTargets().Give(std::move(_texture), whole ? _pictureKey : nullptr);
+    }
     _texture.reset();
     _valid = false;
+}
+
+std::unique_ptr<Texture> RenderCache::NewTarget(SDL_Renderer* renderer, int width, int height) {
+    if (Display* display = Display::Current(); display && display->Renderer() == renderer) {
+        // The old texture goes to the pool only while it is not lost with a reset.
+        if (_texture && _renderResets == RenderResets()) display->RenderTargets().Give(std::move(_texture));
+        _texture.reset();
+        return display->RenderTargets().Take(width, height);
+    }
+    return Texture::CreateTarget(renderer, width, height);
 }
 
 bool RenderCache::BeginRender(SDL_Renderer* renderer, int width, int height) {
     // After a reset the old texture may be gone with the device: a new one is made either way.
     const std::uint64_t resets = RenderResets();
     if (!_texture || _texture->Width() != width || _texture->Height() != height || resets != _renderResets) {
-        _texture = Texture::CreateTarget(renderer, width, height);
+        _texture = NewTarget(renderer, width, height);
         _copying = false;
         if (!*_texture) {
             _texture.reset();

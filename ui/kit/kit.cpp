@@ -74,6 +74,9 @@ std::unique_ptr<Engine::Object> Background(const Theme& theme) {
     auto root = Placed("Background", Place::Fill());
     auto& cache = root->AddComponent<Engine::RenderCache>();
     cache.SetRaycastTarget(true);
+    // Every screen's background of a theme is the same picture: rendered once, handed on from the screen
+    // hidden to the screen shown.
+    cache.SetPictureKey(&theme);
     auto& gradient = root->AddChild(Placed("Gradient", Place::Fill()));
     auto& mesh = gradient.AddComponent<Engine::Triangles>();
     gradient.AddComponent<Gradient>(mesh, theme.BackgroundTop, theme.BackgroundBottom);

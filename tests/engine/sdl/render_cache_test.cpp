@@ -73,6 +73,45 @@ TEST_F(RenderCacheTest, DrawsTheSubtreeAsItIsDrawnDirectlyAndRendersItOnlyWhenAs
     EXPECT_EQ(PixelAt(points[1]), Color::Hex(0x20c020));
 }
 
+// Screens shown one after another each have a background cache: the one shown takes the texture the
+// hidden one let go, and with the same picture key the picture in it as well.
+TEST_F(RenderCacheTest, ACacheShownAfterAnotherTakesItsTextureAndWithTheSameKeyItsPicture) {
+    static const int background = 0;
+    Object& canvas = AddCanvas();
+    RenderCache& first = AddCachedSquares(canvas);
+    first.SetPictureKey(&background);
+    Frame();
+    ASSERT_EQ(first.RenderCount(), 1);
+    const Vector2 redOverBlue{500, 700};
+    const Color drawn = PixelAt(redOverBlue);
+    const SDL_Texture* texture = first.Picture()->Handle();
+
+    struct Case {
+        const char* Name;
+        const void* Key;
+        bool InvalidateBefore;
+        int Renders;  // of the cache shown next
+    };
+    const Case cases[] = {
+        {"same key", &background, false, 0},
+        {"same key, but the picture was invalidated", &background, true, 1},
+        {"no key", nullptr, false, 1},
+    };
+    RenderCache* shown = &first;
+    for (const Case& c : cases) {
+        if (c.InvalidateBefore) shown->Invalidate();
+        shown->GetObject().SetActive(false);
+        RenderCache& next = AddCachedSquares(canvas);
+        next.SetPictureKey(c.Key);
+        Frame();
+        EXPECT_EQ(next.RenderCount(), c.Renders) << c.Name;
+        ASSERT_TRUE(next.Picture()) << c.Name;
+        EXPECT_EQ(next.Picture()->Handle(), texture) << c.Name << ": the same texture, not a new one";
+        EXPECT_EQ(PixelAt(redOverBlue), drawn) << c.Name;
+        shown = &next;
+    }
+}
+
 TEST_F(RenderCacheTest, FadesAsAWholeAndTakesThePressesOfItsSubtree) {
     Object& canvas = AddCanvas();
     canvas.AddChild(MakeImage("Under", {0, 0, 1080, 1920}, Color::Hex(0x000000)));
