@@ -18,10 +18,9 @@ constexpr int VerticesPerPiece = 6;
 
 }  // namespace
 
-ParticleEmitter::ParticleEmitter() {
+ParticleEmitter::ParticleEmitter() : _capacity(DefaultCapacity) {
     SetRaycastTarget(false);
     SetSeed(1);
-    SetCapacity(DefaultCapacity);
 }
 
 void ParticleEmitter::SetSeed(std::uint64_t seed) {
@@ -40,12 +39,28 @@ float ParticleEmitter::Draw01() {
 void ParticleEmitter::SetCapacity(std::size_t count) {
     _capacity = count;
     if (_particles.size() > count) _particles.resize(count);
-    _particles.reserve(count);
-    _drawn.reserve(count * VerticesPerPiece);
+    Reserve();
+}
+
+void ParticleEmitter::Reserve() {
+    // Exactly the capacity: an emitter per removed card holds a few pieces, and room for many more in
+    // each of those that play at once would add up.
+    if (_particles.capacity() != _capacity) {
+        std::vector<Particle> kept;
+        kept.reserve(_capacity);
+        kept.assign(_particles.begin(), _particles.end());
+        _particles.swap(kept);
+    }
+    if (_drawn.capacity() != _capacity * VerticesPerPiece) {
+        std::vector<DrawnVertex> drawn;
+        drawn.reserve(_capacity * VerticesPerPiece);
+        _drawn.swap(drawn);
+    }
 }
 
 bool ParticleEmitter::Emit(const Particle& particle) {
     if (_particles.size() >= _capacity || particle.Lifetime <= 0) return false;
+    if (_particles.capacity() < _capacity) Reserve();
     _particles.push_back(particle);
     return true;
 }

@@ -10,7 +10,8 @@
 // rotation += AngularVelocity·dt; a piece whose Age reaches its Lifetime is removed. Random bursts draw
 // from the emitter's own generator (SetSeed), never from the global one, so they are reproducible and do
 // not disturb the game's draws. At most Capacity() pieces live at once; emitting, updating and drawing
-// allocate nothing once the capacity is reserved (SetCapacity).
+// allocate nothing once room for exactly that many is reserved (by SetCapacity, or by the first emission
+// at the default capacity).
 //
 //   auto& pieces = crash.AddComponent<ParticleEmitter>();
 //   pieces.SetTexture(capture.get());
@@ -67,7 +68,7 @@ class ParticleEmitter : public Graphic {
     const Texture* GetTexture() const { return _texture; }
     void SetSeed(std::uint64_t seed);
     std::size_t Capacity() const { return _capacity; }
-    // Reserves room for count pieces; pieces beyond a smaller count are dropped (the oldest stay).
+    // Reserves room for exactly count pieces; pieces beyond a smaller count are dropped (the oldest stay).
     void SetCapacity(std::size_t count);
 
     // Adds one piece; false (nothing added) when Capacity() pieces already live.
@@ -93,6 +94,7 @@ class ParticleEmitter : public Graphic {
     void Update() override;
 
   private:
+    void Reserve();
     float Draw01();
     float Between(float low, float high) { return low + (high - low) * Draw01(); }
 
