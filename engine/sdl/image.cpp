@@ -133,10 +133,13 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
         // The whole picture: on the software renderer, a copy already stretched and tinted blends fast.
         const int drawnWidth = static_cast<int>(destination.w), drawnHeight = static_cast<int>(destination.h);
         const bool tinted = color.R != 255 || color.G != 255 || color.B != 255;
+        _drawnWidth = drawnWidth;
+        _drawnHeight = drawnHeight;
+        const bool holds = drawnWidth == _previousDrawnWidth && drawnHeight == _previousDrawnHeight;
         if (drawnWidth != texture->Width() || drawnHeight != texture->Height() || tinted) {
             if (const Texture* drawn = rasterised->Cache->Drawn(
                     _sprite->Path, rasterised->Width, rasterised->Height, Material().CharacterColor,
-                    rasterised->Gray, drawnWidth, drawnHeight, color)) {
+                    rasterised->Gray, drawnWidth, drawnHeight, color, holds)) {
                 texture = drawn;
                 color = {255, 255, 255, color.A};
                 source = {0, 0, texture->Width(), texture->Height()};
@@ -164,6 +167,8 @@ void Image::Draw(const DrawContext& context) {
     if (!texture && _sprite) {
         Display* display = Display::Current();
         if (!display) return;
+        _previousDrawnWidth = _drawnWidth;
+        _previousDrawnHeight = _drawnHeight;
         // Rasterised at the laid-out size; an animated scale stretches that picture instead of rasterising
         // a new one every frame.
         const Rect pixels = context.ToPixels(context.Area);

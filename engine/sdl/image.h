@@ -49,6 +49,12 @@ class Image : public Graphic {
     bool _fillReversed = false;
     float _fillAmount = 1;
     bool _preserveAspect = false;
+    // The whole picture's drawn size in pixels, this frame and the frame it was drawn before: a drawn
+    // copy is made only at a size that holds for two drawings.
+    int _drawnWidth = 0;
+    int _drawnHeight = 0;
+    int _previousDrawnWidth = 0;
+    int _previousDrawnHeight = 0;
 };
 
 }  // namespace Engine

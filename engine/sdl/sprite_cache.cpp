@@ -222,7 +222,7 @@ const Texture* SpriteCache::Get(const std::string& path, int width, int height,
 
 const Texture* SpriteCache::Drawn(const std::string& path, int width, int height,
                                   std::optional<Color> characterColor, bool grayscale, int drawnWidth,
-                                  int drawnHeight, Color tint) {
+                                  int drawnHeight, Color tint, bool make) {
     if (!_makesDrawnCopies || drawnWidth <= 0 || drawnHeight <= 0 || drawnWidth > 0xFFFF ||
         drawnHeight > 0xFFFF)
         return nullptr;
@@ -236,6 +236,7 @@ const Texture* SpriteCache::Drawn(const std::string& path, int width, int height
         found->second.LastUse = ++_useClock;
         return found->second.Image.get();
     }
+    if (!make) return nullptr;
     Entry* picture = Rasterised(path, width, height, characterColor, grayscale);
     if (!picture || !picture->Pixels) return nullptr;
     SDL_Surface* pixels = picture->Pixels.get();

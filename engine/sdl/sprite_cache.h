@@ -13,7 +13,10 @@
 // stretched (smoothly, as the renderer would) to the size it is drawn at and multiplied by the tint's
 // colour, made once per drawn size and tint from the rasterised pixels and kept like the rest; drawing it
 // needs neither stretch nor colour modulation. A breathing character goes through a few sizes only, so
-// a warm frame makes none. Other renderers stretch and tint for free and get no copies.
+// a warm frame makes none. A picture whose size changes every frame (shrinking away, growing in) would
+// fill the cache with copies drawn once and push out pictures that are drawn again: Image asks for a
+// copy only at a size it was drawn at in its previous frame as well, and draws stretched meanwhile.
+// Other renderers stretch and tint for free and get no copies.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,9 +55,10 @@ class SpriteCache {
                        std::optional<Color> characterColor = {}, bool grayscale = false);
     // The picture as Get() rasterises it at width × height, stretched to drawnWidth × drawnHeight and
     // multiplied by tint's colour (its alpha is left to the drawing); nullptr when the picture cannot be
-    // read, or when this renderer makes no copies.
+    // read, or when this renderer makes no copies. With make false, only a copy already held is given
+    // (nullptr otherwise): a size that lasts one frame (a picture shrinking away) is not worth a copy.
     const Texture* Drawn(const std::string& path, int width, int height, std::optional<Color> characterColor,
-                         bool grayscale, int drawnWidth, int drawnHeight, Color tint);
+                         bool grayscale, int drawnWidth, int drawnHeight, Color tint, bool make = true);
     // A tile of solid colour (tint's, without its alpha) and no alpha channel, SolidTileWidth ×
     // SolidTileHeight pixels: the software renderer blends it under an alpha several times faster than it
     // fills a translucent rectangle. Null where no copies are made.

@@ -105,5 +105,31 @@ TEST_F(SpriteCacheTest, AStretchedTintedPictureIsCopiedOncePerSizeAndShowsItsTin
     EXPECT_EQ(cache.Bytes(), bytes);
 }
 
+// A picture shrinking away changes its size every frame: a copy for each would push pictures that are drawn
+// again out of the cache. It is drawn stretched and tinted by the renderer until a size holds for a second
+// frame.
+TEST_F(SpriteCacheTest, APictureWhoseSizeChangesEveryFrameMakesNoCopiesUntilASizeHolds) {
+    SpriteCache& cache = display->Sprites();
+    if (!cache.MakesDrawnCopies()) GTEST_SKIP() << "this renderer makes no copies";
+    const Sprite sprite{star};
+    Object& canvas = AddCanvas();
+    Object& star = canvas.AddChild(MakeImage("Star", {100, 100, 400, 400}, Color::Hex(0x80ff40), &sprite));
+    float scale = 1;
+    for (int frame = 0; frame < 10; ++frame) {
+        scale = 1 - 0.05f * static_cast<float>(frame);
+        RectTransform::Of(star).Scale = {scale, scale};
+        Frame();
+        EXPECT_EQ(cache.DrawnCount(), 0u) << "frame " << frame;
+    }
+    // The star's body (the key colour #ff00ff) multiplied by the tint, as a copy would show it.
+    const Color body = PixelAt({100 + 160 * scale, 100 + 180 * scale});
+    EXPECT_NEAR(body.R, 0x80, 1);
+    EXPECT_NEAR(body.G, 0x00, 1);
+    EXPECT_NEAR(body.B, 0x40, 1);
+    Frame();
+    EXPECT_EQ(cache.DrawnCount(), 1u) << "the size held";
+    EXPECT_EQ(PixelAt({100 + 160 * scale, 100 + 180 * scale}), Color::Hex(0x800040));
+}
+
 }  // namespace
 }  // namespace EngineSdlTest
