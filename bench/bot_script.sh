@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the input script for a long run of the automatic player (bot_memory.sh) to standard output: a
-# new player's first start, then for each of GAMES games the windows the player answers while the bot
-# plays every round: the message of each of the three harder stages, the message of the won game, "play
+# new player's first start (the name, then the how-to-play pages shown before the first game), then for
+# each of GAMES games the windows the player answers while the bot plays every round: the message of each of the three harder stages, the message of the won game, "play
 # again" on the results screen, and the question whether the player likes the game when it is due (after
 # the 3rd, 8th, 18th, 28th and 38th game).
 #   bash bench/bot_script.sh GAMES
@@ -11,6 +11,7 @@ cat <<'START'
 1 press "Main Screen" StartClick
 1 type "Personalization" _nameInput Robot
 1 press "Personalization" Done
+1 press "How To Play" CloseClick
 START
 for ((game = 1; game <= games; game++)); do
     for _ in 1 2 3; do echo '1 press "Generic Yes No" Click true'; done
