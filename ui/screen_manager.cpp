@@ -139,6 +139,7 @@ Engine::Routine ScreenManager::ChangeScreen(ScreenType type) {
         screen->MarkShown();
     else
         screen->PlayShowAnimation();
+    if (_screenStack.size() == ScreenHistoryLimit) _screenStack.erase(_screenStack.begin());
     _screenStack.push_back({type, screen});
     Common::AnalyticsHelper::ScreenShown(screen->Name());
     BringOverlayToFront();

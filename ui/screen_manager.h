@@ -23,6 +23,7 @@
 //
 // Windows are made from their templates on first use (one instance per template, for the rest of the
 // run) and only enabled and disabled afterwards.
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -71,6 +72,10 @@ struct PopupStackElement {
 
 class ScreenManager : public Engine::Component {
   public:
+    // The screens the history keeps: going back never needs more than a few, and a game of many rounds
+    // would otherwise add to it with every change for as long as the app runs. The oldest go first.
+    static constexpr std::size_t ScreenHistoryLimit = 64;
+
     // canvas: the canvas object all windows are placed on; it must outlive the manager.
     ScreenManager(Engine::Object& canvas, ScreenManagerConfig config);
     ~ScreenManager() override;

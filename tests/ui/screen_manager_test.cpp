@@ -204,6 +204,29 @@ TEST_F(ScreenManagerTest, TheHistoryKeepsInstancesAndReturnsWithoutTellingListen
     EXPECT_FALSE(manager->ExistingWindow(ScreenType::Game)->ActiveSelf());
 }
 
+TEST_F(ScreenManagerTest, TheHistoryKeepsTheNewestScreensUpToItsLimit) {
+    // Round after round the game goes from screen to screen without going back; the history keeps the
+    // newest ones, so going back still finds the screen before.
+    StartManager();
+    Frame();
+    FinishChange();
+    const ScreenType cycle[] = {ScreenType::PreLevel, ScreenType::Game, ScreenType::MainMenu};
+    for (std::size_t i = 0; i < ScreenManager::ScreenHistoryLimit + 5; ++i) {
+        ScreenManager::ShowScreen(cycle[i % 3]);
+        Frame();
+        FinishChange();
+    }
+    ASSERT_EQ(manager->ScreenStack().size(), ScreenManager::ScreenHistoryLimit);
+    const std::vector<std::string> stack = Stack();
+    EXPECT_EQ(std::vector<std::string>(stack.end() - 3, stack.end()),
+              (std::vector<std::string>{"Pre", "Game", "Menu"}));
+
+    ScreenManager::ShowPreviousScreen();
+    Frame();
+    FinishChange();
+    EXPECT_EQ(Current(), "Game");
+}
+
 TEST_F(ScreenManagerTest, AScreenWithoutAWindowOrNoPreviousScreenLeavesTheCurrentOne) {
     StartManager();
     Frame();
