@@ -181,11 +181,10 @@ TEST_F(WholeFlowTest, AWonRoundGoesFromPreLevelThroughTheGameToPostLevel) {
 
 TEST_F(WholeFlowTest, TheBotPlaysRoundAfterRoundThroughTheHarderStages) {
     const auto data = _folder.Path() / "data";
-    // The player closes the message of each harder stage; the bot does the rest.
-    const GameRun run = Play(
-        "rounds",
-        NewPlayer + "1 press \"Generic Yes No\" Click true\n" + "1 press \"Generic Yes No\" Click true\n",
-        4000, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
+    // The demo of the README's run command: its script answers the first start and closes the message of
+    // each harder stage; the bot does the rest.
+    const GameRun run = Play("rounds", ReadText(Source / "scripts/demo.script"), 4000,
+                             "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const Analytics analytics = ReadAnalytics(data);
     EXPECT_GE(analytics.LevelsFinished, 10) << Joined(analytics.Screens) << "\n" << run.Output;
