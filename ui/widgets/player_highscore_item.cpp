@@ -16,7 +16,6 @@ constexpr float RowHeight = 150;
 constexpr float MedalSize = 104;
 constexpr float MedalLeft = 24;
 constexpr float IconSize = 104;
-constexpr float IconInset = 12;
 constexpr float IconLeft = MedalLeft + MedalSize + 20;
 constexpr float NameLeft = IconLeft + IconSize + 24;
 constexpr float ScoreWidth = 300;

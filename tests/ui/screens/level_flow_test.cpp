@@ -131,7 +131,8 @@ TEST_F(LevelFlowTest, ADeclinedOfferEndsInTheCrashAndTheResultsReportedOnce) {
     Engine::ComponentRef<CrashAnimation> crash;
     const Engine::Object& canvas = *GameScreen::Instance()->GetObject().Parent();
     for (std::size_t i = 0; i < canvas.ChildCount(); ++i)
-        if (auto* found = canvas.Child(i).GetComponent<CrashAnimation>()) crash = Engine::ComponentRef(found);
+        if (auto* found = canvas.Child(i).GetComponent<CrashAnimation>())
+            crash = Engine::ComponentRef<CrashAnimation>(found);
     ASSERT_TRUE(crash.Get());
     // The results come in under the pieces: from the first frame they are drawn in, the pieces or the page
     // that turns the old screen away are drawn over them, so the screen is never seen before it settles.
