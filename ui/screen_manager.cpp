@@ -186,13 +186,51 @@ Engine::Promise<void> ScreenManager::HideScreen(ScreenBase& screen, bool& skipNe
 Engine::Object& ScreenManager::InstantiateInCanvasCached(const Engine::ObjectTemplate& windowTemplate) {
     const auto existing = _existingScreens.find(&windowTemplate);
     if (existing != _existingScreens.end() && !existing->second->IsBeingDestroyed()) {
+        if (const auto ahead = _builtAhead.find(&windowTemplate); ahead != _builtAhead.end()) {
+            // Its first use: placed in front, then woken as a window made now would be.
+            const bool active = ahead->second;
+            _builtAhead.erase(ahead);
+            existing->second->MoveToFront();
+            existing->second->SetActive(active);
+            return *existing->second;
+        }
         existing->second->SetActive(true);
         existing->second->MoveToFront();
         return *existing->second;
     }
+    _builtAhead.erase(&windowTemplate);
     Engine::Object& window = windowTemplate.Instantiate(_canvas);
     _existingScreens[&windowTemplate] = &window;
     return window;
+}
+
+const Engine::ObjectTemplate* ScreenManager::NextWindowToBuild() {
+    const std::size_t screens = _config.ScreenTemplates.size();
+    for (; _buildAheadCursor < screens + _config.PopupTemplates.size(); ++_buildAheadCursor) {
+        const Engine::ObjectTemplate* candidate = nullptr;
+        if (_buildAheadCursor < screens) {
+            const ScreenTypeTemplate& entry = _config.ScreenTemplates[_buildAheadCursor];
+            // A type given twice keeps its first template only.
+            if (_screenTemplateDict.at(entry.Type) == &entry.Template) candidate = &entry.Template;
+        } else {
+            const PopupTypeTemplate& entry = _config.PopupTemplates[_buildAheadCursor - screens];
+            if (_popupTemplateDict.at(entry.Type) == &entry.Template) candidate = &entry.Template;
+        }
+        if (candidate && *candidate && !_existingScreens.contains(candidate)) return candidate;
+    }
+    return nullptr;
+}
+
+bool ScreenManager::BuildNextWindowAhead() {
+    const Engine::ObjectTemplate* windowTemplate = NextWindowToBuild();
+    if (!windowTemplate) return false;
+    std::unique_ptr<Engine::Object> tree = windowTemplate->Instantiate();
+    const bool active = tree->ActiveSelf();
+    tree->SetActive(false);
+    Engine::Object& window = _canvas.AddChild(std::move(tree));
+    _existingScreens[windowTemplate] = &window;
+    _builtAhead[windowTemplate] = active;
+    return true;
 }
 
 Engine::Object* ScreenManager::ExistingWindow(ScreenType type) const {
@@ -273,6 +311,9 @@ void ScreenManager::LateUpdate() {
         if (_currentPopup && !_currentPopup->Popup->ActiveSelf()) _currentPopup.reset();
     }
     if (!_currentPopup && !_awaitingPopups.empty()) ShowNextPopup();
+    // The main menu waits: one window more is built ahead, so that no frame takes long.
+    if (!_screenStack.empty() && _screenStack.back().Type == ScreenType::MainMenu && !IsChangingScreen())
+        (void)BuildNextWindowAhead();
 }
 
 void ScreenManager::ShowNextPopup() {

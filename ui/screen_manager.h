@@ -21,8 +21,12 @@
 //   4. with no popup up (now), the next request is shown: Init(text, promise), for Wait also Wait(...),
 //      the show animation, and ScreenShown for analytics
 //
-// Windows are made from their templates on first use (one instance per template, for the rest of the
-// run) and only enabled and disabled afterwards.
+// Windows are made from their templates (one instance per template, for the rest of the run) and only
+// enabled and disabled afterwards. While the main menu waits (it is current and no change is in
+// progress), the windows not made yet are built ahead, one per frame, so that a long run does not grow
+// when it first opens one late: placed on the canvas inactive, so nothing of theirs runs (no Awake,
+// OnEnable or Start, no listeners, no analytics) until first use activates them. A window not built
+// ahead by then is made on first use.
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -115,6 +119,8 @@ class ScreenManager : public Engine::Component {
     // The one live instance of a template: activated and moved in front of the other windows, or made,
     // placed on the canvas and recorded on first use.
     Engine::Object& InstantiateInCanvasCached(const Engine::ObjectTemplate& windowTemplate);
+    // Builds the next window of the configuration not made yet, inactive; false when every one is made.
+    bool BuildNextWindowAhead();
 
     // The instance of a screen or popup type when it has been made (tests, tools).
     Engine::Object* ExistingWindow(ScreenType type) const;
@@ -142,6 +148,7 @@ class ScreenManager : public Engine::Component {
     bool BeginOverlay();
     void ShowNextPopup();
     void BringOverlayToFront();
+    const Engine::ObjectTemplate* NextWindowToBuild();
 
     static inline ScreenManager* _instance = nullptr;
 
@@ -150,6 +157,10 @@ class ScreenManager : public Engine::Component {
     std::unordered_map<ScreenType, const Engine::ObjectTemplate*> _screenTemplateDict;
     std::unordered_map<PopupType, const Engine::ObjectTemplate*> _popupTemplateDict;
     std::unordered_map<const Engine::ObjectTemplate*, Engine::Object*> _existingScreens;
+    // Windows built ahead and not used yet, with the active state their template gave their root.
+    std::unordered_map<const Engine::ObjectTemplate*, bool> _builtAhead;
+    // Where the search for a window to build ahead goes on: screens first, then popups.
+    std::size_t _buildAheadCursor = 0;
     std::vector<ScreenStackElement> _screenStack;
     std::deque<PopupData> _awaitingPopups;
     std::optional<PopupStackElement> _currentPopup;

@@ -204,6 +204,55 @@ TEST_F(ScreenManagerTest, TheHistoryKeepsInstancesAndReturnsWithoutTellingListen
     EXPECT_FALSE(manager->ExistingWindow(ScreenType::Game)->ActiveSelf());
 }
 
+TEST_F(ScreenManagerTest, WindowsAreBuiltAheadInactiveWhileTheMenuWaitsAndWokenOnFirstUse) {
+    StartManager();
+    Frame();
+    FinishChange();
+    journal.clear();
+    Frames(10);
+
+    // Built, placed on the canvas and inactive; nothing of theirs ran, nothing was reported.
+    EXPECT_EQ(journal, Journal{});
+    EXPECT_EQ(Maivor::Common::AnalyticsHelper::CurrentScreen(), "Menu");
+    for (const ScreenType type : {ScreenType::PreLevel, ScreenType::Game}) {
+        Engine::Object* window = manager->ExistingWindow(type);
+        ASSERT_NE(window, nullptr) << ScreenTypeName(type);
+        EXPECT_FALSE(window->ActiveSelf()) << ScreenTypeName(type);
+    }
+    for (const PopupType type : {PopupType::YesNo, PopupType::Ok, PopupType::Wait}) {
+        Engine::Object* window = manager->ExistingWindow(type);
+        ASSERT_NE(window, nullptr) << PopupTypeName(type);
+        EXPECT_FALSE(window->ActiveSelf()) << PopupTypeName(type);
+    }
+
+    // First use: the same instance, in front, shown as a window made then would be.
+    Engine::Object* pre = manager->ExistingWindow(ScreenType::PreLevel);
+    ScreenManager::ShowScreen(ScreenType::PreLevel);
+    Frame();
+    FinishChange();
+    EXPECT_EQ(journal, (Journal{"Menu disabled", "Menu deactivated", "Pre enabled", "Pre activated"}));
+    EXPECT_EQ(&ScreenManager::CurrentScreen()->Screen->GetObject(), pre);
+    EXPECT_TRUE(pre->ActiveSelf());
+    EXPECT_EQ(Maivor::Common::AnalyticsHelper::CurrentScreen(), "Pre");
+
+    Engine::Object* ok = manager->ExistingWindow(PopupType::Ok);
+    (void)ScreenManager::ShowPopup(PopupType::Ok, "question");
+    Frame();
+    ASSERT_NE(ScreenManager::CurrentPopup(), nullptr);
+    EXPECT_EQ(ScreenManager::CurrentPopup()->Popup, ok);
+    EXPECT_TRUE(ok->ActiveSelf());
+    EXPECT_EQ(PopupText().Content(), "Really?");
+}
+
+TEST_F(ScreenManagerTest, NothingIsBuiltAheadAwayFromTheMenu) {
+    StartManager(ScreenType::PreLevel);
+    Frame();
+    FinishChange();
+    Frames(10);
+    EXPECT_EQ(manager->ExistingWindow(ScreenType::Game), nullptr);
+    EXPECT_EQ(manager->ExistingWindow(PopupType::YesNo), nullptr);
+}
+
 TEST_F(ScreenManagerTest, TheHistoryKeepsTheNewestScreensUpToItsLimit) {
     // Round after round the game goes from screen to screen without going back; the history keeps the
     // newest ones, so going back still finds the screen before.
