@@ -53,25 +53,37 @@ void CellGrid::Build() {
     _jumping = false;
     _prevGame = game;
     _prevGameRound = game ? static_cast<int>(game->RoundIndex) : -1;
-    for (Cell* cell : _cells) cell->GetObject().Destroy();
-    _cells.clear();
     _width = table ? table->Width() : 0;
     _height = table ? table->Height() : 0;
-    _cells.assign(static_cast<std::size_t>(_width * _height), nullptr);
+    const std::size_t count = static_cast<std::size_t>(_width * _height);
+    _cells.assign(count, nullptr);
     if (_cellGrid) _cellGrid->ColumnCount = std::max(_width, 1);
-    for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) {
-            Engine::Object& object =
-                (_cellGrid ? _cellGrid->GetObject() : GetObject()).AddChild(_cellTemplate());
-            Cell* cell = object.GetComponent<Cell>();
-            _cells[static_cast<std::size_t>(x * _height + y)] = cell;
-            cell->SetGrid(this);
-            cell->SetActionAnimationMap(Animations());
-            cell->X = x;
-            cell->Y = y;
-            object.SetActive(true);
-            cell->OnShow((*table)(x, y), table);
+    // The cells are made once, for the largest table, and re-dealt every round: a round's table takes the
+    // first cells in layout order (row by row) and the rest stay hidden. Memory then does not depend on
+    // how far a run has got, and a new round builds nothing.
+    Engine::Object& parent = _cellGrid ? _cellGrid->GetObject() : GetObject();
+    while (_pool.size() < std::max(count, PooledCells)) {
+        Engine::Object& object = parent.AddChild(_cellTemplate());
+        object.SetActive(false);
+        Cell* cell = object.GetComponent<Cell>();
+        cell->SetGrid(this);
+        _pool.push_back(cell);
+    }
+    for (std::size_t i = 0; i < _pool.size(); ++i) {
+        Cell* cell = _pool[i];
+        if (i >= count) {
+            cell->GetObject().SetActive(false);
+            continue;
         }
+        const int x = static_cast<int>(i) % _width, y = static_cast<int>(i) / _width;
+        _cells[static_cast<std::size_t>(x * _height + y)] = cell;
+        cell->StopActionAnimation();
+        cell->SetActionAnimationMap(Animations());
+        cell->X = x;
+        cell->Y = y;
+        cell->GetObject().SetActive(true);
+        cell->OnShow((*table)(x, y), table);
+    }
     // Sized once every cell is there: each new cell takes the side of this table's layout.
     _fittedArea = {-1, -1};
     FitCells();

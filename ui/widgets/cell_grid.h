@@ -1,10 +1,11 @@
 #pragma once
 // CellGrid: the cells of the current round's table, one per position, laid out as the table (column x,
-// row y), as large as the grid's area allows. It is rebuilt when the game or its round changes and kept
-// when the same round is shown again (back from the pause screen). It passes the table's events to the
-// cells, taps to the game screen, and hints at playable cards when the player hesitates: after JumpDelay
-// seconds of round time without a correct act, every cell the current rule names hops, every
-// JumpInterval seconds.
+// row y), as large as the grid's area allows. Its cells are re-dealt when the game or its round changes
+// and kept as they are when the same round is shown again (back from the pause screen). It passes the
+// table's events to the cells, taps to the game screen, and hints at playable cards when the player
+// hesitates: after JumpDelay seconds of round time without a correct act, every cell the current rule names
+// hops, every JumpInterval seconds.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,8 @@ class CellGrid : public Engine::Component {
     static constexpr float DefaultJumpDelay = 7;
     static constexpr float DefaultJumpInterval = 2;
     static constexpr float CellSpacing = 0.09f;  // of a cell's side
+    // Cells made up front: as many as the largest table holds (a larger one adds the cells it lacks).
+    static constexpr std::size_t PooledCells = 48;
 
     using CellTemplate = std::function<std::unique_ptr<Engine::Object>()>;
 
@@ -92,6 +95,7 @@ class CellGrid : public Engine::Component {
     bool _jumping = false;
     float _lastJumpTime = 0;
     std::vector<Cell*> _cells;  // x-major: x * height + y
+    std::vector<Cell*> _pool;   // every cell made, in layout order; the first _cells.size() are dealt
     int _width = 0;
     int _height = 0;
     Engine::Vector2 _fittedArea{-1, -1};

@@ -328,7 +328,7 @@ TEST_F(GameScreenTest, APopupOrAnotherScreenStopsTheClockAndTheActs) {
     EXPECT_EQ(game->Acts, acts);
 }
 
-TEST_F(GameScreenTest, BackFromPauseKeepsTheCellsANewRoundRebuildsThem) {
+TEST_F(GameScreenTest, BackFromPauseKeepsTheCellsANewRoundRedealsThem) {
     Show();
     Cell* first = screen->Grid()->CellAt(0, 0);
     const Core::Table* table = game->Table.get();
@@ -340,9 +340,18 @@ TEST_F(GameScreenTest, BackFromPauseKeepsTheCellsANewRoundRebuildsThem) {
 
     WinShownRound();
     Show();
-    EXPECT_NE(screen->Grid()->CellAt(0, 0), first);
     EXPECT_EQ(screen->Grid()->SubscribedTable(), game->Table.get());
     EXPECT_EQ(screen->Grid()->Width(), game->Table->Width());
+    // Every position shows the new table's card, and no removal of the last round lingers on a cell.
+    for (int x = 0; x < game->Table->Width(); ++x)
+        for (int y = 0; y < game->Table->Height(); ++y) {
+            const Cell* cell = screen->Grid()->CellAt(x, y);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->GetCard(), (*game->Table)(x, y)) << x << "," << y;
+            EXPECT_EQ(cell->X, x);
+            EXPECT_EQ(cell->Y, y);
+            EXPECT_FALSE(cell->IsPlayingRemoval()) << x << "," << y;
+        }
     // The new table's events reach the new cells.
     const auto named = Core::GameTesting::NamedBy(*game->Table, *game->CurrentRule());
     ASSERT_FALSE(named.empty());
