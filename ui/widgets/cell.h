@@ -73,6 +73,12 @@ class Cell : public Engine::Component {
 
     void OnClick();
     void OnShow(Core::Card* card, Core::Table* table);
+    // Lets go of the card and table it showed: a new table frees the old one's cards, and a cell is
+    // enabled (which reads its card) before it is dealt one of the new table.
+    void Forget() {
+        _card = nullptr;
+        _table = nullptr;
+    }
     void ShowCard(Core::Card* card);
     void OnCardRemoved(int x, int y, Core::Card* card);
     void OnCardMoved(int prevX, int prevY, int newX, int newY, Core::Card* card);

@@ -71,6 +71,7 @@ void CellGrid::Build() {
     }
     for (std::size_t i = 0; i < _pool.size(); ++i) {
         Cell* cell = _pool[i];
+        cell->Forget();
         if (i >= count) {
             cell->GetObject().SetActive(false);
             continue;
