@@ -67,10 +67,13 @@ std::string FontLibrary::LocateFont(const std::string& pattern, bool familyMustM
 }
 
 FontLibrary::FontLibrary(SDL_Renderer* renderer) : _renderer(renderer) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // SDL_ttf counts its users: this library holds one use from here to its destructor, whoever else
+    // started TTF before it or keeps using it after.
+    if (TTF_Init() != 0) {
         Log::Error(std::string("Text rendering is not available: ") + TTF_GetError());
         return;
     }
+    _holdsTtf = true;
     static std::string located;  // fontconfig's search reads the whole font list: once per run
     if (located.empty()) located = LocateFont("DejaVu Sans");
     if (located.empty()) located = LocateFont("sans-serif");
@@ -110,7 +113,7 @@ bool FontLibrary::SetDisplayFamily(const std::string& pattern) {
 FontLibrary::~FontLibrary() {
     _glyphs.clear();
     for (int family = 0; family < FontFamilyCount; ++family) CloseFont(static_cast<FontFamily>(family));
-    if (TTF_WasInit()) TTF_Quit();
+    if (_holdsTtf) TTF_Quit();
 }
 
 void FontLibrary::CloseFont(FontFamily family) {

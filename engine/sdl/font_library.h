@@ -17,6 +17,9 @@
 // the least recently looked-up glyphs, never one looked up in the current frame. Each release moves
 // Generation() on; a text layout keeps Glyph pointers, so it is valid only while the generation it was
 // made at is current (Text checks this before it draws).
+//
+// Each library is one user of SDL_ttf (TTF_Init in its constructor, TTF_Quit in its destructor, paired):
+// other libraries and other code may use TTF before, beside and after it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,6 +106,7 @@ class FontLibrary {
     void MakeRoom(std::size_t bytes);
 
     SDL_Renderer* _renderer;
+    bool _holdsTtf = false;  // this library's TTF_Init succeeded; its destructor gives that use back
     std::string _fontPaths[FontFamilyCount];
     OpenFont _fonts[FontFamilyCount];
     std::unordered_map<int, FontMetrics> _metrics;  // by family and pixel size

@@ -1,5 +1,7 @@
 // The font library with the real system fonts: one font file per family serves every pixel size, so a
 // glyph or the metrics of a size must come out the same whatever sizes were asked before.
+#include <SDL_ttf.h>
+
 #include <string>
 
 #include "engine/sdl/font_library.h"
@@ -66,6 +68,26 @@ TEST_F(FontLibraryTest, MetricsFollowTheSizeAskedNotTheSizeTheFontWasLastSetTo) 
     (void)fonts.GlyphFor(33, U'z');
     EXPECT_EQ(fonts.Metrics(15).LineSkip, small.LineSkip);
     EXPECT_EQ(fonts.Metrics(60).Ascent, large.Ascent);
+}
+
+// SDL_ttf counts its users; a library that goes away gives back its own use only, so the display's
+// library and other code that started TTF keep working.
+TEST_F(FontLibraryTest, ALibraryGivesBackOnlyItsOwnUseOfTtf) {
+    const int before = TTF_WasInit();  // the display's library is one user
+    ASSERT_GT(before, 0);
+    {
+        FontLibrary beside(display->Renderer());
+        EXPECT_EQ(TTF_WasInit(), before + 1);
+        EXPECT_GT(beside.GlyphFor(40, U'Ж').Advance, 0);
+    }
+    EXPECT_EQ(TTF_WasInit(), before);
+    EXPECT_GT(ShapeOf(47, U'Щ', FontFamily::Body).Advance, 0);  // a glyph it had not rasterised yet
+
+    ASSERT_EQ(TTF_Init(), 0);  // a user of TTF outside every library
+    { FontLibrary passing(display->Renderer()); }
+    EXPECT_EQ(TTF_WasInit(), before + 1);
+    TTF_Quit();
+    EXPECT_EQ(TTF_WasInit(), before);
 }
 
 }  // namespace
