@@ -464,9 +464,11 @@ TEST_F(ScreenManagerTest, AWaitPopupAnswersWhatItWaitedForOrFalseWhenCancelled) 
         ScreenManager::ShowWaitPopup("question", waited).Then([&](bool value) { answer = value; });
         Frame();
         ASSERT_NE(ScreenManager::CurrentPopup(), nullptr);
-        EXPECT_EQ(PopupText().Content(), "Really?\n.");
+        // One dot right after the text, on its line; the two still to come are drawn clear.
+        EXPECT_EQ(PopupText().Content(), "Really?.<color=#00000000>..</color>");
         Run(1.0f);  // the dots count up to three and start again
-        EXPECT_TRUE(PopupText().Content().starts_with("Really?\n."));
+        EXPECT_TRUE(PopupText().Content().starts_with("Really?."));
+        EXPECT_EQ(PopupText().Content().find('\n'), std::string::npos);
         if (c.Cancel) PressBackKey();
         waited.Resolve(c.Waited);
         Frame();

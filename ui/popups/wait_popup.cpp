@@ -17,6 +17,9 @@ constexpr std::string_view MascotColor = "LightBlue";
 constexpr int MaxDots = 3;
 constexpr float DotsChangeInterval = 0.4f;
 constexpr float FrameHeight = 480;
+// The dots not shown yet are drawn clear, so the centred line keeps its width and does not jump.
+constexpr std::string_view HiddenDotsStart = "<color=#00000000>";
+constexpr std::string_view HiddenDotsEnd = "</color>";
 
 }  // namespace
 
@@ -38,9 +41,16 @@ Engine::Routine WaitPopup::Dots() {
     }
 }
 
+// The dots follow the text on its line.
 void WaitPopup::ShowText() {
-    _text.SetText(Denovra::Localization::Localization::GetSafe(_textKey) + "\n" +
-                  std::string(static_cast<std::size_t>(_currentDots), '.'));
+    std::string text = Denovra::Localization::Localization::GetSafe(_textKey);
+    text.append(static_cast<std::size_t>(_currentDots), '.');
+    if (_currentDots < _maxDots) {
+        text += HiddenDotsStart;
+        text.append(static_cast<std::size_t>(_maxDots - _currentDots), '.');
+        text += HiddenDotsEnd;
+    }
+    _text.SetText(std::move(text));
 }
 
 void WaitPopup::Wait(Engine::Promise<bool> waited) {
