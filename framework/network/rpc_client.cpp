@@ -25,6 +25,30 @@ bool Contains(const std::vector<std::string>& ids, const std::optional<std::stri
     return id && std::find(ids.begin(), ids.end(), *id) != ids.end();
 }
 
+// Folds the calls of `into`'s function among `calls` into it, oldest first, and takes them out of `calls`;
+// those whose ID is in `done` (folded already) are only taken out. Gives the IDs of the calls taken out.
+std::vector<std::string> FoldCalls(std::vector<RpcCall>& calls, RpcCall& into, const RpcCallMerge& merge,
+                                   const std::vector<std::string>& done = {}) {
+    std::vector<std::string> folded;
+    std::vector<RpcCall> kept;
+    kept.reserve(calls.size());
+    for (RpcCall& older : calls) {
+        bool fold = older.FunctionName == into.FunctionName && Contains(done, older.ID);
+        if (older.FunctionName == into.FunctionName && !fold) {
+            if (std::optional<Array<Ostrane::Messages::RpcArgument>> args = merge(older.Args, into.Args)) {
+                into.Args = std::move(*args);
+                fold = true;
+            }
+        }
+        if (!fold)
+            kept.push_back(std::move(older));
+        else if (older.ID)
+            folded.push_back(*older.ID);
+    }
+    calls = std::move(kept);
+    return folded;
+}
+
 }  // namespace
 
 RpcClient::RpcClient(std::string serverUrl, std::string rpcCallsKey, std::optional<std::string>)
@@ -41,21 +65,26 @@ void RpcClient::StoreRepository(const std::vector<RpcCall>& calls) const {
 }
 
 void RpcClient::AddRpcCall(std::string_view rpcName, bool addToRepository, std::vector<AnyValue> args,
-                           RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls) {
+                           RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls,
+                           const RpcCallMerge& merge) {
     if (!_rpcMessage) _rpcMessage.emplace();
     if (weakCallback && addToRepository && !ignoreWeakCallbackError)
         Engine::Log::Error(
             "ServerController.AddRpcCall: callback will not be called when RpcCall extracted from "
             "repository");
     RpcCall call(std::string(rpcName), std::nullopt, std::move(args));
+    std::vector<std::string> folded;
     if (addToRepository) {
         std::vector<RpcCall> repository = ReadRepository();
+        if (merge) folded = FoldCalls(repository, call, merge);
         repository.push_back(call);
         StoreRepository(repository);
         if (dropSameCalls) Engine::Log::Error("dropSameCalls && addToRepository");
     } else if (dropSameCalls) {
         DropRpcCalls(rpcName);
     }
+    // A stored call added in this frame is in the pending message too: it is folded once, from the store.
+    if (merge) (void)FoldCalls(_rpcMessage->RpcCalls, call, merge, folded);
     const std::string id = *call.ID;
     _rpcMessage->RpcCalls.push_back(std::move(call));
     if (weakCallback) _callbacks.emplace_back(id, std::move(weakCallback));

@@ -8,6 +8,12 @@
 // failures and server faults (5xx); when the server reads a message and refuses it (4xx), sending them
 // again cannot succeed, so they are dropped like answered ones instead of heading every later message. The
 // send routine runs on the routine host (the server API object); the client must not outlive it.
+//
+// A call may come with a merge (RpcCallMerge): the stored calls of its function and the unsent ones of the
+// pending message are then folded into the new call, which keeps its own fresh ID, so the store holds one
+// call of that function however often it is made while the server cannot be reached. Folding a stored call
+// that is in flight is safe: its effect travels on in the new call, which stays stored until a message
+// carrying it is answered.
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +29,11 @@ namespace Denovra::Utility {
 
 using RpcCallback = std::function<void(bool success, const AnyValue& result)>;
 using RpcReceiveAction = std::function<void(std::optional<Ostrane::Messages::RpcMessage> message)>;
+// Given the arguments of an older call and of a newer call of the same function, the arguments of one call
+// that has the effect of both on the server; none when these two do not fold (the older call then stays
+// as it is). Only the function that makes the calls knows whether and how they fold.
+using RpcCallMerge = std::function<std::optional<Array<Ostrane::Messages::RpcArgument>>(
+    const Array<Ostrane::Messages::RpcArgument>& older, const Array<Ostrane::Messages::RpcArgument>& newer)>;
 
 class RpcClient {
   public:
@@ -37,8 +48,11 @@ class RpcClient {
     // Tells whether the internet is reachable; the server API's cached test by default.
     void SetReachability(std::function<bool()> reachable) { _reachable = std::move(reachable); }
 
+    // With a merge, the older calls of rpcName fold into this one: the stored ones when it is stored, and
+    // the pending message's unsent ones; the folded calls' callbacks stay and get (false, null).
     void AddRpcCall(std::string_view rpcName, bool addToRepository, std::vector<AnyValue> args,
-                    RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls);
+                    RpcCallback weakCallback, bool ignoreWeakCallbackError, bool dropSameCalls,
+                    const RpcCallMerge& merge = {});
     void DropRpcCalls(std::string_view rpcName);
     void FlushRpcBuffer();
     void SendMessage(Ostrane::Messages::RpcMessage message, RpcReceiveAction receiveAction);

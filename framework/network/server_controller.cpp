@@ -105,7 +105,25 @@ void ServerController::OnDestroy() {
 }
 
 void ServerController::SetMyScore(std::int64_t score) {
-    _rpcClient->AddRpcCall("SetMyScore", true, {Value(score), Value(std::int32_t{0})}, nullptr, false, false);
+    _rpcClient->AddRpcCall("SetMyScore", true, {Value(score), Value(std::int32_t{0})}, nullptr, false, false,
+                           HigherScore);
+}
+
+std::optional<Array<Ostrane::Messages::RpcArgument>> ServerController::HigherScore(
+    const Array<Ostrane::Messages::RpcArgument>& older, const Array<Ostrane::Messages::RpcArgument>& newer) {
+    if (older.size() != 2 || newer.size() != 2) return std::nullopt;
+    const auto olderScore = older[0].Arg().AsInteger();
+    const auto newerScore = newer[0].Arg().AsInteger();
+    const auto olderLevel = older[1].Arg().AsInteger();
+    if (!olderScore || !newerScore || !olderLevel || olderLevel != newer[1].Arg().AsInteger())
+        return std::nullopt;
+    // A score no game can make (a damaged store) would stand for real ones that the server then never
+    // sees; it stays a call of its own, for the server to refuse.
+    const auto makeable = [](std::int64_t score) {
+        return score >= 0 && score <= std::numeric_limits<std::int32_t>::max();
+    };
+    if (!makeable(*olderScore) || !makeable(*newerScore)) return std::nullopt;
+    return *olderScore > *newerScore ? older : newer;
 }
 
 Engine::Promise<std::optional<ServerController::LeaderboardRows>> ServerController::GetLeaderboardSlice(

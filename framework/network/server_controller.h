@@ -48,7 +48,16 @@ class ServerController final : public Engine::Component {
     void SetServerUrl(std::string url) { _serverUrl = std::move(url); }
     RpcClient& Client() { return *_rpcClient; }
 
+    // Stored until a message carrying it is answered, folded with the stored and pending scores into one
+    // call of the highest (HigherScore).
     void SetMyScore(std::int64_t score);
+    // The SetMyScore merge: the arguments of the call with the higher score (the newer one on a tie); none
+    // unless both are a score a game can make (0 to the 32-bit maximum) and the same level. The server keeps
+    // each board's best and all stored calls go out together, so the highest score alone leaves it with the
+    // same boards.
+    static std::optional<Array<Ostrane::Messages::RpcArgument>> HigherScore(
+        const Array<Ostrane::Messages::RpcArgument>& older,
+        const Array<Ostrane::Messages::RpcArgument>& newer);
     Engine::Promise<std::optional<LeaderboardRows>> GetLeaderboardSlice(Ostrane::LeaderboardType type,
                                                                         int startPosition, int count,
                                                                         int level);

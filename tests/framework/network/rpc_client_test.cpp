@@ -1,6 +1,8 @@
 // The remote call client and the server API against the real maivor-server on a loopback port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "tests/framework/network/client_fixture.h"
@@ -185,25 +187,76 @@ TEST_F(RpcClientTest, StoredCallsOfAMessageTheServerRefusesAreDropped) {
     EXPECT_EQ(CallsOf(lines.back()), "2 calls: SetMyScore, GetAdInterval");
 }
 
-TEST_F(RpcClientTest, LongOfflineRepositoryGoesOutInPartsTheServerTakes) {
+TEST_F(RpcClientTest, ScoresMadeOfflineFoldIntoOneStoredCallOfTheHighest) {
     _reachable = false;
-    for (int score = 1; score <= 120; ++score) Server().SetMyScore(score);
-    ASSERT_TRUE(RunUntilIdle());
-    ASSERT_EQ(Client().ReadRepository().size(), 120u);
+    // A stored call of another function is no score: it stays as it is.
+    Client().AddRpcCall("SetOneSignalID", true, {AnyValue::From(std::string("signal"))}, nullptr, false,
+                        false);
+    std::vector<std::string> ids;
+    std::int64_t highest = 0;
+    for (const std::int64_t score : {30, 70, 10, 70, 20}) {
+        Server().SetMyScore(score);
+        ASSERT_TRUE(RunUntilIdle());  // the message fails at once
+        highest = std::max(highest, score);
+        const auto stored = Client().ReadRepository();
+        ASSERT_EQ(Functions(stored), (std::vector<std::string>{"SetOneSignalID", "SetMyScore"})) << score;
+        EXPECT_EQ(*stored[1].Args[0].Arg().AsInteger(), highest) << score;
+        EXPECT_EQ(stored[1].Args[1].TypeName, "System.Int32");
+        ids.push_back(*stored[1].ID);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "every fold is a fresh call";
 
+    // Back online, scores of one frame travel as one call beside the stored ones.
     _reachable = true;
     ServerController::ResetInternetTest();
-    std::vector<std::size_t> left;
-    for (int message = 0; message < 3; ++message) {
-        Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0);
-        ASSERT_TRUE(RunUntilIdle());
-        left.push_back(Client().ReadRepository().size());
-    }
-    EXPECT_EQ(left, (std::vector<std::size_t>{70, 20, 0}));
+    std::optional<LeaderboardPlayerData> mine;
+    Server().SetMyScore(40);
+    Server().GetMyLeaderboardData(0, LeaderboardType::AllTime, 0).Then([&](const auto& row) { mine = row; });
+    Server().SetMyScore(50);
+    ASSERT_TRUE(RunUntilIdle());
     const auto lines = _server->MessageLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(CallsOf(lines[0]), "3 calls: SetOneSignalID, SetMyScore, GetMyLeaderboardData");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->Score, 70);
+    EXPECT_TRUE(Client().ReadRepository().empty());
+}
+
+// A store written before scores were folded, with many scores in it: it is still read and sent in parts
+// the server takes, and the first new score folds what is left into one call.
+TEST_F(RpcClientTest, OldRepositoryOfManyScoresIsSentInPartsUntilANewScoreFoldsIt) {
+    std::vector<RpcCall> old;
+    for (std::int64_t score = 1; score <= 120; ++score)
+        old.emplace_back("SetMyScore", std::nullopt,
+                         std::vector<AnyValue>{AnyValue::From(score), AnyValue::From(std::int32_t{0})});
+    // Scores that are no number, or more than a game can make, do not fold; they stay for the server to
+    // refuse.
+    for (AnyValue odd : {AnyValue::From(std::string("500")), AnyValue::From(std::int64_t{3'000'000'000})})
+        old.emplace_back("SetMyScore", std::nullopt,
+                         std::vector<AnyValue>{odd, AnyValue::From(std::int32_t{0})});
+    ASSERT_TRUE(Denovra::Utility::EncryptedPlayerPrefs::SetObject(ServerController::RpcCallsKey, old).Ok());
+
+    Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Client().ReadRepository().size(), 72u);
+    auto lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(CallsOf(lines[0]).starts_with("51 calls: SetMyScore")) << lines[0];
-    EXPECT_TRUE(CallsOf(lines[2]).starts_with("21 calls: SetMyScore")) << lines[2];
+
+    Server().SetMyScore(3);
+    const auto stored = Client().ReadRepository();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].ID, old[120].ID);
+    EXPECT_EQ(stored[1].ID, old[121].ID);
+    EXPECT_EQ(*stored[2].Args[0].Arg().AsInteger(), 120);
+    ASSERT_TRUE(RunUntilIdle());
+    lines = _server->MessageLines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& refused : {lines[1], lines[2]})
+        EXPECT_NE(refused.find("refused: SetMyScore"), std::string::npos) << refused;
+    EXPECT_EQ(CallsOf(lines[3]), "3 calls: SetMyScore, SetMyScore, SetMyScore");
+    EXPECT_TRUE(Client().ReadRepository().empty());
     std::optional<LeaderboardPlayerData> mine;
     Server().GetMyLeaderboardData(0, LeaderboardType::AllTime, 0).Then([&](const auto& row) { mine = row; });
     ASSERT_TRUE(RunUntilIdle());

@@ -242,7 +242,47 @@ TEST_F(PeerTest, AnswersThatCannotBeReadGiveTheDefaultsAndTheirLogs) {
         }
         EXPECT_EQ(log.Texts(Engine::LogLevel::Information).back(), "msg == null");
     }
-    EXPECT_EQ(Client().ReadRepository().size(), 3u);  // nothing was answered: every score is kept
+    // Nothing was answered: the scores are kept, folded into one call.
+    EXPECT_EQ(Client().ReadRepository().size(), 1u);
+}
+
+// A score made while a message carrying the stored score is in flight folds that score in, under a fresh
+// ID: whether that message fails or is answered, the higher score stays stored and goes in the next one.
+TEST_F(PeerTest, ScoreAddedWhileTheStoredScoreIsInFlightLosesNoScore) {
+    struct Case {
+        bool Answered;
+        std::int64_t InFlight;
+        std::int64_t Added;
+    };
+    for (const Case& c : {Case{false, 100, 50}, {false, 50, 100}, {true, 100, 50}, {true, 50, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.Answered << " " << c.InFlight << " " << c.Added);
+        _answer = c.Answered ? Answer::HeldUtcTicks : Answer::Hold;
+        _held = true;
+        _received = 0;
+        Server().SetMyScore(c.InFlight);
+        ASSERT_TRUE(RunUntil([&] { return _received.load() == 1; }));
+        ASSERT_TRUE(Client().IsSendingMessage());
+        const std::string inFlight = *Client().ReadRepository().at(0).ID;
+        Server().SetMyScore(c.Added);
+        const auto stored = Client().ReadRepository();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NE(stored[0].ID, inFlight);
+        EXPECT_EQ(*stored[0].Args[0].Arg().AsInteger(), 100);
+
+        // The message in flight ends: with an empty answer, or with every call answered.
+        if (c.Answered)
+            _held = false;
+        else
+            _answer = Answer::UtcTicks;
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(_received.load(), 2);
+        EXPECT_TRUE(Client().ReadRepository().empty());
+        const std::lock_guard lock(_mutex);
+        ASSERT_TRUE(_last);
+        ASSERT_EQ(_last->RpcCalls.size(), 1u);
+        EXPECT_EQ(_last->RpcCalls[0].ID, stored[0].ID);
+        EXPECT_EQ(*_last->RpcCalls[0].Args[0].Arg().AsInteger(), 100);
+    }
 }
 
 TEST_F(PeerTest, ServerObjectDisabledMidFlightEndsTheMessageAsFailed) {

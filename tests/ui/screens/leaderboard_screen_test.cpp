@@ -168,6 +168,23 @@ TEST_F(LeaderboardScreenTest, OpensAroundThePlayersPlace) {
     EXPECT_FALSE(Screen().GetParts().ErrorLabel->ActiveSelf());
 }
 
+// Opening the screen reloads both boards and the one on display once more as its screen activates; each
+// reload hands the best score to the server, and the message carries it once.
+TEST_F(LeaderboardScreenTest, OpeningTheBoardSendsTheBestScoreOnce) {
+    StartServer();
+    RecordBestGame(1234);
+    StartWithServer(server->Url());
+    ASSERT_TRUE(FramesUntil([this] { return Board().State() == State::Showing; }));
+    Idle();
+    const std::vector<std::string> lines = server->MessageLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("SetMyScore, GetMyLeaderboardData"), std::string::npos) << lines[0];
+    EXPECT_EQ(CallsOf("SetMyScore"), 1) << lines[0];
+    ASSERT_TRUE(Board().Me());
+    EXPECT_EQ(Board().Me()->Score, 1234);
+    EXPECT_TRUE(ServerController::Instance()->Client().ReadRepository().empty());
+}
+
 // Scrolling makes the rows near the new middle and takes away the others; the rows come back from a pool
 // and a part of the board seen before costs no new request.
 TEST_F(LeaderboardScreenTest, RowsFollowTheMiddleAsTheListScrolls) {
