@@ -4,15 +4,14 @@
 
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/canvas_group.h"
+#include "engine/sdl/gradient.h"
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/render_cache.h"
-#include "engine/sdl/triangles.h"
 #include "framework/localization_ui/localize_text.h"
 #include "ui/common/button_analytics.h"
 #include "ui/kit/art.h"
 #include "ui/kit/fit_text.h"
-#include "ui/kit/gradient.h"
 #include "ui/kit/kit_button.h"
 #include "ui/kit/kit_slider.h"
 #include "ui/kit/rounded_box.h"
@@ -77,9 +76,8 @@ std::unique_ptr<Engine::Object> Background(const Theme& theme) {
     // Every screen's background of a theme is the same picture: rendered once, handed on from the screen
     // hidden to the screen shown.
     cache.SetPictureKey(&theme);
-    auto& gradient = root->AddChild(Placed("Gradient", Place::Fill()));
-    auto& mesh = gradient.AddComponent<Engine::Triangles>();
-    gradient.AddComponent<Gradient>(mesh, theme.BackgroundTop, theme.BackgroundBottom);
+    root->AddChild(Placed("Gradient", Place::Fill()))
+        .AddComponent<Engine::Gradient>(theme.BackgroundTop, theme.BackgroundBottom);
     // The lights reach past the edges; only the screen's part of them is drawn.
     for (const Light& light : Lights) {
         Engine::Object& object = root->AddChild("Light");
