@@ -1,5 +1,7 @@
 #include "ui/screens/pause_screen.h"
 
+#include <algorithm>
+
 #include "core/play/game.h"
 #include "core/rules/card_color.h"
 #include "core/rules/card_icon.h"
@@ -37,36 +39,72 @@ constexpr float Padding = 48;
 constexpr float DebugPadding = 30;
 constexpr float DebugSlotsGap = 18;
 
-// The debug panel's room: under the time card where that is tall enough for it, else (a short display)
-// the time card's room too, with the card hidden. The round's time is on the game screen beside it.
-class DebugRoom final : public Engine::Component {
+// A display whose room under the time card is lower than this (a 16:9 phone) sets the time card beside
+// the character instead, so the character keeps a large token.
+constexpr float MinStackedCharacterRoom = 480;
+// The time card beside the character: as wide as the time and its caption need (the bar is left out).
+constexpr float SideTimeWidth = 460;
+constexpr float SideTimeHeight = 250;
+
+// The room between the rule card and the buttons, arranged for the display's height every frame.
+// - Debug tools: their panel takes the character's room, under the time card where that is tall enough
+//   for it, else the time card's room too, with the card hidden. The round's time is on the game screen
+//   beside it.
+// - Else, on a tall display: the time card across, the character under it. On a short one: the character
+//   on the left of the whole room and the time card beside it on the right.
+class PauseRoom final : public Engine::Component {
   public:
-    DebugRoom(Engine::Object& container, Engine::Object& timeCard, float panelHeight, float top,
-              float tallTop, float bottom)
-        : _container(container),
-          _timeCard(timeCard),
-          _panelHeight(panelHeight),
-          _top(top),
-          _tallTop(tallTop),
-          _bottom(bottom) {}
+    struct Parts {
+        Engine::Object& Debug;
+        Engine::Object& TimeCard;
+        Engine::Object& TimeBar;
+        Engine::Object& Character;
+    };
+    struct Sizes {
+        float DebugPanelHeight;
+        float Margin;
+        float Gap;
+        float Bottom;  // from the safe area's bottom to the room's
+    };
+    PauseRoom(Parts parts, Sizes sizes) : _parts(parts), _sizes(sizes) {}
 
   protected:
     void LateUpdate() override {
-        const bool debug = _container.ActiveSelf();
-        Engine::Object* parent = _container.Parent();
+        Engine::Object* parent = _parts.Debug.Parent();
         const float height = parent ? Engine::RectTransform::Of(*parent).Size().Y : 0;
-        const bool fits = !debug || height - _top - _bottom >= _panelHeight;
-        const float top = fits ? _top : _tallTop;
-        auto& place = Engine::RectTransform::Of(_container);
-        place.AnchoredPosition.Y = top;
-        place.SizeDelta.Y = -(top + _bottom);
-        if (_timeCard.ActiveSelf() != fits) _timeCard.SetActive(fits);
+        const float stackedTop = TimeTop + TimeHeight + _sizes.Gap;
+        const float stackedRoom = height - stackedTop - _sizes.Bottom;
+        bool timeShown = true;
+        bool beside = false;
+        if (_parts.Debug.ActiveSelf()) {
+            const bool fits = stackedRoom >= _sizes.DebugPanelHeight;
+            const float top = fits ? stackedTop : TimeTop;
+            auto& place = Engine::RectTransform::Of(_parts.Debug);
+            place.AnchoredPosition.Y = top;
+            place.SizeDelta.Y = -(top + _sizes.Bottom);
+            timeShown = fits;
+        } else {
+            beside = stackedRoom < MinStackedCharacterRoom;
+        }
+        if (beside) {
+            const float room = std::max(0.0f, height - TimeTop - _sizes.Bottom);
+            Place::Fill(_sizes.Margin, TimeTop, _sizes.Margin + SideTimeWidth + _sizes.Gap, _sizes.Bottom)
+                .ApplyTo(Engine::RectTransform::Of(_parts.Character));
+            Place::TopRight(_sizes.Margin, TimeTop + (room - SideTimeHeight) / 2, SideTimeWidth,
+                            SideTimeHeight)
+                .ApplyTo(Engine::RectTransform::Of(_parts.TimeCard));
+        } else {
+            Place::Fill(0, stackedTop, 0, _sizes.Bottom).ApplyTo(Engine::RectTransform::Of(_parts.Character));
+            Place::TopRow(TimeTop, TimeHeight, _sizes.Margin)
+                .ApplyTo(Engine::RectTransform::Of(_parts.TimeCard));
+        }
+        if (_parts.TimeBar.ActiveSelf() == beside) _parts.TimeBar.SetActive(!beside);
+        if (_parts.TimeCard.ActiveSelf() != timeShown) _parts.TimeCard.SetActive(timeShown);
     }
 
   private:
-    Engine::Object& _container;
-    Engine::Object& _timeCard;
-    float _panelHeight, _top, _tallTop, _bottom;
+    Parts _parts;
+    Sizes _sizes;
 };
 
 }  // namespace
@@ -131,7 +169,7 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
         safe.AddChild(Panel(theme, Place::TopRow(TimeTop, TimeHeight, theme.Margin), theme.Glass));
     timeCard.SetName("Time Card");
     timeCard.AddChild(
-        Label(theme, TextStyle::Caption, Place::TopRow(Padding - 10, 60, Padding), "pause_time_left"));
+        Label(theme, TextStyle::Caption, Place::TopRow(Padding - 10, 60, theme.SmallGap), "pause_time_left"));
     Engine::Object& number = timeCard.AddChild(BuildTextTimer(theme, Place::TopRow(92, 130, Padding)));
     // The bar runs over the card's width (its full width is the whole round).
     Engine::Object& bar = timeCard.AddChild(
@@ -143,10 +181,9 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     // The buttons are stacked from the bottom, so the character gets all the room that is left.
     const int buttons = HasWindow(ScreenType::Options) ? 3 : 2;
     const float continueBottom = ButtonsBottom + static_cast<float>(buttons - 1) * ButtonStep;
-    // The rule's character on a token, in whatever room is left between the time and the buttons.
+    // The rule's character on a token, in whatever room is left between the time and the buttons (or
+    // beside the time, PauseRoom).
     Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
-    Place::Fill(0, TimeTop + TimeHeight + theme.Gap, 0, continueBottom + theme.ButtonHeight + theme.Gap)
-        .ApplyTo(Engine::RectTransform::Of(spot));
     // Its pictures keep their aspect: the token is as large as the free area's smaller side allows.
     Engine::Object& token = spot.AddChild(CharacterToken(theme, Place::Fill()));
     AddBobbing(token, 12, 2.4f);
@@ -170,7 +207,8 @@ std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme) {
     Engine::Object& slots = panel.AddChild(BuildDevGameSave(theme, innerWidth));
     Place::TopRow(DebugPadding + DebugUIHeight + DebugSlotsGap, slotsHeight, DebugPadding)
         .ApplyTo(Engine::RectTransform::Of(slots));
-    root->AddComponent<DebugRoom>(debug, timeCard, panelHeight, debugTop, TimeTop, debugBottom);
+    root->AddComponent<PauseRoom>(PauseRoom::Parts{debug, timeCard, bar, spot},
+                                  PauseRoom::Sizes{panelHeight, theme.Margin, theme.Gap, debugBottom});
 
     auto& screen = root->AddComponent<PauseScreen>(debug, rule, std::move(timers), token);
     float bottom = continueBottom;

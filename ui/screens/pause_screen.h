@@ -3,7 +3,8 @@
 // background). It shows the rule in force, its character and the time left; Continue (also the back key) goes
 // back to the round as it was, Options opens the options, Exit ends the game (its saved progress stays
 // stored, so the next start offers to continue it) and goes to the main menu. Each button acts once per
-// visit. On builds that carry the debug tools (debug_build.h) their panel takes the character's place.
+// visit. On a short display (16:9) the time stands beside the character, so the character stays large.
+// On builds that carry the debug tools (debug_build.h) their panel takes the character's place.
 #include <memory>
 #include <vector>
 

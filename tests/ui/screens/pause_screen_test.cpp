@@ -2,9 +2,13 @@
 // with its saved progress kept; and its look.
 #include "ui/screens/pause_screen.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/play/game.h"
 #include "core/records/game_action.h"
 #include "core/records/saved_game.h"
+#include "framework/social/client_profile.h"
 #include "framework/utility/base64.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/popups/yes_no_popup.h"
@@ -22,6 +26,12 @@ using Maivor::Core::Game;
 
 class PauseScreenTest : public WindowFixture {
   protected:
+    static Engine::Object* Named(Engine::Object& object, std::string_view name) {
+        if (object.Name() == name) return &object;
+        for (std::size_t i = 0; i < object.ChildCount(); ++i)
+            if (Engine::Object* found = Named(object.Child(i), name)) return found;
+        return nullptr;
+    }
     // From the main menu into the first round, and from there to the pause screen.
     void PauseARound() {
         ProfileScreen::SetNameSet(true);
@@ -90,15 +100,27 @@ TEST_F(PauseScreenTest, ExitEndsTheGameButKeepsItsSavedProgressForTheNextStart) 
     EXPECT_EQ(PopupText(), "Continue your previous game?");
 }
 
+// The rule's character keeps a large token on every display: on a short one the time moves beside it.
 TEST_F(PauseScreenTest, LooksInEnglishAndRussian) {
+    constexpr float MinTokenSide = 420;  // reference units, of a canvas 1080 wide
+    // A player's build: no debug tools in the character's room.
+    const Denovra::Utility::ClientProfile development = Denovra::Utility::ClientProfile::Current();
+    Denovra::Utility::ClientProfile player = development;
+    player.Server = Denovra::Utility::ServerType::Production;
+    Denovra::Utility::ClientProfile::Install(player);
     for (const Look& look : Looks()) {
         OpenLook(look);
         PauseARound();
         Run(0.5f);
         Screenshot(std::string("pause_screen_") + look.Suffix);
         ExpectTextsFit(std::string("pause_screen_") + look.Suffix);
+        Engine::Object* token = Named(CurrentWindow(), "Character Token");
+        ASSERT_NE(token, nullptr);
+        const Engine::Vector2 side = Engine::RectTransform::Of(*token).Size();
+        EXPECT_GE(std::min(side.X, side.Y), MinTokenSide) << look.Suffix;
         if (Game* game = Game::Current()) game->Destroy();
     }
+    Denovra::Utility::ClientProfile::Install(development);
 }
 
 }  // namespace
