@@ -9,6 +9,7 @@
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
+#include "ui/window_catalog.h"
 
 namespace Maivor::UI {
 namespace {
@@ -23,6 +24,9 @@ constexpr float RowsTop = 380;
 constexpr float RowHeight = 150;
 constexpr float RowStep = RowHeight + 30;
 constexpr float CloseBottom = 150;
+// "About the game" (the info screen, with the help and the credits): a text-only button under Close.
+constexpr float AboutBottom = 40;
+constexpr float AboutHeight = 90;
 // The character in the room left between the rows and the button, and its colour.
 constexpr std::string_view SpotIcon = "Frog";
 constexpr std::string_view SpotColor = "Green";
@@ -80,6 +84,12 @@ void OptionsScreen::LanguageSwitchClick() {
     ScreenManager::ShowScreen(ScreenType::Language);
 }
 
+void OptionsScreen::AboutClick() {
+    if (IsBeingHidden()) return;
+    SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
+    ScreenManager::ShowScreen(ScreenType::Info);
+}
+
 void OptionsScreen::CloseClick() {
     if (IsBeingHidden()) return;
     SoundController::PlayMenuSound(Common::MenuSoundType::Close);
@@ -128,6 +138,11 @@ std::unique_ptr<Engine::Object> BuildOptionsScreen(const Theme& theme) {
     OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "back",
                                  Place::Bottom(CloseBottom, theme.ButtonWidth, theme.ButtonHeight))),
             OptionsScreen::CloseHandler, [&screen] { screen.CloseClick(); });
+    // Only where this game builds the info screen.
+    if (HasWindow(ScreenType::Info))
+        OnClick(safe.AddChild(Button(theme, ButtonStyle::Quiet, "options_about",
+                                     Place::Bottom(AboutBottom, theme.ButtonWidth, AboutHeight))),
+                OptionsScreen::AboutHandler, [&screen] { screen.AboutClick(); });
     return root;
 }
 

@@ -3,8 +3,9 @@
 // The sound, music, vibration and colour-blind switches flip their stored setting at once (and work even
 // while the screen is leaving, without a sound of their own); each shows "options_on" or "options_off".
 // The colour-blind mode puts each colour's mark on the cards. The language switch shows the first three
-// letters of the current language's name ("Rus" for Russian) and opens the language choice. Close and the
-// back key go back to the window that opened it.
+// letters of the current language's name ("Rus" for Russian) and opens the language choice. "About the
+// game" under Close opens the info screen, which leads to the help and the authors. Close and the back key
+// go back to the window that opened it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class OptionsScreen : public ScreenBase {
     static constexpr const char* VibroHandler = "OptionsScreen.VibroSwitchClick";
     static constexpr const char* LanguageHandler = "OptionsScreen.LanguageSwitchClick";
     static constexpr const char* ColorblindHandler = "OptionsScreen.ColorblindSwitchClick";
+    static constexpr const char* AboutHandler = "OptionsScreen.AboutClick";
     // How many letters of the language's name the language switch shows.
     static constexpr int LanguageNameLetters = 3;
 
@@ -52,6 +54,8 @@ class OptionsScreen : public ScreenBase {
     void VibroSwitchClick();
     void LanguageSwitchClick();
     void ColorblindSwitchClick();
+    // Opens the info screen (the game, its help and its authors).
+    void AboutClick();
 
   protected:
     void OnEnable() override;

@@ -8,6 +8,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/common/color_blind_mode.h"
 #include "ui/common/sound_controller.h"
+#include "ui/screens/info_screen.h"
 #include "ui/screens/language_screen.h"
 #include "ui/screens/main_screen.h"
 #include "ui/screens/pause_screen.h"
@@ -136,6 +137,23 @@ TEST_F(OptionsScreenTest, CloseAndTheBackKeyGoBackToTheWindowThatOpenedIt) {
     PressBackKey();
     Settle();
     EXPECT_EQ(CurrentType(), ScreenType::Pause);
+}
+
+// The credits are where a player looks for them: Options, "About the game", then the authors; each back
+// step returns the way it came.
+TEST_F(OptionsScreenTest, AboutTheGameLeadsToTheInfoScreenAndFromThereToTheAuthors) {
+    OpenFromMenu();
+    ASSERT_TRUE(Press(OptionsScreen::AboutHandler));
+    Frame();
+    Press(OptionsScreen::AboutHandler);  // a second tap while leaving does nothing
+    ASSERT_TRUE(WaitForScreen(ScreenType::Info));
+    ASSERT_TRUE(Press(InfoScreen::AuthorsHandler));
+    ASSERT_TRUE(WaitForScreen(ScreenType::Authors));
+    PressBackKey();
+    ASSERT_TRUE(WaitForScreen(ScreenType::Info));
+    ASSERT_TRUE(Press(InfoScreen::BackHandler));
+    ASSERT_TRUE(WaitForScreen(ScreenType::Options));
+    EXPECT_EQ(manager->ScreenStack().size(), 2u);  // the menu and the options
 }
 
 }  // namespace
