@@ -4,6 +4,7 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "ui/kit/art.h"
+#include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/rounded_box.h"
 #include "ui/screens/profile_screen.h"
@@ -16,6 +17,7 @@ constexpr float RowHeight = 150;
 constexpr float MedalSize = 104;
 constexpr float MedalLeft = 24;
 constexpr float IconSize = 104;
+constexpr float IconInset = 0.14f;  // the character's margin on its token, a share of the token's size
 constexpr float IconLeft = MedalLeft + MedalSize + 20;
 constexpr float NameLeft = IconLeft + IconSize + 24;
 constexpr float ScoreWidth = 300;
@@ -86,8 +88,9 @@ void PlayerHighscoreItem::ShowIcon(const std::string& playerIconUri, const std::
         for (const char c : playerName) mix = (mix ^ static_cast<unsigned char>(c)) * 16777619u;
         shown = &icons[mix % icons.size()];
     }
-    _parts.PlayerIcon->SetSprite(shown ? shown->Sprite : &Art::Circle());
-    _parts.PlayerIcon->SetTint(shown ? shown->Color : Engine::Color::Hex(0xffffff, 60));
+    // Without the game's characters (no assets) the token stays plain.
+    _parts.PlayerIcon->SetSprite(shown ? shown->Sprite : nullptr);
+    _parts.PlayerIcon->SetTint(shown ? shown->Color : Engine::Color::Clear());
 }
 
 void PlayerHighscoreItem::ShowKind(Place kind) {
@@ -120,9 +123,12 @@ std::unique_ptr<Engine::Object> BuildPlayerHighscoreItem(const Theme& theme) {
     SetTextSize(place, PlaceTextSize);
     parts.PlaceLabel = &TextOf(place);
 
-    Engine::Object& icon = root->AddChild(
-        Picture(Art::Circle(), Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {IconLeft, 0}, {IconSize, IconSize}}));
-    parts.PlayerIcon = icon.GetComponent<Engine::Image>();
+    // The player's picture on a token, as the game shows its characters everywhere else.
+    Engine::Object& icon = root->AddChild(CharacterToken(
+        theme, Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {IconLeft, 0}, {IconSize, IconSize}}, IconInset));
+    for (std::size_t i = 0; i < icon.ChildCount(); ++i)
+        if (icon.Child(i).Name() == "Character")
+            parts.PlayerIcon = icon.Child(i).GetComponent<Engine::Image>();
 
     Engine::Object& name = root->AddChild(
         Label(theme, TextStyle::Body,

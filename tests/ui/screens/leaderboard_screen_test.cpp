@@ -12,6 +12,7 @@
 
 #include "core/records/game_statistics.h"
 #include "engine/runtime/http_client.h"
+#include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/scroll_view.h"
 #include "framework/engine_utility/frame_waiter.h"
@@ -243,6 +244,15 @@ TEST_F(LeaderboardScreenTest, TheLocalBestTakesItsPlaceBeforeTheServerHasIt) {
     EXPECT_EQ(rows.at(2)->ShownKind(), PlayerHighscoreItem::Place::Second);
     EXPECT_EQ(Places(board), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(TextIn(*rows.at(1), &PlayerHighscoreItem::Parts::NameLabel), "You");
+    // Every row shows a character for its player, the local player's and those of players without a
+    // picture of their own alike.
+    for (const auto& [place, row] : rows) {
+        const Engine::Image* icon = row->GetParts().PlayerIcon;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->GetObject().ActiveInHierarchy()) << place;
+        EXPECT_NE(icon->GetSprite(), nullptr) << place;
+        EXPECT_GT(icon->Tint().A, 0) << place;
+    }
     Frames(3);
     Screenshot("Leaderboard_Top");
     // The last of the server's players has moved to the place behind the end of its list.
