@@ -226,7 +226,6 @@ bool HttpEndpoint::Bind(const std::string& host, int port) {
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096, nullptr},
         {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&EndpointCallbacks::Started), this},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&EndpointCallbacks::Completed), this},
-        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&EndpointCallbacks::Logged), this},
     };
     if (tls) {
         options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, _settings.TlsCertificatePem.data()});
@@ -241,7 +240,9 @@ bool HttpEndpoint::Bind(const std::string& host, int port) {
     }
     if (_handler.MayWait())
         for (std::size_t i = 0; i < _settings.Workers; ++i) _workers.emplace_back([this] { Work(); });
-    _daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &EndpointCallbacks::Access, this, MHD_OPTION_ARRAY,
+    // The logger goes first: libmicrohttpd logs what the options before it say with its own logger.
+    _daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &EndpointCallbacks::Access, this,
+                               MHD_OPTION_EXTERNAL_LOGGER, &EndpointCallbacks::Logged, this, MHD_OPTION_ARRAY,
                                options.data(), MHD_OPTION_END);
     if (_daemon == nullptr) {
         _log.Error("cannot listen on " + host + ":" + std::to_string(port) +
