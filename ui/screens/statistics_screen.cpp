@@ -1,8 +1,10 @@
 #include "ui/screens/statistics_screen.h"
 
 #include <string>
+#include <vector>
 
 #include "core/records/game_statistics.h"
+#include "engine/runtime/component.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/animator.h"
@@ -41,6 +43,8 @@ constexpr float TitleHeight = 130;
 constexpr float TogglesTop = 300;
 constexpr float TogglesHeight = 120;
 constexpr float ToggleInset = 8;
+// A toggle's label keeps clear of its pill's round ends (a longer translation shrinks instead).
+constexpr float ToggleLabelInset = 24;
 constexpr float ContentTop = 480;
 constexpr float ContentHeight = 1100;
 constexpr float CloseBottom = 150;
@@ -63,10 +67,29 @@ constexpr ViewToggle ViewToggles[] = {
     {"stats_best_round", "BestLevel"},
 };
 
+// The toggles' labels at one size: each shrinks to fit its own box (FitText), and all then take the
+// smallest of those sizes, so a longer translation does not leave one toggle in smaller print.
+class SameLabelSize final : public Engine::Component {
+  public:
+    void Add(Engine::Text& label) { _labels.push_back(&label); }
+
+  protected:
+    void LateUpdate() override {
+        float smallest = 0;
+        for (const Engine::Text* label : _labels)
+            if (smallest == 0 || label->FontSize() < smallest) smallest = label->FontSize();
+        for (Engine::Text* label : _labels)
+            if (label->FontSize() != smallest) label->SetFontSize(smallest);
+    }
+
+  private:
+    std::vector<Engine::Text*> _labels;
+};
+
 // One toggle of the row: its label on the glass; when on, an accent pill with the label in dark text
 // (the checkmark) covers it.
-Engine::Toggle& AddViewToggle(const Theme& theme, Engine::Object& row, int index, int count,
-                              const char* key) {
+Engine::Toggle& AddViewToggle(const Theme& theme, Engine::Object& row, int index, int count, const char* key,
+                              SameLabelSize& sizes) {
     const float width = (1080 - 2 * theme.Margin - 2 * ToggleInset) / static_cast<float>(count);
     Engine::Object& item = row.AddChild(WindowRoot(std::string("Toggle ") + key));
     Place::At(ToggleInset + static_cast<float>(index) * width, ToggleInset, width,
@@ -78,10 +101,11 @@ Engine::Toggle& AddViewToggle(const Theme& theme, Engine::Object& row, int index
     hit.SetRaycastTarget(true);
     TextStyleSpec spec = theme.Style(TextStyle::Button);
     auto addLabel = [&](Engine::Object& parent, Engine::Color color) {
-        Engine::Text& text =
-            TextOf(parent.AddChild(Label(theme, TextStyle::Button, Place::Fill(12, 0, 12, 0), key)));
+        Engine::Text& text = TextOf(parent.AddChild(
+            Label(theme, TextStyle::Button, Place::Fill(ToggleLabelInset, 0, ToggleLabelInset, 0), key)));
         text.SetTint(color);
         SetTextSize(text.GetObject(), spec.Size * 0.7f);
+        sizes.Add(text);
     };
     addLabel(item, theme.Text);
     Engine::Object& on = item.AddChild(WindowRoot("Checkmark"));
@@ -233,8 +257,9 @@ std::unique_ptr<Engine::Object> BuildStatisticsScreen(const Theme& theme) {
     auto& group = row.AddComponent<Engine::ToggleGroup>();
     parts.ToggleGroup = &group;
     Engine::Toggle* toggles[3] = {};
+    auto& labelSize = row.AddComponent<SameLabelSize>();
     for (int i = 0; i < 3; ++i) {
-        toggles[i] = &AddViewToggle(theme, row, i, 3, ViewToggles[i].Key);
+        toggles[i] = &AddViewToggle(theme, row, i, 3, ViewToggles[i].Key, labelSize);
         toggles[i]->SetGroup(&group);
     }
     parts.BestGameToggle = toggles[0];

@@ -2,6 +2,10 @@
 // switch (hide, refill a moment later, show), the best round's time, and the reset outside production.
 #include "ui/screens/statistics_screen.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "core/records/game_statistics.h"
 #include "engine/sdl/animator.h"
 #include "engine/sdl/toggle.h"
@@ -151,6 +155,20 @@ TEST_F(StatisticsScreenTest, CloseAndTheBackKeyReturnToThePreviousScreen) {
     EXPECT_EQ(CurrentScreen(), "Main Screen");
 }
 
+// The labels of the row of view toggles.
+std::vector<Engine::Text*> ToggleLabels(Engine::Object& window) {
+    std::vector<Engine::Text*> labels;
+    std::function<void(Engine::Object&)> visit = [&](Engine::Object& object) {
+        if (object.Name() == "View Toggles") {
+            Maivor::UI::Testing::FindAll(object, labels);
+            return;
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) visit(object.Child(i));
+    };
+    visit(window);
+    return labels;
+}
+
 TEST_F(StatisticsScreenTest, LooksInEnglishAndRussian) {
     for (const Look& look : Looks()) {
         OpenLook(look);
@@ -165,6 +183,14 @@ TEST_F(StatisticsScreenTest, LooksInEnglishAndRussian) {
         FinishChange();
         Run(1);
         Screenshot("statistics_best_game_" + look.Suffix);
+        ExpectTextsFit("statistics_best_game_" + look.Suffix);
+        // The view toggles' labels fit their pills at one size, however long a translation is.
+        std::vector<float> sizes;
+        for (Engine::Text* label : ToggleLabels(CurrentWindow())) sizes.push_back(label->FontSize());
+        ASSERT_EQ(sizes.size(), 6u);  // three toggles, each with its label off and on
+        EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()),
+                  *std::max_element(sizes.begin(), sizes.end()))
+            << look.Suffix;
         ASSERT_TRUE(Engine::Toggle::Press(CurrentWindow(),
                                           std::string(StatisticsScreen::ToggleChangedName) + " BestLevel"));
         Run(1);
