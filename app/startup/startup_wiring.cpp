@@ -34,9 +34,13 @@ Base::Result<void> OpenStorage(const std::filesystem::path& dataDir,
         Denovra::Utility::ResolveStorageSettings(settingsFile);
     if (!settings) return Base::Fail("No storage settings: " + settings.Error());
     const Base::Result<void> opened = EncryptedPlayerPrefs::Open(dataDir, *settings);
-    if (!opened)
+    if (opened) return Base::Success();
+    const Base::Result<void> copied = EncryptedPlayerPrefs::OpenInMemoryCopy(dataDir, *settings);
+    if (!copied)
         return Base::Fail("Cannot open the stored preferences in " + dataDir.string() + ": " +
                           opened.Error());
+    Engine::Log::Error("Cannot open the stored preferences in " + dataDir.string() + ": " + opened.Error() +
+                       "; the game runs on a copy in memory and keeps nothing of this run");
     return Base::Success();
 }
 

@@ -13,7 +13,9 @@
 namespace Maivor::App {
 
 // Opens EncryptedPlayerPrefs in `dataDir` with the pass phrase of ResolveStorageSettings(settingsFile), or
-// says what went wrong (never the pass phrase).
+// says what went wrong (never the pass phrase). A data folder that cannot be used (read-only, not a
+// folder, a disk that refuses to write) does not stop the game: it logs one error and runs on a copy in
+// memory of what the folder's store still holds, leaving the folder as it was.
 Base::Result<void> OpenStorage(const std::filesystem::path& dataDir,
                                const std::optional<std::filesystem::path>& settingsFile);
 

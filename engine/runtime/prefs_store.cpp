@@ -248,14 +248,48 @@ Base::Result<void> MoveAside(const std::filesystem::path& file, const std::files
     return Base::Success();
 }
 
-// Copies every entry that can still be read from the broken file into the new store, in one transaction,
-// and returns how many entries the new store holds. The table is read from both ends, so one damaged page
+// "file:" address of `path` for sqlite3_open_v2 with SQLITE_OPEN_URI.
+std::string FileUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const char c : Utf8(path)) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += Hex[static_cast<unsigned char>(c) >> 4];
+            uri += Hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Opens a database file for reading only. A file in write-ahead-log mode in a folder that cannot be written
+// cannot even be read the usual way (SQLite must create its shared-memory file beside it), so such a file
+// is read as immutable: the main file as it is, without the log of a process that never closed it.
+Database OpenForReading(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(Utf8(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database db(raw);
+    if (code != SQLITE_OK) return nullptr;
+    code = QueryText(db.get(), "SELECT count(*) FROM sqlite_schema", nullptr);
+    const int primary = code & 0xFF;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) return db;
+    db.reset();
+    raw = nullptr;
+    code = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &raw,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db.reset(raw);
+    return code == SQLITE_OK ? std::move(db) : nullptr;
+}
+
+// Copies every entry that can still be read from the file `broken` (a damaged file moved aside, or one that
+// cannot be written) into the new store, in one transaction, and returns how many entries the new store
+// holds. The table is read from both ends, so one damaged page
 // in the middle loses only the entries behind it.
 int Salvage(const std::filesystem::path& broken, sqlite3* target, const Statement& set) {
-    sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(Utf8(broken).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const Database source(raw);
-    if (code != SQLITE_OK) return 0;
+    const Database source = OpenForReading(broken);
+    if (!source) return 0;
     // Lets a file shorter than its header says still show its schema; nothing is written (read-only).
     sqlite3_exec(source.get(), "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     if (sqlite3_exec(target, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
@@ -331,6 +365,16 @@ Base::Result<std::unique_ptr<PrefsStore>> PrefsStore::Open(const std::filesystem
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
     Attempt attempt = TryOpen(InMemoryName);
     if (attempt.Outcome != OpenOutcome::Opened) return nullptr;
+    return std::unique_ptr<PrefsStore>(
+        new PrefsStore(attempt.Db.release(), {}, std::move(attempt.Statements)));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemoryCopy(const std::filesystem::path& folder) {
+    Attempt attempt = TryOpen(InMemoryName);
+    if (attempt.Outcome != OpenOutcome::Opened) return nullptr;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder / FileName, error))
+        Salvage(folder / FileName, attempt.Db.get(), attempt.Statements->Set);
     return std::unique_ptr<PrefsStore>(
         new PrefsStore(attempt.Db.release(), {}, std::move(attempt.Statements)));
 }

@@ -10,7 +10,8 @@
 // aside (kept beside it as "preferences.db.broken", ".broken2", ... for support), copies every entry that
 // still reads with a good checksum into a fresh file, logs an error and goes on. The player keeps what could
 // be saved and the game starts; nothing is deleted. Open fails only when no file can be used at all (the
-// folder cannot be created, the disk refuses to write, ...); the caller may then run on OpenInMemory().
+// folder cannot be created, the disk refuses to write, ...); the caller may then run on OpenInMemoryCopy(),
+// which keeps the file untouched and serves what it holds for the rest of the run.
 //
 // Main thread only. Errors are the texts of failed results; values never appear in them.
 #include <filesystem>
@@ -36,6 +37,9 @@ class PrefsStore {
     static Base::Result<std::unique_ptr<PrefsStore>> Open(const std::filesystem::path& folder);
     // A store kept in memory only; nothing survives the process.
     static std::unique_ptr<PrefsStore> OpenInMemory();
+    // A store in memory that starts with every entry of the file in `folder` that still reads with a good
+    // checksum (none when there is no readable file). The file is only read, never written.
+    static std::unique_ptr<PrefsStore> OpenInMemoryCopy(const std::filesystem::path& folder);
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;

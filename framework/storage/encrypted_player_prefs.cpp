@@ -33,6 +33,18 @@ Base::Result<void> EncryptedPlayerPrefs::Open(const std::filesystem::path& folde
     return Base::Success();
 }
 
+Base::Result<void> EncryptedPlayerPrefs::OpenInMemoryCopy(const std::filesystem::path& folder,
+                                                          const StorageSettings& settings) {
+    Close();
+    if (Base::Result<void> checked = CheckPassPhrase(settings.PassPhrase); !checked)
+        return Base::Fail("EncryptedPlayerPrefs cannot open: " + checked.Error());
+    std::unique_ptr<Engine::PrefsStore> store = Engine::PrefsStore::OpenInMemoryCopy(folder);
+    if (!store) return Base::Fail("EncryptedPlayerPrefs cannot open a store in memory");
+    Current().Store = std::move(store);
+    Current().Obfuscation = std::make_unique<PrefsObfuscation>(settings.PassPhrase);
+    return Base::Success();
+}
+
 void EncryptedPlayerPrefs::Close() {
     Current().Store.reset();
     Current().Obfuscation.reset();

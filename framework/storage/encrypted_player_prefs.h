@@ -40,6 +40,11 @@ class EncryptedPlayerPrefs {
 
     // Opens the store in `folder` (created when missing); a store already open is closed first.
     static Base::Result<void> Open(const std::filesystem::path& folder, const StorageSettings& settings);
+    // Opens a store in memory that starts with the readable entries of the store in `folder` and leaves its
+    // file untouched: for a data folder that cannot be written, so the game still starts with what the
+    // player has. Nothing written afterwards survives the run; Path() is empty.
+    static Base::Result<void> OpenInMemoryCopy(const std::filesystem::path& folder,
+                                               const StorageSettings& settings);
     static void Close();
     static bool IsOpen();
     // The database file of the open store; empty when none is open.

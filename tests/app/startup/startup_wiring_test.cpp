@@ -78,6 +78,34 @@ TEST_F(StartupWiringTest, AStoredLanguageWinsOverTheDeviceAndLastsAcrossRuns) {
     EXPECT_EQ(Localization::Get("good_localization"), "True");
 }
 
+// A data folder the store cannot use does not stop the game: one error names the folder, and the game
+// runs on a store in memory (that it starts with the entries the folder's file still has is shown in
+// tests/engine/runtime/prefs_store_test.cpp); nothing in the folder is changed.
+TEST_F(StartupWiringTest, AnUnusableDataFolderStartsTheGameOnAStoreInMemory) {
+    EncryptedPlayerPrefs::Close();
+    const std::filesystem::path file = _folder.Path() / "not a folder";
+    std::ofstream(file) << "a file where the data folder should be";
+    const std::filesystem::path taken = _folder.Path() / "taken";
+    std::filesystem::create_directories(taken / Engine::PrefsStore::FileName);  // a folder takes its name
+    for (const std::filesystem::path& folder : {file, taken}) {
+        Engine::LogCapture log;
+        ASSERT_EQ(Maivor::App::OpenStorage(folder, std::nullopt).Error(), "") << folder;
+        ASSERT_EQ(log.Errors().size(), 1u) << folder;
+        EXPECT_TRUE(log.Errors()[0].starts_with("Cannot open the stored preferences in " + folder.string()))
+            << log.Errors()[0];
+        EXPECT_TRUE(EncryptedPlayerPrefs::IsOpen());
+        EXPECT_TRUE(EncryptedPlayerPrefs::Path().empty());
+        EXPECT_TRUE(EncryptedPlayerPrefs::SetObject<std::string>(Localization::LanguageKey, "Russian").Ok());
+        EXPECT_EQ(Stored(), std::optional<std::string>("Russian"));
+        EncryptedPlayerPrefs::Close();
+    }
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "a file where the data folder should be");
+    EXPECT_TRUE(std::filesystem::is_empty(taken / Engine::PrefsStore::FileName));
+}
+
 TEST_F(StartupWiringTest, LanguageTablesThatCannotBeReadAreLoggedAndLeftOut) {
     TestSupport::TempFolder tables("tables");
     std::ofstream(tables.Path() / "a.tsv") << "Key\tEnglish\nhello\tHello\n";

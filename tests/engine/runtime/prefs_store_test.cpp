@@ -326,3 +326,51 @@ TEST_F(PrefsStoreTest, CommittedValuesSurviveAKilledWriter) {
         }
     }
 }
+
+// A folder that cannot be written (read-only media, a folder owned by another user) is read into memory:
+// the player's entries are there, writes stay in memory, and the file keeps its bytes. The file is in
+// write-ahead-log mode, which SQLite cannot read the usual way without writing beside it. Root may write
+// anywhere, so the check runs in a child process without root's rights.
+TEST_F(PrefsStoreTest, AFolderThatCannotBeWrittenIsServedFromACopyInMemory) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetString("Language", "\"en\"").Ok());
+        ASSERT_TRUE(store->SetString("Game.Actions", "AAEC").Ok());
+    }
+    const fs::path file = _folder / "preferences.db";
+    const std::string before = ReadFile(file);
+    for (const fs::path& path : {_root, _root / "data", _folder})
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(_folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(10);
+        if (PrefsStore::Open(_folder)) _exit(11);  // the folder must really refuse writes
+        const auto copy = PrefsStore::OpenInMemoryCopy(_folder);
+        if (!copy) _exit(12);
+        if (copy->GetString("Language").ValueOr({}) != "\"en\"") _exit(13);
+        if (copy->GetString("Game.Actions").ValueOr({}) != "AAEC") _exit(14);
+        if (!copy->SetString("Language", "\"ru\"").Ok()) _exit(15);
+        if (copy->GetString("Language").ValueOr({}) != "\"ru\"" || !copy->Path().empty()) _exit(16);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(_folder, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed: 10 dropping root, 11 Open, 12-16 the copy";
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_FALSE(fs::exists(_folder / "preferences.db-wal"));
+
+    // No file at all: an empty store in memory.
+    const auto empty = PrefsStore::OpenInMemoryCopy(_root / "nothing here");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->Keys().ValueOr({"?"}).empty());
+}
