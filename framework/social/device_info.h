@@ -5,7 +5,10 @@
 // graphics text is a placeholder until start-up installs the display's (SetGraphicsDeviceVersion).
 //
 // The unique identifier: where the platform offers none (desktop), a random UUID made once and kept in
-// the file "device-id" beside the stored preferences; without an open store, one per run.
+// the file "device-id" beside the stored preferences (one line; white space around the id is ignored);
+// without an open store, one per run. A file that holds no id is moved aside ("device-id.broken") and
+// logged before a new id replaces it; the file is written whole or not at all; the id is read once per
+// store and holds for the run even when it cannot be written.
 #include <optional>
 #include <string>
 
