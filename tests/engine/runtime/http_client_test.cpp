@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "engine/runtime/http_client.h"
@@ -36,12 +38,45 @@ class HttpClientTest : public ::testing::Test {
             for (int i = 0; i < 300 && !_stopping; ++i) usleep(10'000);
             response.set_content("late", "text/plain");
         });
+        // 64 MiB of zeros, which the server compresses (text, and the client accepts gzip and brotli) to a
+        // few hundred bytes on the wire: the client inflates it while it reads.
+        _server.Get("/bomb", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(64u << 20, '\0'), "text/plain");
+        });
+        // A body that never ends, sent as fast as the client takes it.
+        _server.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                    const std::string chunk(64 * 1024, 'e');
+                    return !_stopping && sink.write(chunk.data(), chunk.size());
+                });
+        });
+        // Headers and one byte, then nothing more until the test ends.
+        _server.Get("/stalled", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain",
+                                                  [this](std::size_t offset, httplib::DataSink& sink) {
+                                                      if (offset == 0) return sink.write("s", 1);
+                                                      std::unique_lock lock(_stallMutex);
+                                                      _stall.wait(lock, [this] { return _stopping.load(); });
+                                                      return false;
+                                                  });
+        });
+        _server.Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/passwd");
+        });
+        _server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop");
+        });
         _server.set_keep_alive_timeout(0);  // so that stop() does not wait for idle connections
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
     }
     void TearDown() override {
-        _stopping = true;
+        {
+            std::lock_guard lock(_stallMutex);
+            _stopping = true;
+        }
+        _stall.notify_all();
         _server.stop();
         _thread.join();
     }
@@ -62,6 +97,8 @@ class HttpClientTest : public ::testing::Test {
     int _port = 0;
     std::atomic<int> _slowStarted{0};
     std::atomic<bool> _stopping{false};
+    std::mutex _stallMutex;
+    std::condition_variable _stall;
 };
 
 TEST_F(HttpClientTest, PostSendsTheBytesAndGetFetchesThemThroughARedirect) {
@@ -120,6 +157,36 @@ TEST_F(HttpClientTest, TimeOutAndDroppedRequestsEndTheirTransfers) {
             usleep(1000);
         }
         EXPECT_EQ(HttpClient::ActiveCount(), 1u);
+    }
+    EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+}
+
+// What a hostile or broken server may answer: the client keeps at most MaxResponseBytes of the body as
+// inflated, gives up on a body that stalls when its time-out comes, and follows no redirect out of http.
+TEST_F(HttpClientTest, HostileAnswersEndInFailuresWithinTheLimits) {
+    Engine::HttpOptions limited;
+    limited.MaxResponseBytes = 1u << 20;
+    Engine::HttpOptions quick = limited;
+    quick.TotalTimeoutMs = 1000;  // the stalled body never goes on, so only its time-out can end it
+    struct Case {
+        const char* What;
+        HttpRequest Request;
+        std::string Error;  // the start of the error text
+    };
+    std::vector<Case> cases;
+    cases.push_back(
+        {"gzip bomb", HttpClient::Get(Url("/bomb"), limited), "Response larger than 1048576 bytes"});
+    cases.push_back(
+        {"endless body", HttpClient::Get(Url("/endless"), limited), "Response larger than 1048576 bytes"});
+    cases.push_back({"stalled body", HttpClient::Get(Url("/stalled"), quick), "Operation timed out"});
+    cases.push_back({"redirect out of http", HttpClient::Get(Url("/elsewhere"), limited), ""});
+    cases.push_back(
+        {"redirect loop", HttpClient::Get(Url("/loop"), limited), "Maximum (3) redirects followed"});
+    for (auto& c : cases) {
+        Wait(c.Request);
+        ASSERT_FALSE(c.Request.Response().Ok()) << c.What;
+        EXPECT_TRUE(c.Request.Response().Error().starts_with(c.Error))
+            << c.What << ": " << c.Request.Response().Error();
     }
     EXPECT_EQ(HttpClient::ActiveCount(), 0u);
 }

@@ -133,7 +133,19 @@ TEST(InternetReachableTest, PlatformIsAskedAtMostOncePerFifteenSeconds) {
 class PeerTest : public ClientFixture {
   protected:
     // Hold: no answer until the test changes the answer; HeldUtcTicks: the ticks once _held is cleared.
-    enum class Answer { UtcTicks, Garbage, Empty, Status500, Hold, HeldUtcTicks };
+    // WrongTypes: a text for every call; StrayIds: answers for calls never made and no call, then each call
+    // answered twice (a text first); Redirect: a 302 to another address.
+    enum class Answer {
+        UtcTicks,
+        Garbage,
+        Empty,
+        Status500,
+        Hold,
+        HeldUtcTicks,
+        WrongTypes,
+        StrayIds,
+        Redirect
+    };
 
     void SetUp() override {
         ClientFixture::SetUp();
@@ -155,7 +167,13 @@ class PeerTest : public ClientFixture {
                 case Answer::HeldUtcTicks:
                     while (_held && !_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     break;
+                case Answer::Redirect:
+                    response.set_redirect("http://127.0.0.1:" + std::to_string(TestSupport::FreePort()) +
+                                          "/");
+                    return;
                 case Answer::UtcTicks:
+                case Answer::WrongTypes:
+                case Answer::StrayIds:
                     break;
             }
             const std::vector<std::uint8_t> body(request.body.begin(), request.body.end());
@@ -166,8 +184,17 @@ class PeerTest : public ClientFixture {
                 _last = *decoded;
             }
             RpcMessage answer;
-            for (const auto& call : (*decoded)->RpcCalls)
-                answer.RpcResponses.push_back({call.ID, RpcArgument::Of(std::int64_t{ServerTicks})});
+            const Answer kind = _answer.load();
+            if (kind == Answer::StrayIds) {
+                answer.RpcResponses.push_back({"no-such-call", RpcArgument::Of(std::int64_t{ServerTicks})});
+                answer.RpcResponses.push_back({std::nullopt, RpcArgument::Of(std::int64_t{ServerTicks})});
+            }
+            for (const auto& call : (*decoded)->RpcCalls) {
+                if (kind == Answer::WrongTypes || kind == Answer::StrayIds)
+                    answer.RpcResponses.push_back({call.ID, RpcArgument::Of(std::string("x"))});
+                if (kind != Answer::WrongTypes)
+                    answer.RpcResponses.push_back({call.ID, RpcArgument::Of(std::int64_t{ServerTicks})});
+            }
             const auto bytes = RpcMessageUtility::Serialize(answer, TestKeys);
             response.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
         });
@@ -244,6 +271,35 @@ TEST_F(PeerTest, AnswersThatCannotBeReadGiveTheDefaultsAndTheirLogs) {
     }
     // Nothing was answered: the scores are kept, folded into one call.
     EXPECT_EQ(Client().ReadRepository().size(), 1u);
+}
+
+// Answers that do not fit the calls: each callback is called once, with its default for a value of the
+// wrong type (the first answer to a call is the one that counts); a message answered at all takes its stored
+// score with it, a redirect (never followed for a message) keeps it.
+TEST_F(PeerTest, StrayOrMistypedAnswersCallEachCallbackOnceWithItsDefault) {
+    const struct {
+        Answer Given;
+        bool ScoreKept;
+    } cases[] = {{Answer::WrongTypes, false}, {Answer::StrayIds, false}, {Answer::Redirect, true}};
+    for (const auto& c : cases) {
+        _answer = c.Given;
+        std::vector<int> places, intervals;
+        int progressCalls = 0;
+        Server().SetMyScore(5);
+        Server().GetMaxLeaderboardPlace(LeaderboardType::AllTime, 0).Then([&](int count) {
+            places.push_back(count);
+        });
+        Server().GetAdInterval([&](int interval) { intervals.push_back(interval); });
+        Server().GetFriendProgress([&](const auto& progress) {
+            ++progressCalls;
+            EXPECT_FALSE(progress);
+        });
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(places, std::vector<int>{1}) << static_cast<int>(c.Given);
+        EXPECT_EQ(intervals, std::vector<int>{3}) << static_cast<int>(c.Given);
+        EXPECT_EQ(progressCalls, 1) << static_cast<int>(c.Given);
+        EXPECT_EQ(Client().ReadRepository().size(), c.ScoreKept ? 1u : 0u) << static_cast<int>(c.Given);
+    }
 }
 
 // A score made while a message carrying the stored score is in flight folds that score in, under a fresh
