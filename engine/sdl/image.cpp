@@ -169,11 +169,13 @@ void Image::Draw(const DrawContext& context) {
         if (!display) return;
         _previousDrawnWidth = _drawnWidth;
         _previousDrawnHeight = _drawnHeight;
-        // Rasterised at the laid-out size; an animated scale stretches that picture instead of rasterising
-        // a new one every frame.
-        const Rect pixels = context.ToPixels(context.Area);
-        const float scaleX = context.Scale.X > 0 ? context.Scale.X : 1,
-                    scaleY = context.Scale.Y > 0 ? context.Scale.Y : 1;
+        // Rasterised at the laid-out size (or the sprite's own raster size); an animated scale stretches
+        // that picture instead of rasterising a new one every frame.
+        const Vector2 raster = _sprite->RasterSize;
+        const bool ownSize = raster.X > 0 && raster.Y > 0;
+        const Rect pixels = context.ToPixels(ownSize ? Rect{0, 0, raster.X, raster.Y} : context.Area);
+        const float scaleX = !ownSize && context.Scale.X > 0 ? context.Scale.X : 1,
+                    scaleY = !ownSize && context.Scale.Y > 0 ? context.Scale.Y : 1;
         const int width = static_cast<int>(std::lround(pixels.Width / scaleX));
         const int height = static_cast<int>(std::lround(pixels.Height / scaleY));
         if (grayscale < 1)

@@ -37,6 +37,10 @@ struct Sprite {
     // Natural size in reference units (the SVG's own size when 0).
     float Width = 0;
     float Height = 0;
+    // A picture that looks the same at any size (a soft, faint light) may be rasterised once, at this size
+    // in reference units (at the canvas's scale), and stretched to each size it is drawn at: its drawings
+    // then share one rasterisation instead of making one per size. 0 × 0: rasterised at the drawn size.
+    Vector2 RasterSize{0, 0};
 };
 
 class SpriteCache {

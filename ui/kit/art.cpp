@@ -59,4 +59,12 @@ const Engine::Sprite& Art::Circle() {
     return Asset("ui/kit/circle.svg");
 }
 
+const Engine::Sprite& Art::Light() {
+    // About the middle of the lights' sizes: stretched by less than two either way, a faint disc shows no
+    // difference from one rasterised at its own size.
+    constexpr float RasterSize = 512;
+    static const Engine::Sprite light{Circle().Path, 0, 0, {RasterSize, RasterSize}};
+    return light;
+}
+
 }  // namespace Maivor::UI

@@ -22,6 +22,8 @@ class Art {
     // A quarter disc filling its square, for the corners of rounded boxes.
     static const Engine::Sprite& CornerPiece(Corner corner);
     static const Engine::Sprite& Circle();
+    // The circle for soft, faint lights: rasterised once, at one size, and stretched to each light's.
+    static const Engine::Sprite& Light();
     // A picture of the asset folder by its relative path ("icons/art/owl.svg"); one sprite per path.
     static const Engine::Sprite& Asset(std::string_view relativePath);
 };

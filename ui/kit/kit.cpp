@@ -86,7 +86,7 @@ std::unique_ptr<Engine::Object> Background(const Theme& theme) {
         rect.Pivot = {0.5f, 0.5f};
         rect.SizeDelta = {2 * light.Radius, 2 * light.Radius};
         auto& image = object.AddComponent<Engine::Image>();
-        image.SetSprite(&Art::Circle());
+        image.SetSprite(&Art::Light());
         image.SetTint(Engine::Color::Hex(0xffffff, light.Alpha));
         image.SetRaycastTarget(false);
     }

@@ -87,7 +87,7 @@ void AddParade(Engine::Object& parent, const Theme& theme, float lift) {
     Place::Center(1080, ParadeHeight, 0, ParadeOffset - lift / 2).ApplyTo(Engine::RectTransform::Of(parade));
     parade.AddComponent<GrowWithHeight>();
     // A soft spot of light for them to stand in.
-    Engine::Object& glow = parade.AddChild(Picture(Art::Circle(), Place::Top(80, 860, 540)));
+    Engine::Object& glow = parade.AddChild(Picture(Art::Light(), Place::Top(80, 860, 540)));
     glow.GetComponent<Engine::Image>()->SetTint(theme.Glass);
     glow.GetComponent<Engine::Image>()->SetPreserveAspect(false);
     const Core::AssetDatabase* assets = GameAssets::Get();

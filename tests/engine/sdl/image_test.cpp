@@ -1,5 +1,6 @@
 // A translucent rectangle is blended evenly over its whole area, also where the software renderer draws it
-// in tiles: no seam at a tile's edge, and the colour a blend of the two.
+// in tiles: no seam at a tile's edge, and the colour a blend of the two. A sprite with a raster size of its
+// own is rasterised once for all the sizes it is drawn at, and each drawing shows the whole picture.
 #include "engine/sdl/image.h"
 
 #include <cstdlib>
@@ -38,6 +39,49 @@ TEST_F(ImageTest, ATranslucentRectangleIsOneEvenBlendAcrossItsTiles) {
     }
     EXPECT_EQ(display->ReadPixel(100, 49), Color::Hex(0x204080)) << "nothing above the rectangle";
     EXPECT_EQ(display->ReadPixel(100, 850), Color::Hex(0x204080)) << "nothing below it";
+}
+
+TEST_F(ImageTest, ASpriteWithARasterSizeIsRasterisedOnceForEverySizeItIsDrawnAt) {
+    const std::string star = std::string(MAIVOR_SOURCE_DIR) + "/tests/engine/sdl/data/star.svg";
+    struct Case {
+        const char* Name;
+        Vector2 RasterSize;
+        std::size_t Rasterised;
+    };
+    const Case cases[] = {{"at each drawn size", {0, 0}, 3}, {"at its raster size", {240, 240}, 1}};
+    const float sizes[] = {120, 360, 600};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(540, 960);
+        const Sprite sprite{star, 0, 0, c.RasterSize};
+        Object& canvas = AddCanvas();
+        float left = 0;
+        for (const float size : sizes) {
+            canvas.AddChild(MakeImage("Star", {left, 100, size, size}, Color::White(), &sprite));
+            left += size + 20;
+        }
+        Frame();
+        EXPECT_EQ(display->Sprites().Count(), c.Rasterised);
+        if (c.RasterSize.X > 0) {
+            display->Sprites().Get(star, 120, 120);
+            EXPECT_EQ(display->Sprites().Count(), 1u) << "rasterised at 240 units, half a pixel each";
+        }
+        // Each drawing shows the star's parts where the picture has them, at the drawn size.
+        left = 0;
+        for (const float size : sizes) {
+            SCOPED_TRACE("drawn at " + std::to_string(size));
+            const auto at = [&](float x, float y) { return PixelAt({left + x * size, 100 + y * size}); };
+            const Color key = at(0.5f, 0.25f), body = at(0.5f, 0.92f), outside = at(0.03f, 0.03f);
+            EXPECT_GT(key.R, 200);
+            EXPECT_GT(key.B, 200);
+            EXPECT_LT(key.G, 60) << "the star's key colour";
+            EXPECT_LT(body.R, 80);
+            EXPECT_GT(body.B, 60);
+            EXPECT_LT(body.B, 120) << "the dark blue disc";
+            EXPECT_EQ(outside, Color::Black()) << "nothing beyond the disc";
+            left += size + 20;
+        }
+    }
 }
 
 }  // namespace
