@@ -6,6 +6,7 @@
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/page_card.h"
 #include "ui/widgets/paged_slideshow.h"
 
 namespace Maivor::UI {
@@ -19,10 +20,12 @@ constexpr float TitleHeight = 130;
 constexpr float PagesTop = 360;
 constexpr float ControlsHeight = 140;
 constexpr float CloseBottom = 150;
-// A page: a glass card with a character, the heading and the text under it.
+// A page: a glass card with a character, the heading and the text under it (PageCard).
 constexpr float CardPadding = 56;
 constexpr float TokenSize = 320;
+constexpr float TokenGrow = 160;
 constexpr float CardHeadingHeight = 110;
+constexpr float TextHeight = 300;  // the longest page's text: five lines
 // The characters the pages show, in turn: asset name and colour.
 constexpr std::pair<std::string_view, std::string_view> PageCharacters[] = {{"Hedgehog", "Green"},
                                                                             {"Bee", "Yellow"}};
@@ -47,24 +50,12 @@ std::unique_ptr<Engine::Object> BuildAuthorsScreen(const Theme& theme) {
     // The pages are known when the window is built: their pivots are i / (PagesCount - 1).
     scroll.SetPageCount(PagesCount);
     for (int i = 0; i < scroll.PageCount(); ++i) {
-        Engine::Object& card = scroll.Page(i).AddChild(
-            Panel(theme, Place::Fill(theme.Margin, 0, theme.Margin, theme.Gap), theme.Glass));
-        card.SetName("Card");
-        Engine::Object& token =
-            card.AddChild(CharacterToken(theme, Place::Top(CardPadding, TokenSize, TokenSize)));
-        const auto& [icon, color] = PageCharacters[static_cast<std::size_t>(i) % std::size(PageCharacters)];
-        SetTokenCharacter(token, icon, color);
-        AddBobbing(token, TokenSize * 0.04f, 2.3f);
         const std::string number = std::to_string(i + 1);
-        const float headingTop = CardPadding + TokenSize + theme.Gap;
-        Engine::Object& heading = card.AddChild(
-            Label(theme, TextStyle::Heading, Place::TopRow(headingTop, CardHeadingHeight, CardPadding),
-                  "authors_header_" + number));
-        TextOf(heading).SetTint(theme.Accent);
-        card.AddChild(Label(theme, TextStyle::Body,
-                            Place::Fill(CardPadding, headingTop + CardHeadingHeight + theme.SmallGap,
-                                        CardPadding, CardPadding),
-                            "authors_page_" + number));
+        const PageCard card = AddPageCard(theme, scroll.Page(i),
+                                          {CardPadding, TokenSize, TokenGrow, CardHeadingHeight, TextHeight},
+                                          "authors_header_" + number, "authors_page_" + number);
+        const auto& [icon, color] = PageCharacters[static_cast<std::size_t>(i) % std::size(PageCharacters)];
+        SetTokenCharacter(*card.Token, icon, color);
     }
     auto& screen = root->AddComponent<AuthorsScreen>(scroll, PagesCount);
     OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "back",

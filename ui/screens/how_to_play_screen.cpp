@@ -8,6 +8,7 @@
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/page_card.h"
 #include "ui/widgets/paged_slideshow.h"
 #include "ui/widgets/scroll_rect_slideshow.h"
 
@@ -27,6 +28,8 @@ constexpr float CloseBottom = 150;
 // A page: a glass card with a character at its top and the text under it.
 constexpr float CardPadding = 56;
 constexpr float TokenSize = 380;
+constexpr float TokenGrow = 120;
+constexpr float TextHeight = 420;  // the longest page's text: seven lines
 // The characters the pages show, in turn: asset name and colour.
 constexpr std::pair<std::string_view, std::string_view> PageCharacters[] = {
     {"Owl", "Blue"},   {"Fox", "Red"},        {"Frog", "Green"},
@@ -105,18 +108,11 @@ std::unique_ptr<Engine::Object> BuildHowToPlayScreen(const Theme& theme) {
     PagedSlideshow& scroll = PagedSlideshow::Of(slides);
 
     auto makePage = [&theme](Engine::Object& page, int index) -> Engine::Text& {
-        Engine::Object& card =
-            page.AddChild(Panel(theme, Place::Fill(theme.Margin, 0, theme.Margin, theme.Gap), theme.Glass));
-        card.SetName("Card");
-        Engine::Object& token =
-            card.AddChild(CharacterToken(theme, Place::Top(CardPadding, TokenSize, TokenSize)));
+        const PageCard card = AddPageCard(theme, page, {CardPadding, TokenSize, TokenGrow, 0, TextHeight});
         const auto& [icon, color] =
             PageCharacters[static_cast<std::size_t>(index) % std::size(PageCharacters)];
-        SetTokenCharacter(token, icon, color);
-        AddBobbing(token, TokenSize * 0.04f, 2.2f + 0.2f * static_cast<float>(index % 3));
-        return TextOf(card.AddChild(
-            Label(theme, TextStyle::Body,
-                  Place::Fill(CardPadding, CardPadding + TokenSize + theme.Gap, CardPadding, CardPadding))));
+        SetTokenCharacter(*card.Token, icon, color);
+        return *card.Text;
     };
     auto& screen = root->AddComponent<HowToPlayScreen>(header, scroll, std::move(makePage));
     OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "how_to_play_close",
