@@ -1,6 +1,7 @@
 #include "core/records/game_statistics.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/play/game.h"
 #include "engine/runtime/clock.h"
@@ -56,8 +57,9 @@ void Store(const std::vector<GameInfo>& games) {
 }  // namespace
 
 std::int64_t GameInfo::TotalScore() const {
+    // Stored scores come from the disk: a sum beyond the range stops at its end instead of wrapping around.
     std::int64_t total = 0;
-    for (const RoundInfo& round : RoundInfos) total += round.Score;
+    for (const RoundInfo& round : RoundInfos) total = TimeSpan::SaturatedAdd(total, round.Score);
     return total;
 }
 
@@ -89,12 +91,14 @@ void GameStatistics::StartGame() {
     State& state = Statistics();
     state.CurrentGameRoundInfos.clear();
     state.GameIndex = 0;
-    if (!state.GameInfos->empty())
-        state.GameIndex =
+    if (!state.GameInfos->empty()) {
+        const int largest =
             std::max_element(state.GameInfos->begin(), state.GameInfos->end(),
                              [](const GameInfo& a, const GameInfo& b) { return a.GameIndex < b.GameIndex; })
-                ->GameIndex +
-            1;
+                ->GameIndex;
+        // A stored number at the top of the range stays there rather than wrap around to negative numbers.
+        state.GameIndex = largest == std::numeric_limits<int>::max() ? largest : largest + 1;
+    }
 }
 
 void GameStatistics::RoundComplete() {

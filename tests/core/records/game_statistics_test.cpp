@@ -361,4 +361,40 @@ TEST_F(GameStatisticsTest, AnUnreadableTotalGameTimeIsLoggedAndCountsFromZero) {
     Denovra::Utility::JsonSerializer::SetErrorSink({});
 }
 
+// Stored numbers no game could reach (an edited or damaged store) neither wrap around nor stop the records:
+// sums and the next game's number stop at the largest value, and the games are still kept and ranked.
+TEST_F(GameStatisticsTest, AbsurdStoredNumbersDoNotWrapAround) {
+    const auto round = [](const std::string& score) {
+        return R"({"$type": "Maivor.Core.GameStatistics+RoundInfo, Maivor", "Score": )" + score +
+               R"(, "CorrectActions": -1, "Errors": -2147483648, "StartTimeUtc": "9999-12-31T23:59:59.9999999Z",
+                  "EndTimeUtc": "0001-01-01T00:00:00.0000000Z"})";
+    };
+    const auto game = [](int index, const std::string& rounds) {
+        return R"({"$type": "Maivor.Core.GameStatistics+GameInfo, Maivor", "GameIndex": )" +
+               std::to_string(index) +
+               R"(, "LooseReasonKey": "k", "RoundInfos": {"$type": "Maivor.Core.GameStatistics+RoundInfo[], Maivor", "$values": [)" +
+               rounds + "]}}";
+    };
+    const std::string top = "9223372036854775807", bottom = "-9223372036854775808";
+    ASSERT_TRUE(
+        EncryptedPlayerPrefs::SaveText(
+            GameStatistics::GameInfosKey,
+            R"({"$type": "System.Collections.Generic.List`1[[Maivor.Core.GameStatistics+GameInfo, Maivor]], mscorlib", "$values": [)" +
+                game(2147483647, round(top) + "," + round(top)) + "," +
+                game(-5, round(bottom) + "," + round(bottom)) + "]}")
+            .Ok());
+    ASSERT_NE(GameStatistics::GetBestGame(), nullptr);
+    EXPECT_EQ(GameStatistics::GetBestGame()->TotalScore(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(GameStatistics::GetBestGame()->GameIndex, 2147483647);
+    EXPECT_EQ((*EncryptedPlayerPrefs::GetOrCreateList<GameInfo>(GameStatistics::GameInfosKey).rbegin())
+                  .TotalScore(),
+              std::numeric_limits<std::int64_t>::min());
+
+    PlayGame({10}, 10, "next");
+    ASSERT_NE(GameStatistics::GetLastGame(), nullptr);
+    EXPECT_EQ(GameStatistics::GetLastGame()->LooseReasonKey, "next");
+    EXPECT_EQ(GameStatistics::GetLastGame()->GameIndex, 2147483647);
+    EXPECT_EQ(GameStatistics::GetBestGame()->TotalScore(), std::numeric_limits<std::int64_t>::max());
+}
+
 }  // namespace
