@@ -15,14 +15,14 @@ using Denovra::Utility::EncryptedPlayerPrefs;
 
 namespace {
 
-constexpr float FrameHeight = 730;
+constexpr float FrameHeight = 790;
 constexpr float MascotSize = 260;
 constexpr std::string_view MascotIcon = "Fox";
 constexpr std::string_view MascotColor = "Red";
 constexpr float TitleTop = MascotSize / 2 + 40;
 constexpr float TitleHeight = 110;
-constexpr float TextTop = TitleTop + TitleHeight + 10;
-constexpr float TextHeight = 150;
+constexpr float TextTop = TitleTop + TitleHeight + 18;
+constexpr float TextHeight = 210;  // three lines of a longer translation
 constexpr float ButtonWidth = 360;
 constexpr float ButtonBottom = 64;
 constexpr float CloseSize = 110;

@@ -126,6 +126,7 @@ TEST_F(DoYouLikeGamePopupTest, LooksInEnglishAndRussian) {
         ASSERT_TRUE(Press(MainScreen::FeedbackHandler));
         Settle();
         Screenshot("do_you_like_game_" + look.Suffix);
+        ExpectTextsFit("do_you_like_game_" + look.Suffix);
     }
 }
 
