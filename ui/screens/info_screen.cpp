@@ -14,6 +14,7 @@ constexpr float LogoTop = 200;
 constexpr float LogoWidth = 700;
 constexpr float LogoHeight = 224;
 constexpr float TaglineTop = 470;
+constexpr float TaglineHeight = 130;  // two lines: a longer translation wraps
 constexpr float AboutHeight = 420;
 constexpr float AboutOffset = 0;
 constexpr float Padding = 56;
@@ -48,7 +49,8 @@ std::unique_ptr<Engine::Object> BuildInfoScreen(const Theme& theme) {
     Engine::Object& safe = root->AddChild(SafeArea());
     safe.AddChild(Picture(Art::Asset("ui/kit/logo.svg"), Place::Top(LogoTop, LogoWidth, LogoHeight)))
         .SetName("Logo");
-    safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, 90, theme.Margin), "main_tagline"));
+    safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, TaglineHeight, theme.Margin),
+                        "main_tagline"));
     // What the game is, on a card in the middle.
     Engine::Object& about =
         safe.AddChild(Panel(theme, Place::Center(1080 - 2 * theme.Margin, AboutHeight, 0, AboutOffset)));

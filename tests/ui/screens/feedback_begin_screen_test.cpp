@@ -72,6 +72,7 @@ TEST_F(FeedbackBeginScreenTest, LooksInEnglishAndRussian) {
         ASSERT_TRUE(Check("issue_performance"));
         Run(0.5f);
         Screenshot("feedback_begin_" + look.Suffix);
+        ExpectTextsFit("feedback_begin_" + look.Suffix);
     }
 }
 

@@ -91,6 +91,7 @@ TEST_F(FeedbackEndScreenTest, LooksInEnglishAndRussian) {
                                                     : "The cards disappear too quickly");
         Run(0.5f);
         Screenshot("feedback_end_" + look.Suffix);
+        ExpectTextsFit("feedback_end_" + look.Suffix);
     }
 }
 

@@ -1,5 +1,5 @@
 // Pictures of the menu windows (options, status, help, info, authors, language, more games) on a tall
-// phone in English and Russian and on a 16:9 phone, for a person to look at.
+// phone in English and Russian and on a 16:9 phone, for a person to look at; every text in its box.
 #include "tests/ui/window_fixture.h"
 
 namespace UiTesting {
@@ -22,6 +22,7 @@ TEST_F(WindowFixture, MenuWindowsLookInEnglishAndRussian) {
             Run(0.5f);
             EXPECT_EQ(CurrentType(), type);
             Screenshot(std::string(name) + "_" + look.Suffix);
+            ExpectTextsFit(std::string(name) + "_" + look.Suffix);
         }
     }
 }

@@ -84,6 +84,7 @@ TEST_F(RateGameScreenTest, LooksInEnglishAndRussian) {
         OpenRating();
         Run(0.5f);
         Screenshot("rate_game_" + look.Suffix);
+        ExpectTextsFit("rate_game_" + look.Suffix);
     }
 }
 
