@@ -1,5 +1,9 @@
 #include "ui/screens/options_screen.h"
 
+#include <iterator>
+#include <vector>
+
+#include "engine/runtime/component.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "framework/device/vibrator.h"
@@ -30,6 +34,43 @@ constexpr float AboutHeight = 90;
 // The character in the room left between the rows and the button, and its colour.
 constexpr std::string_view SpotIcon = "Frog";
 constexpr std::string_view SpotColor = "Green";
+
+// A display where the character would get less room than this under the rows at their full height (a
+// 16:9 phone) sets the rows closer and a little lower, so the character keeps a fair size.
+constexpr float MinCharacterRoom = 400;
+constexpr float CompactRowsTop = 340;
+constexpr float CompactRowHeight = 128;
+constexpr float CompactRowStep = CompactRowHeight + 20;
+
+// Places the rows and the character's room for the display's height, every frame.
+class OptionsLayout final : public Engine::Component {
+  public:
+    OptionsLayout(std::vector<Engine::Object*> rows, Engine::Object& spot, float gap, float bottom)
+        : _rows(std::move(rows)), _spot(spot), _gap(gap), _bottom(bottom) {}
+
+  protected:
+    void LateUpdate() override {
+        Engine::Object* parent = _spot.Parent();
+        const float height = parent ? Engine::RectTransform::Of(*parent).Size().Y : 0;
+        const float count = static_cast<float>(_rows.size());
+        const bool compact = height - _bottom - (RowsTop + count * RowStep + _gap) < MinCharacterRoom;
+        const float top = compact ? CompactRowsTop : RowsTop;
+        const float step = compact ? CompactRowStep : RowStep;
+        for (std::size_t i = 0; i < _rows.size(); ++i) {
+            auto& rect = Engine::RectTransform::Of(*_rows[i]);
+            rect.AnchoredPosition.Y = top + static_cast<float>(i) * step;
+            rect.SizeDelta.Y = compact ? CompactRowHeight : RowHeight;
+        }
+        auto& room = Engine::RectTransform::Of(_spot);
+        room.AnchoredPosition.Y = top + count * step + _gap;
+        room.SizeDelta.Y = -(room.AnchoredPosition.Y + _bottom);
+    }
+
+  private:
+    std::vector<Engine::Object*> _rows;
+    Engine::Object& _spot;
+    float _gap, _bottom;
+};
 
 const char* SwitchKey(bool on) {
     return on ? "options_on" : "options_off";
@@ -129,9 +170,11 @@ std::unique_ptr<Engine::Object> BuildOptionsScreen(const Theme& theme) {
         OnClick(*made[i], rows[i].Handler, [&screen, click = rows[i].Click] { (screen.*click)(); });
     // A character in whatever room is left between the rows and the button; it keeps its aspect.
     Engine::Object& spot = safe.AddChild(WindowRoot("Character"));
-    Place::Fill(0, RowsTop + static_cast<float>(std::size(rows)) * RowStep + theme.Gap, 0,
-                CloseBottom + theme.ButtonHeight + 2 * theme.Gap)
+    const float spotBottom = CloseBottom + theme.ButtonHeight + 2 * theme.Gap;
+    Place::Fill(0, RowsTop + static_cast<float>(std::size(rows)) * RowStep + theme.Gap, 0, spotBottom)
         .ApplyTo(Engine::RectTransform::Of(spot));
+    root->AddComponent<OptionsLayout>(std::vector<Engine::Object*>(std::begin(made), std::end(made)), spot,
+                                      theme.Gap, spotBottom);
     Engine::Object& token = spot.AddChild(CharacterToken(theme, Place::Fill()));
     SetTokenCharacter(token, SpotIcon, SpotColor);
     AddBobbing(token, 12, 2.4f);
