@@ -4,6 +4,7 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/toggle.h"
+#include "ui/kit/fit_text.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/rounded_box.h"
 
@@ -66,6 +67,9 @@ std::unique_ptr<Engine::Object> BuildFeedbackIssueItem(const Theme& theme, const
         TextOf(line->AddChild(Label(theme, TextStyle::Body, Place::Fill(TextLeft, 0, 24, 0))));
     text.SetAlignment(Engine::TextAnchor::MiddleLeft);
     text.SetFontSize(spec.Size * 0.9f);
+    // The issue stays on its row's one line: a longer translation shrinks instead of touching its edges.
+    text.SetWrap(false);
+    text.GetObject().AddComponent<FitText>(text, text.FontSize());
 
     auto& toggle = line->AddComponent<Engine::Toggle>();
     toggle.SetCheckmark(&check);
