@@ -14,6 +14,8 @@ namespace {
 // The token bobs inside its own group, so the column places the group and the bobbing moves the token.
 constexpr float BobShare = 0.04f;
 constexpr float BobPeriod = 2.3f;
+// The picture and the words stay a group: on a tall card the room left over goes above and below them.
+constexpr SpreadColumn::Settings Spread{24, 100, 0.5f};
 
 }  // namespace
 
@@ -24,7 +26,8 @@ PageCard AddPageCard(const Theme& theme, Engine::Object& page, const PageCardSiz
         page.AddChild(Panel(theme, Place::Fill(theme.Margin, 0, theme.Margin, theme.Gap), theme.Glass));
     card.SetName("Card");
     made.Card = &card;
-    Engine::Object& column = card.AddChild(MakeSpreadColumn(Place::Fill(0, sizes.Padding, 0, sizes.Padding)));
+    Engine::Object& column =
+        card.AddChild(MakeSpreadColumn(Place::Fill(0, sizes.Padding, 0, sizes.Padding), Spread));
     auto& spread = *column.GetComponent<SpreadColumn>();
 
     Engine::Object& picture =
