@@ -179,15 +179,25 @@ Base::Result<void> Display::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 Color Display::ReadPixel(int x, int y) {
-    Color color = Color::Clear();
+    return ReadPixels(x, y, 1, 1).front();
+}
+
+std::vector<Color> Display::ReadPixels(int x, int y, int width, int height) {
+    std::vector<Color> colors(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0),
+                              Color::Clear());
     SDL_Surface* surface = ReadFrame();
-    if (!surface) return color;
-    if (x >= 0 && y >= 0 && x < surface->w && y < surface->h) {
-        const auto pixel = static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
-        SDL_GetRGBA(pixel, surface->format, &color.R, &color.G, &color.B, &color.A);
-    }
+    if (!surface) return colors;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const int px = x + column, py = y + row;
+            if (px < 0 || py < 0 || px >= surface->w || py >= surface->h) continue;
+            Color& color = colors[static_cast<std::size_t>(row) * width + column];
+            const auto pixel =
+                static_cast<const std::uint32_t*>(surface->pixels)[py * surface->pitch / 4 + px];
+            SDL_GetRGBA(pixel, surface->format, &color.R, &color.G, &color.B, &color.A);
+        }
     SDL_FreeSurface(surface);
-    return color;
+    return colors;
 }
 
 }  // namespace Engine

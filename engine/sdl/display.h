@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "engine/sdl/font_library.h"
@@ -61,6 +62,8 @@ class Display {
     Base::Result<void> SaveScreenshot(const std::filesystem::path& file);
     // The colour of one pixel of the last finished frame (tests).
     Color ReadPixel(int x, int y);
+    // The colours of a rectangle of it, row by row, read at once; pixels off the frame read clear.
+    std::vector<Color> ReadPixels(int x, int y, int width, int height);
 
     FontLibrary& Fonts() { return *_fonts; }
     SpriteCache& Sprites() { return *_sprites; }

@@ -16,6 +16,7 @@
 #include "ui/kit/art.h"
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/logo.h"
 #include "ui/screen_manager.h"
 #include "ui/screens/profile_screen.h"
 #include "ui/window_catalog.h"
@@ -24,9 +25,6 @@ namespace Maivor::UI {
 namespace {
 
 // Layout, from the top and the bottom of the safe area.
-constexpr float LogoTop = 170;
-constexpr float LogoWidth = 800;
-constexpr float LogoHeight = 256;
 constexpr float TaglineTop = 440;
 constexpr float TaglineHeight = 130;  // two lines: a longer translation wraps
 constexpr float ParadeOffset = 50;
@@ -189,8 +187,7 @@ std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme) {
     auto root = WindowRoot("Main Screen");
     root->AddChild(Background(theme));
     Engine::Object& safe = root->AddChild(SafeArea());
-    safe.AddChild(Picture(Art::Asset("ui/kit/logo.svg"), Place::Top(LogoTop, LogoWidth, LogoHeight)))
-        .SetName("Logo");
+    safe.AddChild(MenuLogo());
     safe.AddChild(Label(theme, TextStyle::Body, Place::TopRow(TaglineTop, TaglineHeight, theme.Margin),
                         "main_tagline"));
 

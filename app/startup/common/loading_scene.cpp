@@ -5,8 +5,8 @@
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/widgets.h"
-#include "ui/kit/art.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/logo.h"
 #include "ui/kit/place.h"
 #include "ui/kit/theme.h"
 
@@ -15,25 +15,23 @@ namespace Maivor::Common {
 using namespace Engine;
 
 namespace {
-// The game's own background and logo, so the first picture a player sees is the game's and the main menu
-// follows without a change of look; the whole display is covered on every shape, tall phones included.
-constexpr float LogoWidth = 800;
-constexpr float LogoHeight = 256;
-constexpr float LogoY = -120;  // from the middle
+// The game's own background and logo, so the first picture a player sees is the game's; the whole display
+// is covered on every shape, tall phones included. The logo stands where the main menu has it, and the bar
+// where the menu's tagline comes, so the menu takes over without anything jumping.
 constexpr float BarWidth = 600;
 constexpr float BarHeight = 20;
-constexpr float BarY = 140;  // from the middle
+constexpr float BarTop = 495;  // below the safe area's top: the middle of the menu's tagline
 }  // namespace
 
 std::unique_ptr<Object> BuildLoadingScene() {
     const UI::Theme& theme = UI::Theme::Default();
     auto root = MakeCanvas(LoadingSceneName);
     root->AddChild(UI::Background(theme));
-    root->AddChild(
-        UI::Picture(UI::Art::Asset("ui/kit/logo.svg"), UI::Place::Center(LogoWidth, LogoHeight, 0, LogoY)));
-    auto addBar = [&root](const char* name, Color color) -> Object& {
-        Object& bar = root->AddChild(MakeImage(name, {0, 0, BarWidth, BarHeight}, color));
-        UI::Place::Center(BarWidth, BarHeight, 0, BarY).ApplyTo(RectTransform::Of(bar));
+    Object& safe = root->AddChild(UI::SafeArea());
+    safe.AddChild(UI::MenuLogo());
+    auto addBar = [&safe](const char* name, Color color) -> Object& {
+        Object& bar = safe.AddChild(MakeImage(name, {0, 0, BarWidth, BarHeight}, color));
+        UI::Place::Top(BarTop, BarWidth, BarHeight).ApplyTo(RectTransform::Of(bar));
         return bar;
     };
     addBar("Progress Track", theme.Glass);
