@@ -96,7 +96,7 @@ std::int64_t Checksum(std::string_view key, std::string_view value) {
 }  // namespace
 
 struct PrefsStatements {
-    Statement Get, Set, Has, Delete, DeleteAll, Keys;
+    Statement Get, Set, Has, Delete, DeleteAll, Keys, SetAside, GetSetAside, DeleteAllSetAside;
 };
 
 namespace {
@@ -104,6 +104,11 @@ namespace {
 constexpr const char* CreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, checksum INTEGER "
     "NOT NULL)";
+// Entries that could not be used, kept as they were stored for support: the newest one of each key.
+constexpr const char* CreateSetAsideTable =
+    "CREATE TABLE IF NOT EXISTS prefs_set_aside (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, "
+    "checksum "
+    "INTEGER NOT NULL, set_aside_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)";
 constexpr const char* SetSql =
     "INSERT INTO prefs (key, value, checksum) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum";
@@ -188,8 +193,10 @@ Attempt TryOpen(const std::string& name) {
     code = QueryText(db, "PRAGMA synchronous=FULL", nullptr);
     if (code != SQLITE_OK) return Fail(std::move(attempt), code, "cannot set up the file");
 
-    code = sqlite3_exec(db, CreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return Fail(std::move(attempt), code, "cannot create the table");
+    for (const char* create : {CreateTable, CreateSetAsideTable}) {
+        code = sqlite3_exec(db, create, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return Fail(std::move(attempt), code, "cannot create the table");
+    }
 
     auto statements = std::make_unique<PrefsStatements>();
     const std::pair<Statement*, const char*> sql[] = {
@@ -198,6 +205,12 @@ Attempt TryOpen(const std::string& name) {
         {&statements->Has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&statements->Delete, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->DeleteAll, "DELETE FROM prefs"},
+        {&statements->SetAside,
+         "INSERT OR REPLACE INTO prefs_set_aside (key, value, checksum) SELECT key, value, checksum FROM "
+         "prefs "
+         "WHERE key = ?1"},
+        {&statements->DeleteAllSetAside, "DELETE FROM prefs_set_aside"},
+        {&statements->GetSetAside, "SELECT value FROM prefs_set_aside WHERE key = ?1"},
         {&statements->Keys, "SELECT key FROM prefs ORDER BY key"},
     };
     for (const auto& [statement, text] : sql) {
@@ -435,9 +448,61 @@ Base::Result<void> PrefsStore::DeleteKey(std::string_view key) {
     return Base::Success();
 }
 
+Base::Result<void> PrefsStore::SetAside(std::string_view key) {
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Base::Fail(Failure("set aside preference", key));
+    bool done = false;
+    {
+        StatementUse copy(_statements->SetAside);
+        done = copy.BindText(1, key) == SQLITE_OK && copy.Step() == SQLITE_DONE;
+    }
+    if (done) {
+        StatementUse remove(_statements->Delete);
+        done = remove.BindText(1, key) == SQLITE_OK && remove.Step() == SQLITE_DONE;
+    }
+    if (!done) {
+        std::string failure = Failure("set aside preference", key);
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Base::Fail(std::move(failure));
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string failure = Failure("set aside preference", key);
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Base::Fail(std::move(failure));
+    }
+    return Base::Success();
+}
+
+Base::Result<std::optional<std::string>> PrefsStore::GetSetAside(std::string_view key) {
+    StatementUse use(_statements->GetSetAside);
+    if (use.BindText(1, key) != SQLITE_OK) return Base::Fail(Failure("read the preference set aside", key));
+    switch (use.Step()) {
+        case SQLITE_ROW:
+            return std::optional<std::string>(use.ColumnText(0));
+        case SQLITE_DONE:
+            return std::optional<std::string>();
+        default:
+            return Base::Fail(Failure("read the preference set aside", key));
+    }
+}
+
 Base::Result<void> PrefsStore::DeleteAll() {
-    StatementUse use(_statements->DeleteAll);
-    if (use.Step() != SQLITE_DONE) return Base::Fail(Failure("delete all preferences", std::nullopt));
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Base::Fail(Failure("delete all preferences", std::nullopt));
+    bool done = false;
+    {
+        StatementUse entries(_statements->DeleteAll);
+        done = entries.Step() == SQLITE_DONE;
+    }
+    if (done) {
+        StatementUse setAside(_statements->DeleteAllSetAside);
+        done = setAside.Step() == SQLITE_DONE;
+    }
+    if (!done || sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string failure = Failure("delete all preferences", std::nullopt);
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Base::Fail(std::move(failure));
+    }
     return Base::Success();
 }
 

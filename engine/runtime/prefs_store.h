@@ -4,7 +4,8 @@
 // leaves every committed value readable at the next start.
 //
 // Every row carries a checksum of its key and value: a value altered on the disk reads as an error, never
-// as altered text (the preference facade then drops that one entry, as it does for any unreadable entry).
+// as altered text (the preference facade then sets that one entry aside, as it does for any unreadable
+// entry: it leaves the entries and stays in the file for support).
 //
 // A damaged file does not stop the game: when the file is not a readable database of ours, Open moves it
 // aside (kept beside it as "preferences.db.broken", ".broken2", ... for support), copies every entry that
@@ -51,6 +52,12 @@ class PrefsStore {
     Base::Result<bool> HasKey(std::string_view key);
     // Deleting a key that has no entry succeeds.
     Base::Result<void> DeleteKey(std::string_view key);
+    // Moves the entry of `key`, as it is stored, to the entries set aside (table prefs_set_aside, the newest
+    // of each key, for support) in one transaction: the key then has no entry. A key without one succeeds.
+    Base::Result<void> SetAside(std::string_view key);
+    // The value last set aside under `key`, as it was stored; none when there is none (for support tools).
+    Base::Result<std::optional<std::string>> GetSetAside(std::string_view key);
+    // Every entry, and every entry set aside.
     Base::Result<void> DeleteAll();
     // Every key, in byte order.
     Base::Result<std::vector<std::string>> Keys();

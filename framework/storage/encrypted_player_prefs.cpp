@@ -71,11 +71,17 @@ Base::Result<std::optional<std::string>> EncryptedPlayerPrefs::ReadText(std::str
         stored ? Current().Obfuscation->Reveal(key, **stored) : Base::Fail(stored.Error());
     if (text) return std::optional<std::string>(std::move(*text));
 
+    // The entry leaves the entries but its bytes are kept aside: an entry written with another pass phrase
+    // (a build or a settings file that does not match the data) can still be recovered by support.
     Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
-                       " could not be loaded and was deleted: " + text.Error());
-    if (Base::Result<void> deleted = Current().Store->DeleteKey(key); !deleted)
+                       " could not be loaded and was set aside: " + text.Error());
+    if (Base::Result<void> setAside = Current().Store->SetAside(key); !setAside) {
         Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
-                           " could not be deleted: " + deleted.Error());
+                           " could not be set aside: " + setAside.Error());
+        if (Base::Result<void> deleted = Current().Store->DeleteKey(key); !deleted)
+            Engine::Log::Error("EncryptedPlayerPrefs: the entry " + Quoted(key) +
+                               " could not be deleted: " + deleted.Error());
+    }
     return std::optional<std::string>();
 }
 

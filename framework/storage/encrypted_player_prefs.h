@@ -7,7 +7,8 @@
 // fails with NotOpenError and logs it. Each call writes through at once; nothing is cached here.
 //
 // Reading follows one rule. An entry that cannot be loaded (the store reports an error, or the text does
-// not reveal with this pass phrase) is deleted, logged as an error and read as empty. An entry that loads
+// not reveal with this pass phrase) is deleted from the entries, logged as an error and read as empty; its
+// stored bytes are kept aside in the store's file (PrefsStore::SetAside) for support. An entry that loads
 // but whose JSON cannot be read as T: for records, texts and lists the JSON layer logs the fault and the
 // value is none; for by-value types (numbers, booleans, dates, time spans) the fault reaches the caller as
 // the error of the Result and the entry stays. A store that is not open is an error of the Result too.

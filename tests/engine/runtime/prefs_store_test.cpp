@@ -148,8 +148,35 @@ TEST_F(PrefsStoreTest, ValueAlteredOnTheDiskIsReportedNotReturned) {
     EXPECT_EQ(damaged.Error(), "Cannot read preference \"Game.Actions\" in \"" +
                                    (_folder / "preferences.db").string() + "\": the stored value is damaged");
     EXPECT_EQ(store->GetString("Language").ValueOr({}), "\"en\"");
-    ASSERT_TRUE(store->DeleteKey("Game.Actions").Ok());
-    EXPECT_FALSE(store->HasKey("Game.Actions").ValueOr({}));
+
+    // Set aside, the damaged value leaves the entries and stays in the file as it was; a second one of the
+    // same key replaces the first; deleting everything forgets both kinds.
+    ASSERT_TRUE(store->SetAside("Game.Actions").Ok());
+    EXPECT_FALSE(store->HasKey("Game.Actions").ValueOr(true));
+    ASSERT_TRUE(store->SetAside("Game.Actions").Ok());  // no entry any more: nothing happens
+    const auto setAside = [this] {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((_folder / "preferences.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* select = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key || '=' || value FROM prefs_set_aside ORDER BY key", -1,
+                                     &select, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return rows;
+    };
+    EXPECT_EQ(setAside(), std::vector<std::string>{"Game.Actions=AAECAx=="});
+    ASSERT_TRUE(store->SetString("Game.Actions", "BBBB").Ok());
+    ASSERT_TRUE(store->SetAside("Game.Actions").Ok());
+    ASSERT_TRUE(store->SetAside("Language").Ok());
+    EXPECT_EQ(setAside(), (std::vector<std::string>{"Game.Actions=BBBB", "Language=\"en\""}));
+    ASSERT_TRUE(store->SetString("Language", "\"ru\"").Ok());
+    ASSERT_TRUE(store->DeleteAll().Ok());
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_TRUE(store->Keys().ValueOr({"?"}).empty());
 }
 
 TEST_F(PrefsStoreTest, FolderThatCannotBeCreatedIsAClearError) {

@@ -139,7 +139,7 @@ TEST_F(EncryptedPlayerPrefsTest, MissingKeysGiveTheEmptyValueOrTheDefault) {
     EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<Entry>("blank", First), std::nullopt);
 }
 
-TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmpty) {
+TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsSetAsideAndReadsAsEmpty) {
     const std::string key = "t-54093rnq8f37777j4-pi74s816n3";
     ASSERT_TRUE(EncryptedPlayerPrefs::SetObject("moved", true).Ok());
     const std::string movedText = *RawEntry(_folder, "moved");
@@ -173,7 +173,7 @@ TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmp
         EXPECT_EQ(log.Errors(),
                   std::vector<std::string>{"EncryptedPlayerPrefs: the entry "
                                            "\"t-54093rnq8f37777j4-pi74s816n3\" could not be loaded "
-                                           "and was deleted: " +
+                                           "and was set aside: " +
                                            c.Reason});
         EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(key));
     }
@@ -188,13 +188,29 @@ TEST_F(EncryptedPlayerPrefsTest, AnEntryThatCannotBeLoadedIsDeletedAndReadsAsEmp
     EXPECT_TRUE(EncryptedPlayerPrefs::HasKey("moved"));  // other entries are untouched
 }
 
-TEST_F(EncryptedPlayerPrefsTest, EntriesWrittenWithAnotherPassPhraseAreDeletedWhenRead) {
+// A start with the wrong pass phrase (a build or settings file that does not match the data) reads the
+// entries as empty, but their bytes stay in the file: support can bring them back.
+TEST_F(EncryptedPlayerPrefsTest, EntriesWrittenWithAnotherPassPhraseAreSetAsideWhenRead) {
     ASSERT_TRUE(EncryptedPlayerPrefs::SetObject<std::string>("Language", "English").Ok());
+    const std::string stored = *RawEntry(_folder, "Language");
     _folder.Open({"Other-Pass-Phrase_0123456789xy"});
     Engine::LogCapture log;
     EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("Language"), std::nullopt);
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_FALSE(EncryptedPlayerPrefs::HasKey("Language"));
+    EncryptedPlayerPrefs::Close();
+
+    {
+        auto store = Engine::PrefsStore::Open(_folder.Folder());
+        ASSERT_TRUE(store) << store.Error();
+        EXPECT_EQ((*store)->GetSetAside("Language").ValueOr({}), std::optional<std::string>(stored));
+    }
+    _folder.Open();
+
+    // Put back under its key, it reads with the right pass phrase again.
+    WriteRawEntry(_folder, "Language", stored);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("Language"),
+              std::optional<std::string>("English"));
 }
 
 TEST_F(EncryptedPlayerPrefsTest, JsonFaultsOfPlainValuesReachTheCallerAndTheEntryStays) {
