@@ -5,6 +5,8 @@
 
 #include "core/play/game.h"
 #include "core/records/saved_game.h"
+#include "core/rules/rule.h"
+#include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/animator.h"
 #include "engine/sdl/canvas_group.h"
@@ -15,6 +17,7 @@
 #include "framework/localization/localization.h"
 #include "framework/utility/format.h"
 #include "ui/common/sound_controller.h"
+#include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/popups/ask_save_me_popup.h"
 #include "ui/screen_manager.h"
@@ -35,6 +38,9 @@ constexpr float CaptionHeight = 60;
 constexpr float NumberHeight = 170;
 constexpr float NumberSize = 140;
 constexpr float GainHeight = 90;
+// The won rule's character, above the figures where the display has room for it.
+constexpr float CharacterSize = 240;
+constexpr float CharacterGrow = 160;
 constexpr float FirstButtonBottom = 150;
 constexpr float SecondButtonBottom = 330;
 // A gain pops up (grows in past its size and settles), and is consumed into its total: it rises towards
@@ -138,6 +144,37 @@ Engine::Text& AddTotalGroup(Engine::Object& column, const Theme& theme, std::str
     return text;
 }
 
+// Shows the character's group only where the column has room for it beside the figures (a tall phone),
+// checked whenever the column's size changes.
+class CharacterRoom final : public Engine::Component {
+  public:
+    CharacterRoom(SpreadColumn& column, Engine::Object& group, float size)
+        : _column(column), _group(group), _size(size) {}
+    // Whether the screen has a character to show this time.
+    void SetWanted(bool wanted) {
+        _wanted = wanted;
+        _checkedSize = {-1, -1};
+        LateUpdate();
+    }
+
+  protected:
+    void LateUpdate() override {
+        const Engine::Vector2 size = Engine::RectTransform::Of(_column.GetObject()).Size();
+        if (size == _checkedSize) return;
+        _checkedSize = size;
+        const bool shown = _wanted && _column.RoomFor(_group) >= _size + SpreadColumn::Settings{}.MinGap;
+        if (_group.ActiveSelf() != shown) _group.SetActive(shown);
+        _column.Arrange();
+    }
+
+  private:
+    SpreadColumn& _column;
+    Engine::Object& _group;
+    float _size;
+    bool _wanted = false;
+    Engine::Vector2 _checkedSize{-1, -1};
+};
+
 }  // namespace
 
 using Common::MenuSoundType;
@@ -181,11 +218,19 @@ void PostLevelScreen::OnEnable() {
     if (_parts.WatchAdButton) _parts.WatchAdButton->SetActive(_canWatchAd);
     if (_parts.SkipButton) _parts.SkipButton->SetActive(_canWatchAd);
     if (_parts.ContinueButton) _parts.ContinueButton->SetActive(!_canWatchAd);
+    // The character of the rule just won (the round's newest), before the game moves on to the next.
+    const Core::Rule* rule = !game->Rules.empty() ? game->Rules.back().get() : nullptr;
+    if (_parts.CharacterToken) {
+        SetTokenCharacter(*_parts.CharacterToken, rule ? rule->PreLevelIcon : nullptr,
+                          rule && !rule->AnimationColors.empty() ? rule->AnimationColors.front() : nullptr);
+    }
     if (_parts.Column) {
         // The figures take the room down to the buttons shown (one, or two when a bonus is offered).
         auto& area = Engine::RectTransform::Of(*_parts.Column);
         area.SizeDelta.Y = -(area.AnchoredPosition.Y +
                              (_canWatchAd ? _parts.ColumnBottomTwoButtons : _parts.ColumnBottomOneButton));
+        if (auto* room = _parts.Column->GetComponent<CharacterRoom>())
+            room->SetWanted(_parts.CharacterToken && _parts.CharacterToken->ActiveSelf());
     }
 
     _score = game->Score;
@@ -256,6 +301,15 @@ std::unique_ptr<Engine::Object> BuildPostLevelScreen(const Theme& theme) {
     auto& column =
         root->AddChild(MakeSpreadColumn(Place::Fill(0, columnTop, 0, parts.ColumnBottomTwoButtons)));
     parts.Column = &column;
+
+    // The won rule's character, bobbing on its token inside a group that the column places.
+    auto& character = column.AddChild(Engine::MakeRect("Character", {0, 0, CharacterSize, CharacterSize}));
+    Place::Top(0, CharacterSize, CharacterSize).ApplyTo(Engine::RectTransform::Of(character));
+    column.GetComponent<SpreadColumn>()->Add(character, CharacterGrow, true);
+    parts.CharacterGroup = &character;
+    parts.CharacterToken = &character.AddChild(CharacterToken(theme, Place::Fill()));
+    AddBobbing(*parts.CharacterToken, 10, 2.4f);
+    column.AddComponent<CharacterRoom>(*column.GetComponent<SpreadColumn>(), character, CharacterSize);
 
     const float statsHeight = 2 * StatsRowHeight + 2 * theme.SmallGap;
     auto& round = AddGroup(column, RoundIndexHeight + theme.SmallGap + statsHeight);

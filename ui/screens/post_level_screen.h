@@ -58,6 +58,10 @@ class PostLevelScreen : public ScreenBase {
         Engine::Object* Column = nullptr;
         float ColumnBottomOneButton = 0;
         float ColumnBottomTwoButtons = 0;
+        // The won rule's character on a token, at the column's top (a group of the column, shown where
+        // the display leaves room for it), and the token on it.
+        Engine::Object* CharacterGroup = nullptr;
+        Engine::Object* CharacterToken = nullptr;
     };
 
     explicit PostLevelScreen(Parts parts) : _parts(std::move(parts)) {}

@@ -3,6 +3,8 @@
 // At each picture every text shown fits its box: no translation runs out of its button, tile or line.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "engine/sdl/canvas.h"
 #include "tests/ui/screens/level_flow_fixture.h"
 #include "tests/ui/screens/window_reading.h"
@@ -16,6 +18,12 @@ namespace {
 
 class LevelFlowLook : public LevelFlowTest, public ::testing::WithParamInterface<const char*> {
   protected:
+    static const Engine::Object* Named(const Engine::Object& object, std::string_view name) {
+        if (object.Name() == name) return &object;
+        for (std::size_t i = 0; i < object.ChildCount(); ++i)
+            if (const Engine::Object* found = Named(object.Child(i), name)) return found;
+        return nullptr;
+    }
     // The picture, and a failure for each text of the current screen and popup that runs out of its box.
     void Look(const std::string& name) {
         Screenshot(name);
@@ -54,6 +62,10 @@ TEST_P(LevelFlowLook, EveryWindowOfTheRoundCycle) {
     Look("level_flow_post_level_gains_" + suffix);
     StepSeconds(3);
     Look("level_flow_post_level_" + suffix);
+    // A tall phone has room for the won rule's character above the figures.
+    const Engine::Object* character = Named(ScreenManager::CurrentScreen()->Screen->GetObject(), "Character");
+    ASSERT_NE(character, nullptr);
+    EXPECT_TRUE(character->ActiveInHierarchy());
     ASSERT_TRUE(Press(PostLevelScreen::NextStageClickName));
 
     PlayToGameScreen();
