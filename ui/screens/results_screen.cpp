@@ -23,6 +23,7 @@
 #include "ui/kit/art.h"
 #include "ui/kit/fit_text.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/same_text_size.h"
 #include "ui/popups/do_you_like_game_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/lose_reason_display.h"
@@ -239,18 +240,24 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
             std::string(ResultsScreen::PlayAgainClickName), [&screen] { screen.PlayAgainClick(); });
     // Buttons to windows this game does not build are left out, so no press leads nowhere; the menu
     // button then takes the whole row.
+    // The row's labels at one size: the longer one shrinks to fit, the other follows it.
     const bool leaderboard = HasWindow(ScreenType::Leaderboard);
     const float offset = leaderboard ? (SmallButtonWidth + theme.Gap) / 2 : 0;
-    if (leaderboard)
-        OnClick(root->AddChild(
-                    Button(theme, ButtonStyle::Secondary, "results_leaderboard",
-                           Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, -offset))),
-                std::string(ResultsScreen::LeaderboardClickName), [&screen] { screen.LeaderboardClick(); });
-    OnClick(root->AddChild(
-                Button(theme, ButtonStyle::Secondary, "results_menu",
-                       Place::Bottom(SmallButtonsBottom, leaderboard ? SmallButtonWidth : theme.ButtonWidth,
-                                     theme.ButtonHeight, offset))),
-            std::string(ResultsScreen::MenuClickName), [&screen] { screen.MenuClick(); });
+    auto& rowLabels = root->AddComponent<SameTextSize>();
+    if (leaderboard) {
+        Engine::Object& button = root->AddChild(
+            Button(theme, ButtonStyle::Secondary, "results_leaderboard",
+                   Place::Bottom(SmallButtonsBottom, SmallButtonWidth, theme.ButtonHeight, -offset)));
+        rowLabels.Add(TextOf(button));
+        OnClick(button, std::string(ResultsScreen::LeaderboardClickName),
+                [&screen] { screen.LeaderboardClick(); });
+    }
+    Engine::Object& menu = root->AddChild(
+        Button(theme, ButtonStyle::Secondary, "results_menu",
+               Place::Bottom(SmallButtonsBottom, leaderboard ? SmallButtonWidth : theme.ButtonWidth,
+                             theme.ButtonHeight, offset)));
+    rowLabels.Add(TextOf(menu));
+    OnClick(menu, std::string(ResultsScreen::MenuClickName), [&screen] { screen.MenuClick(); });
     if (HasWindow(ScreenType::Share))
         OnClick(root->AddChild(
                     Button(theme, ButtonStyle::Quiet, "results_share", Place::TopRight(24, 24, 380, 100))),

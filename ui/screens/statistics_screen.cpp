@@ -1,10 +1,8 @@
 #include "ui/screens/statistics_screen.h"
 
 #include <string>
-#include <vector>
 
 #include "core/records/game_statistics.h"
-#include "engine/runtime/component.h"
 #include "engine/runtime/log.h"
 #include "engine/runtime/object.h"
 #include "engine/sdl/animator.h"
@@ -20,6 +18,7 @@
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/rounded_box.h"
+#include "ui/kit/same_text_size.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/stats_screen_game_info.h"
 #include "ui/widgets/stats_screen_level_info.h"
@@ -67,29 +66,10 @@ constexpr ViewToggle ViewToggles[] = {
     {"stats_best_round", "BestLevel"},
 };
 
-// The toggles' labels at one size: each shrinks to fit its own box (FitText), and all then take the
-// smallest of those sizes, so a longer translation does not leave one toggle in smaller print.
-class SameLabelSize final : public Engine::Component {
-  public:
-    void Add(Engine::Text& label) { _labels.push_back(&label); }
-
-  protected:
-    void LateUpdate() override {
-        float smallest = 0;
-        for (const Engine::Text* label : _labels)
-            if (smallest == 0 || label->FontSize() < smallest) smallest = label->FontSize();
-        for (Engine::Text* label : _labels)
-            if (label->FontSize() != smallest) label->SetFontSize(smallest);
-    }
-
-  private:
-    std::vector<Engine::Text*> _labels;
-};
-
 // One toggle of the row: its label on the glass; when on, an accent pill with the label in dark text
 // (the checkmark) covers it.
 Engine::Toggle& AddViewToggle(const Theme& theme, Engine::Object& row, int index, int count, const char* key,
-                              SameLabelSize& sizes) {
+                              SameTextSize& sizes) {
     const float width = (1080 - 2 * theme.Margin - 2 * ToggleInset) / static_cast<float>(count);
     Engine::Object& item = row.AddChild(WindowRoot(std::string("Toggle ") + key));
     Place::At(ToggleInset + static_cast<float>(index) * width, ToggleInset, width,
@@ -257,7 +237,8 @@ std::unique_ptr<Engine::Object> BuildStatisticsScreen(const Theme& theme) {
     auto& group = row.AddComponent<Engine::ToggleGroup>();
     parts.ToggleGroup = &group;
     Engine::Toggle* toggles[3] = {};
-    auto& labelSize = row.AddComponent<SameLabelSize>();
+    // The labels at one size, however long a translation is.
+    auto& labelSize = row.AddComponent<SameTextSize>();
     for (int i = 0; i < 3; ++i) {
         toggles[i] = &AddViewToggle(theme, row, i, 3, ViewToggles[i].Key, labelSize);
         toggles[i]->SetGroup(&group);
