@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/server_process.h"
+
 namespace AppTest {
 
 // A finished run of the game: how it ended and everything it printed.
@@ -25,10 +27,14 @@ inline std::string ReadText(const std::filesystem::path& file) {
 }
 
 // `environment` goes before the command ("DISPLAY=:5 "), `arguments` after it; both as shell text.
+// A development run talks to the local server on 127.0.0.1:7580. A test must not reach one that happens to
+// run there (a developer's scripts/run.sh), so every run's server is a port where nothing listens; a test
+// that names its own --server wins, as the last of a repeated option does.
 inline GameRun RunGame(const std::string& arguments, const std::filesystem::path& outputFile,
                        const std::string& environment = {}) {
-    const std::string command =
-        environment + "'" + MAIVOR_GAME_BINARY + "' " + arguments + " > '" + outputFile.string() + "' 2>&1";
+    const std::string command = environment + "'" + MAIVOR_GAME_BINARY +
+                                "' --server http://127.0.0.1:" + std::to_string(TestSupport::ClosedPort()) +
+                                "/ " + arguments + " > '" + outputFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     GameRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -29,6 +29,21 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
+int ClosedPort() {
+    static const int port = [] {
+        const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot bind a loopback port");
+        socklen_t length = sizeof address;
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+        return static_cast<int>(ntohs(address.sin_port));  // the socket stays open until the program ends
+    }();
+    return port;
+}
+
 ServerProcess::ServerProcess(ServerOptions options) {
     std::vector<std::string> args = {MAIVOR_SERVER,
                                      "--host",

@@ -21,6 +21,10 @@ using WireFixture::TestKeys;
 // A port that was free a moment ago.
 int FreePort();
 
+// A loopback port where nothing listens, for the whole test program: it is bound and never listened on,
+// so a connection to it is refused at once and no other program can take it.
+int ClosedPort();
+
 struct ServerOptions {
     std::filesystem::path Database = {};
     int Port = 0;            // 0: the server takes a free port, which Port() then tells
