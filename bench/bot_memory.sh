@@ -31,7 +31,8 @@ run() {
     local peak
     peak=$(tail -1 "$work/peak_$1")
     local won
-    won=$(grep -c '"event":"Level Finish"' "$data/analytics.jsonl" || true)
+    # A long run may have moved the first part of the file to analytics.jsonl.1.
+    won=$(cat "$data/analytics.jsonl.1" "$data/analytics.jsonl" 2>/dev/null | grep -c '"event":"Level Finish"' || true)
     echo "$won $peak $frames"
 }
 

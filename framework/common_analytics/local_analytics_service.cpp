@@ -1,5 +1,6 @@
 #include "framework/common_analytics/local_analytics_service.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,7 @@ void LocalAnalyticsService::DefaultInstance() {
 
 void LocalAnalyticsService::Reset() {
     _started = false;
+    _lineEndChecked = false;
     _folder.clear();
     _pending.clear();
 }
@@ -81,9 +83,38 @@ bool LocalAnalyticsService::Report(std::string line) {
     return Append({std::move(line)});
 }
 
+namespace {
+
+// Whether the file's last byte ends a line (an empty or missing file does).
+bool EndsWithNewLine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return true;
+    in.seekg(-1, std::ios::end);
+    return in.get() == '\n';
+}
+
+}  // namespace
+
 bool LocalAnalyticsService::Append(const std::vector<std::string>& lines) {
     if (_folder.empty()) return false;
-    std::ofstream out(FilePath(), std::ios::app | std::ios::binary);
+    const std::filesystem::path file = FilePath();
+    std::uintmax_t adding = 0;
+    for (const auto& line : lines) adding += line.size() + 1;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > 0 && size + adding > MaxFileBytes) {
+        std::filesystem::path old = file;
+        old += OldFileSuffix;
+        std::filesystem::rename(file, old, error);
+        if (error)
+            Engine::Log::Error("Analytics: could not move " + file.string() + " to " + old.string() + ": " +
+                               error.message());
+        _lineEndChecked = false;
+    }
+    const bool cutShort = !_lineEndChecked && !EndsWithNewLine(file);
+    _lineEndChecked = true;
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (cutShort) out << '\n';
     for (const auto& line : lines) out << line << '\n';
     out.flush();
     if (!out) {

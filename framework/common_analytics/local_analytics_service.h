@@ -4,8 +4,12 @@
 //   {"time": "<UTC round-trip>", "event": NAME, "parameters": {NAME: TEXT, ...}}
 //   {"time": "<UTC round-trip>", "crashKey": NAME, "value": TEXT}
 // Reports made before the service starts are kept in memory (at most MaxPendingLines) and written when
-// it starts. Main thread only.
+// it starts. The file stays bounded on the device: one that would grow past MaxFileBytes becomes
+// analytics.jsonl.1 (replacing the one before) and a new file starts, so the two take at most twice that.
+// A line cut short by a killed process stays on its own line; the next report starts a new one.
+// Main thread only.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +32,8 @@ class LocalAnalyticsService {
     static constexpr const char* FileName = "analytics.jsonl";
     static constexpr const char* EventLogin = "login";
     static constexpr std::size_t MaxPendingLines = 256;
+    static constexpr std::uintmax_t MaxFileBytes = 4u << 20;
+    static constexpr const char* OldFileSuffix = ".1";
 
     // The data folder; the service writes nowhere until it has one.
     static void SetFolder(std::filesystem::path folder);
@@ -52,6 +58,7 @@ class LocalAnalyticsService {
 
     inline static std::filesystem::path _folder;
     inline static bool _started = false;
+    inline static bool _lineEndChecked = false;  // the file's end was checked for a line cut short
     inline static std::vector<std::string> _pending;
 };
 

@@ -62,6 +62,38 @@ class AnalyticsTest : public ::testing::Test {
     Engine::Scene _scene;
 };
 
+// The file a player's device keeps: a line a killed process cut short stays alone on its line, and a file
+// about to pass its bound makes room by becoming the one old file.
+TEST_F(AnalyticsTest, ALineCutShortStaysAloneAndTheFileStaysBounded) {
+    const auto file = _folder / LocalAnalyticsService::FileName;
+    std::ofstream(file, std::ios::binary) << "{\"time\":\"2026-01-01\",\"event\":\"Screen Sh";
+    StartService();
+    LocalAnalyticsService::LogEvent("After");
+    LocalAnalyticsService::LogEvent("Next");
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "{\"time\":\"2026-01-01\",\"event\":\"Screen Sh");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "After");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "Next");
+
+    const std::string old(LocalAnalyticsService::MaxFileBytes - 20, 'x');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << old << '\n';
+    LocalAnalyticsService::LogEvent("Fresh");
+    std::ifstream kept(
+        _folder / (std::string(LocalAnalyticsService::FileName) + LocalAnalyticsService::OldFileSuffix),
+        std::ios::binary);
+    std::string keptLine;
+    std::getline(kept, keptLine);
+    EXPECT_EQ(keptLine, old);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0]["event"], "Fresh");
+    EXPECT_LE(std::filesystem::file_size(file), LocalAnalyticsService::MaxFileBytes);
+}
+
 TEST_F(AnalyticsTest, EveryReportWritesItsEventAndCrashKey) {
     StartService();
     AnalyticsHelper::GameStarted();
