@@ -136,8 +136,13 @@ std::unique_ptr<Common::SceneLoadOperation> BeginGameScene(Engine::Scene& scene,
     Engine::Object& game = **pending;
 
     load->AddStep("assets", [&setup, &resources] { LoadAssets(setup, resources); });
-    load->AddStep("languages", [&setup] {
+    load->AddStep("languages", [&setup, &resources] {
         WireLocalization(setup.AssetFolder / "localization", setup.DeviceLocale);
+        // The asset database has read the same tables (its findings logged what it could not read): a
+        // copy of them is handed over instead of reading and parsing every table a second time.
+        if (resources.Assets && !resources.Assets->Localization().Languages.empty())
+            Denovra::Localization::Localization::SetConfigLoader(
+                [tables = resources.Assets->Localization()] { return tables; });
         Denovra::Localization::Localization::TryInit();
     });
     load->AddStep("profile", [&game, &scene, &setup] {
