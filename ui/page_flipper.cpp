@@ -41,7 +41,8 @@ PageFlipper::PageFlipper(Engine::Object& animationContainer, Engine::Triangles& 
 PageFlipper::~PageFlipper() = default;
 
 void PageFlipper::Awake() {
-    if (Engine::Display* display = Engine::Display::Current()) _screenshot = display->CreateFrameTexture();
+    // The picture's texture is made by the first change that turns a page (CaptureScreen), not ahead: a
+    // start is not slowed by a display-sized texture that showing the main menu does not need.
     _animationContainer.SetActive(false);
 }
 
