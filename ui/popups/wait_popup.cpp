@@ -16,7 +16,7 @@ constexpr std::string_view MascotColor = "LightBlue";
 
 constexpr int MaxDots = 3;
 constexpr float DotsChangeInterval = 0.4f;
-constexpr float FrameHeight = 480;
+constexpr float FrameHeight = 400;  // a line or two of text under the owl
 // The dots not shown yet are drawn clear, so the centred line keeps its width and does not jump.
 constexpr std::string_view HiddenDotsStart = "<color=#00000000>";
 constexpr std::string_view HiddenDotsEnd = "</color>";
