@@ -20,7 +20,10 @@ bool SavedGame::ProgressSaved() {
         return false;
     const std::optional<std::string> version =
         EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(SaveVersionKey);
-    return version && *version == CurrentSaveVersion;
+    if (!version || *version != CurrentSaveVersion) return false;
+    // The log itself must load: one damaged on the disk is set aside (and logged) here, so the player is
+    // not offered a game that cannot be continued.
+    return EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(ActionsKey).has_value();
 }
 
 void SavedGame::SetGameSave(const std::string& text) {

@@ -16,7 +16,7 @@ class SavedGame : public Game {
 
     // The current game if it is a saved game, else nullptr.
     static SavedGame* Current();
-    // A log is stored, with the current save version.
+    // A log that loads is stored, with the current save version.
     static bool ProgressSaved();
     static void SetGameSave(const std::string& text);
     static void ClearSavedState();

@@ -214,6 +214,24 @@ TEST_F(SavedGameTest, UnreadableOrOutdatedLogsAreRefusedOrIgnored) {
         EncryptedPlayerPrefs::SetObject<std::string>(SavedGame::SaveVersionKey, std::string("2")).Ok());
     EXPECT_FALSE(SavedGame::ProgressSaved());
     EXPECT_EQ(NewGame<SavedGame>().RoundIndex, 0);
+    // A log whose stored bytes no longer load (damaged on the disk) is not offered: it is set aside, with
+    // one error, and a new game starts.
+    SavedGame::SetGameSave("BAAAAAAAAAAAAAAAAAAAAP////8=");
+    EncryptedPlayerPrefs::Close();
+    {
+        auto store = Engine::PrefsStore::Open(_folder);
+        ASSERT_TRUE(store) << store.Error();
+        ASSERT_TRUE((*store)->SetString(SavedGame::ActionsKey, "garbage").Ok());
+    }
+    ASSERT_TRUE(
+        EncryptedPlayerPrefs::Open(_folder, *Denovra::Utility::ResolveStorageSettings(std::nullopt)).Ok());
+    {
+        Engine::LogCapture log;
+        EXPECT_FALSE(SavedGame::ProgressSaved());
+        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_FALSE(EncryptedPlayerPrefs::HasKey(SavedGame::ActionsKey));
+    }
+    EXPECT_EQ(NewGame<SavedGame>().RoundIndex, 0);
     // An empty log is a new game too.
     SavedGame::SetGameSave("");
     EXPECT_TRUE(NewGame<SavedGame>().Actions().empty());
