@@ -24,11 +24,19 @@ trap 'rm -rf "$work"' EXIT
 declare -A locales=([en]=en_US.UTF-8 [ru]=ru_RU.UTF-8)
 # The windows that follow a round played to its end (or part of the way) are pictured once they settle.
 declare -A lengths=([Post Level]=330 [Results]=330 [Ask Save Me]=200)
+# The windows pictured as a returning player sees them: a short first run on the same data folder goes
+# through what a new player is shown once (the first pre-level screen opens the how-to-play pages).
+declare -A returning=([Pre Level]=150)
 for language in en ru; do
     mkdir -p "$out/$language"
     for window in "${windows[@]}"; do
         frames=${lengths[$window]:-150}
         rm -rf "$work/data" "$work/shots"
+        if [ -n "${returning[$window]:-}" ]; then
+            LANGUAGE=$language LANG=${locales[$language]} "$game" --headless --dev --seed 3 --fixed-dt 0.0333 \
+                --frames "${returning[$window]}" --size "$size" --screen "$window" --data-dir "$work/data" \
+                > "$work/log.txt" 2>&1 || true
+        fi
         if ! LANGUAGE=$language LANG=${locales[$language]} "$game" --headless --dev \
             --seed 3 --fixed-dt 0.0333 --frames "$frames" --size "$size" --screen "$window" --data-dir "$work/data" \
             --screenshot-dir "$work/shots" > "$work/log.txt" 2>&1; then
