@@ -12,6 +12,10 @@ std::uint64_t Bench::Allocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+void Bench::CountAllocation() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

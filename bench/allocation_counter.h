@@ -1,5 +1,7 @@
 #pragma once
-// Counts heap allocations made through operator new, so a benchmark can report allocations per step.
+// Counts heap allocations made through operator new, so a benchmark can report allocations per step. A
+// benchmark that draws also links sdl_allocation_counter.cpp, which counts SDL's own allocations (the
+// renderer's temporary surfaces among them) in the same figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 
 namespace Bench {
 std::uint64_t Allocations();
+// Adds one allocation made outside operator new.
+void CountAllocation();
 
 // Runs `frame` once per benchmark iteration and reports the heap allocations it made per frame as the
 // counter "allocs/frame". Warm the frames up first, so only steady-state frames are counted.

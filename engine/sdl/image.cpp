@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/sdl/display.h"
+#include "engine/sdl/render_geometry.h"
 
 namespace Engine {
 namespace {
@@ -82,8 +83,7 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
             indices[indexCount++] = i;
             indices[indexCount++] = i + 1;
         }
-        SDL_RenderGeometry(renderer, texture ? texture->Handle() : nullptr, vertices.data(), count,
-                           indices.data(), indexCount);
+        RenderGeometry(renderer, texture, vertices.data(), count, indices.data(), indexCount);
         return;
     }
     SDL_FRect destination{area.X, area.Y, area.Width, area.Height};
@@ -143,6 +143,10 @@ void Image::DrawLayer(const DrawContext& context, const Texture* texture, Color 
                 texture = drawn;
                 color = {255, 255, 255, color.A};
                 source = {0, 0, texture->Width(), texture->Height()};
+            } else if (rasterised->Cache->DrawStretched(
+                           _sprite->Path, rasterised->Width, rasterised->Height, Material().CharacterColor,
+                           rasterised->Gray, destination.x, destination.y, drawnWidth, drawnHeight, color)) {
+                return;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/runtime/clock.h"
+#include "engine/sdl/render_geometry.h"
 
 namespace Engine {
 namespace {
@@ -174,9 +175,8 @@ void ParticleEmitter::Draw(const DrawContext& context) {
         for (int index : {0, 1, 2, 0, 2, 3}) _drawn.push_back(corners[index]);
     }
     if (_drawn.empty()) return;
-    SDL_RenderGeometry(context.Renderer, _texture ? _texture->Handle() : nullptr,
-                       reinterpret_cast<const SDL_Vertex*>(_drawn.data()), static_cast<int>(_drawn.size()),
-                       nullptr, 0);
+    RenderGeometry(context.Renderer, _texture, reinterpret_cast<const SDL_Vertex*>(_drawn.data()),
+                   static_cast<int>(_drawn.size()), nullptr, 0);
 }
 
 }  // namespace Engine

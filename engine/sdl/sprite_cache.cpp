@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 namespace Engine {
 namespace {
+constexpr int WhiteSize = 4;
 
 std::string HexOf(Color c) {
     char text[8];
@@ -257,6 +259,62 @@ const Texture* SpriteCache::Drawn(const std::string& path, int width, int height
     entry.IsCopy = true;
     Store(entry, copy, false);
     return entry.Image.get();
+}
+
+bool SpriteCache::DrawStretched(const std::string& path, int width, int height,
+                                std::optional<Color> characterColor, bool grayscale, float x, float y,
+                                int drawnWidth, int drawnHeight, Color tint) {
+    if (!_makesDrawnCopies || drawnWidth <= 0 || drawnHeight <= 0 || drawnWidth > MaxStretchedSide ||
+        drawnHeight > MaxStretchedSide)
+        return false;
+    Entry* picture = Rasterised(path, width, height, characterColor, grayscale);
+    if (!picture || !picture->Pixels) return false;
+    if (!_stretchPixels || _stretchPixels->w < drawnWidth || _stretchPixels->h < drawnHeight) {
+        const int scratchWidth = std::max(drawnWidth, _stretchPixels ? _stretchPixels->w : 0);
+        const int scratchHeight = std::max(drawnHeight, _stretchPixels ? _stretchPixels->h : 0);
+        _stretchTexture.reset();
+        _stretchPixels.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, scratchWidth, scratchHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!_stretchPixels) return false;
+        _stretchTexture = std::make_unique<Texture>(SDL_CreateTexture(
+            _renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchWidth, scratchHeight));
+        if (!*_stretchTexture) {
+            _stretchTexture.reset();
+            _stretchPixels.reset();
+            return false;
+        }
+        SDL_SetTextureBlendMode(_stretchTexture->Handle(), SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect area{0, 0, drawnWidth, drawnHeight};
+    SDL_Surface* scratch = _stretchPixels.get();
+    if (SDL_SoftStretchLinear(picture->Pixels.get(), nullptr, scratch, &area) != 0 ||
+        SDL_UpdateTexture(_stretchTexture->Handle(), &area, scratch->pixels, scratch->pitch) != 0)
+        return false;
+    SDL_SetTextureColorMod(_stretchTexture->Handle(), tint.R, tint.G, tint.B);
+    SDL_SetTextureAlphaMod(_stretchTexture->Handle(), tint.A);
+    const SDL_FRect at{x, y, static_cast<float>(drawnWidth), static_cast<float>(drawnHeight)};
+    SDL_RenderCopyF(_renderer, _stretchTexture->Handle(), &area, &at);
+    SDL_RenderFlush(_renderer);
+    return true;
+}
+
+const Texture* SpriteCache::White() {
+    if (!_makesDrawnCopies) return nullptr;
+    if (!_white) {
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, WhiteSize, WhiteSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) return nullptr;
+        SDL_FillRect(pixels, nullptr, 0xFFFFFFFF);
+        _white = Texture::FromSurface(_renderer, pixels);
+        SDL_FreeSurface(pixels);
+        if (!_white || !*_white) {
+            _white.reset();
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(_white->Handle(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(_white->Handle(), SDL_ScaleModeNearest);
+    }
+    return _white.get();
 }
 
 const Texture* SpriteCache::Solid(Color tint) {

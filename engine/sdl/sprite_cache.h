@@ -63,12 +63,26 @@ class SpriteCache {
     // (nullptr otherwise): a size that lasts one frame (a picture shrinking away) is not worth a copy.
     const Texture* Drawn(const std::string& path, int width, int height, std::optional<Color> characterColor,
                          bool grayscale, int drawnWidth, int drawnHeight, Color tint, bool make = true);
+    // Draws the picture as Get() rasterises it at width × height, stretched smoothly to destination's size
+    // and multiplied by tint, keeping no copy: for a size that lasts a frame or two (a picture growing in
+    // or shrinking away). SDL's own stretched blend makes and frees a surface of the destination's size at
+    // every such draw; this stretches into one scratch kept for the purpose, draws it, and flushes the
+    // renderer so the next stretch may reuse it. False (nothing drawn) where no copies are made, when the
+    // picture cannot be read, or when the destination is larger than MaxStretchedSide a side.
+    static constexpr int MaxStretchedSide = 512;
+    bool DrawStretched(const std::string& path, int width, int height, std::optional<Color> characterColor,
+                       bool grayscale, float x, float y, int drawnWidth, int drawnHeight, Color tint);
     // A tile of solid colour (tint's, without its alpha) and no alpha channel, SolidTileWidth ×
     // SolidTileHeight pixels: the software renderer blends it under an alpha several times faster than it
     // fills a translucent rectangle. Null where no copies are made.
     static constexpr int SolidTileWidth = 512;
     static constexpr int SolidTileHeight = 128;
     const Texture* Solid(Color tint);
+    // A few white pixels with blending on, for triangles that have no texture: the software renderer fills
+    // a blended untextured triangle through a temporary surface made and freed for every triangle (four
+    // allocations each), while it blends a textured one in place, and white times the vertex colour is the
+    // vertex colour. Made once; null where no copies are made.
+    const Texture* White();
     // Whether Drawn() and Solid() make copies (the software renderer).
     bool MakesDrawnCopies() const { return _makesDrawnCopies; }
 
@@ -124,6 +138,11 @@ class SpriteCache {
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, SizedTextures, PathHash, std::equal_to<>> _textures;
     bool _makesDrawnCopies = false;
+    std::unique_ptr<Texture> _white;
+    // DrawStretched's scratch: pixels stretched on the CPU, and the texture they are drawn from; both only
+    // grow, so stretching allocates nothing once they fit the largest size drawn.
+    std::unique_ptr<SDL_Surface, SurfaceFree> _stretchPixels;
+    std::unique_ptr<Texture> _stretchTexture;
     std::size_t _count = 0;
     std::size_t _drawnCount = 0;
     std::size_t _madeCount = 0;

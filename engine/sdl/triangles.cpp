@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/sdl/render_geometry.h"
+
 namespace Engine {
 
 static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, tex_coord) == 12);
@@ -91,9 +93,8 @@ void Triangles::Draw(const DrawContext& context) {
         AddPieces(pixel(_vertices[i]), pixel(_vertices[i + 1]), pixel(_vertices[i + 2]),
                   static_cast<float>(width), static_cast<float>(height), 0);
     if (_drawn.empty()) return;
-    SDL_RenderGeometry(context.Renderer, _texture ? _texture->Handle() : nullptr,
-                       reinterpret_cast<const SDL_Vertex*>(_drawn.data()), static_cast<int>(_drawn.size()),
-                       nullptr, 0);
+    RenderGeometry(context.Renderer, _texture, reinterpret_cast<const SDL_Vertex*>(_drawn.data()),
+                   static_cast<int>(_drawn.size()), nullptr, 0);
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/sdl/rect_transform.h"
 
 #include "tests/support/display_fixture.h"
+#include "tests/support/sdl_allocation_count.h"
 
 namespace EngineSdlTest {
 namespace {
@@ -106,8 +107,9 @@ TEST_F(SpriteCacheTest, AStretchedTintedPictureIsCopiedOncePerSizeAndShowsItsTin
 }
 
 // A picture shrinking away changes its size every frame: a copy for each would push pictures that are drawn
-// again out of the cache. It is drawn stretched and tinted by the renderer until a size holds for a second
-// frame.
+// again out of the cache. It is drawn stretched and tinted through one scratch picture until a size holds
+// for a second frame, and once the scratch fits, those frames allocate nothing in SDL (SDL's own stretched
+// blend makes a surface for every draw).
 TEST_F(SpriteCacheTest, APictureWhoseSizeChangesEveryFrameMakesNoCopiesUntilASizeHolds) {
     SpriteCache& cache = display->Sprites();
     if (!cache.MakesDrawnCopies()) GTEST_SKIP() << "this renderer makes no copies";
@@ -118,8 +120,12 @@ TEST_F(SpriteCacheTest, APictureWhoseSizeChangesEveryFrameMakesNoCopiesUntilASiz
     for (int frame = 0; frame < 10; ++frame) {
         scale = 1 - 0.05f * static_cast<float>(frame);
         RectTransform::Of(star).Scale = {scale, scale};
+        TestSupport::SdlAllocationCount count;
         Frame();
         EXPECT_EQ(cache.DrawnCount(), 0u) << "frame " << frame;
+        if (frame >= 2) {
+            EXPECT_EQ(count.Count(), 0) << "frame " << frame << ": the scratch fits";
+        }
     }
     // The star's body (the key colour #ff00ff) multiplied by the tint, as a copy would show it.
     const Color body = PixelAt({100 + 160 * scale, 100 + 180 * scale});
