@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "engine/sdl/particle_emitter.h"
+#include "engine/sdl/sdl_allocation_count.h"
 #include "engine/sdl/triangles.h"
 #include "tests/support/display_fixture.h"
-#include "tests/support/sdl_allocation_count.h"
 
 namespace EngineSdlTest {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(RenderGeometryTest, UntexturedTrianglesShowTheirColoursAndAWarmFrameAlloc
         Open(540, 960);
         c.Build(AddCanvas());
         Frames(30);
-        TestSupport::SdlAllocationCount count;
+        Engine::SdlAllocationCount count;
         Frame();
         EXPECT_EQ(count.Count(), 0) << "a warm frame";
         const Color middle = PixelAt({540, 960});

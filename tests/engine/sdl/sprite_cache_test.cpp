@@ -4,9 +4,9 @@
 
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
+#include "engine/sdl/sdl_allocation_count.h"
 
 #include "tests/support/display_fixture.h"
-#include "tests/support/sdl_allocation_count.h"
 
 namespace EngineSdlTest {
 namespace {
@@ -120,7 +120,7 @@ TEST_F(SpriteCacheTest, APictureWhoseSizeChangesEveryFrameMakesNoCopiesUntilASiz
     for (int frame = 0; frame < 10; ++frame) {
         scale = 1 - 0.05f * static_cast<float>(frame);
         RectTransform::Of(star).Scale = {scale, scale};
-        TestSupport::SdlAllocationCount count;
+        Engine::SdlAllocationCount count;
         Frame();
         EXPECT_EQ(cache.DrawnCount(), 0u) << "frame " << frame;
         if (frame >= 2) {
