@@ -85,6 +85,17 @@ Base::Result<std::optional<std::string>> EncryptedPlayerPrefs::ReadText(std::str
     return std::optional<std::string>();
 }
 
+Base::Result<void> EncryptedPlayerPrefs::RestoreSetAside(std::string_view key) {
+    if (!IsOpen()) return Base::Fail(NotOpened());
+    const Base::Result<std::optional<std::string>> stored = Current().Store->GetSetAside(key);
+    if (!stored) return Base::Fail(stored.Error());
+    if (!*stored) return Base::Fail("there is no entry set aside under " + Quoted(key));
+    if (Base::Result<std::string> text = Current().Obfuscation->Reveal(key, **stored); !text)
+        return Base::Fail("the entry set aside under " + Quoted(key) +
+                          " does not load with this pass phrase either: " + text.Error());
+    return Current().Store->SetString(key, **stored);
+}
+
 bool EncryptedPlayerPrefs::HasKey(std::string_view key) {
     if (!IsOpen()) {
         NotOpened();

@@ -35,8 +35,10 @@ constexpr Command Commands[] = {
      "decode: the actions of a Base64 log on standard input;\n"
      "      replay: rebuild the stored game (or a log on standard input) and print it",
      Assets | DataDir | Prefs, SaveCommand},
-    {"prefs", "list|get KEY|set KEY JSON|delete KEY",
-     "read and repair the stored preferences (values as JSON text)", DataDir | Prefs, PrefsCommand},
+    {"prefs", "list|get KEY|set KEY JSON|delete KEY|restore KEY",
+     "read and repair the stored preferences (values as JSON text); restore: put back an entry the game "
+     "set aside",
+     DataDir | Prefs, PrefsCommand},
     {"rpc", "decode|encode", "a wire body on standard input to its JSON text, or JSON text to a body",
      WireKeys, RpcCommand},
 };

@@ -1,7 +1,8 @@
 // maivor-cli prefs: the stored preferences for support and repair. Values go in and come out as the
 // JSON text the game stores; the obfuscation is applied and undone with the pass phrase of the storage
 // settings (framework/storage/storage_settings.h). Reading here never deletes an entry that cannot be
-// loaded: that is reported, and the entry stays for a closer look.
+// loaded: that is reported, and the entry stays for a closer look. `restore` puts back an entry the game
+// set aside (one written with another pass phrase, read with this one).
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -19,7 +20,7 @@ namespace {
 using Denovra::Utility::EncryptedPlayerPrefs;
 
 constexpr const char* PrefsUsage =
-    "prefs list|get KEY|set KEY JSON|delete KEY [--data-dir DIR] [--prefs-settings FILE]";
+    "prefs list|get KEY|set KEY JSON|delete KEY|restore KEY [--data-dir DIR] [--prefs-settings FILE]";
 
 struct PrefsArguments {
     std::vector<std::string> Rest;  // the action and its operands
@@ -97,6 +98,13 @@ int Run(const PrefsArguments& arguments) {
         const std::string& key = arguments.Rest[1];
         if (!Exists(key)) throw UsageError("there is no entry \"" + key + "\"");
         Check(EncryptedPlayerPrefs::DeleteKey(key));
+        return 0;
+    }
+    if (action == "restore") {  // an entry the game set aside because it could not load it
+        Expect(arguments, 1);
+        Open(arguments, false);
+        const Base::Result<void> restored = EncryptedPlayerPrefs::RestoreSetAside(arguments.Rest[1]);
+        if (!restored) throw UsageError(restored.Error());
         return 0;
     }
     throw UsageError("unknown prefs action '" + action + "' (usage: maivor-cli " + PrefsUsage + ")");

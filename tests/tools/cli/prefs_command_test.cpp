@@ -91,6 +91,35 @@ TEST_F(CliPrefs, SetGetListAndDeleteWorkOnTheStoreTheGameReads) {
                                         Maivor::Core::GameStatistics::GameInfosKey}));  // byte order
 }
 
+// A run of the game with another pass phrase sets the player's entries aside as unreadable; the tool, with
+// the right pass phrase, puts them back. An entry that loads with neither is refused and stays aside.
+TEST_F(CliPrefs, RestorePutsBackAnEntryTheGameSetAside) {
+    ASSERT_EQ(Prefs({"set", "Language", "\"English\""}).Status, 0);
+    ASSERT_TRUE(EncryptedPlayerPrefs::Open(_data, {"Other-Pass-Phrase_0123456789xy"}).Ok());
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>("Language"), std::nullopt);
+    ASSERT_TRUE(EncryptedPlayerPrefs::SaveText("Other", "1").Ok());
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("Other"), 1);
+    EncryptedPlayerPrefs::Close();
+    EXPECT_NE(Prefs({"get", "Language"}).Status, 0);
+
+    const auto restored = Prefs({"restore", "Language"});
+    ASSERT_EQ(restored.Status, 0) << restored.Err;
+    EXPECT_EQ(Prefs({"get", "Language"}).Out, "\"English\"\n");
+    const auto none = Prefs({"restore", "Other"});
+    EXPECT_EQ(none.Status, 2);
+    EXPECT_NE(none.Err.find("there is no entry set aside under \"Other\""), std::string::npos) << none.Err;
+
+    // The game with the right pass phrase sets aside the entry of the other run; it loads with neither.
+    OpenInProcess();
+    EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::int32_t>("Other", 5), 0);
+    EncryptedPlayerPrefs::Close();
+    const auto neither = Prefs({"restore", "Other"});
+    EXPECT_EQ(neither.Status, 2);
+    EXPECT_NE(neither.Err.find("does not load with this pass phrase either"), std::string::npos)
+        << neither.Err;
+    EXPECT_NE(Prefs({"get", "Other"}).Status, 0);
+}
+
 TEST_F(CliPrefs, BadInputGetsOneErrorLineAndStatusTwoAndChangesNothing) {
     ASSERT_EQ(Prefs({"set", "kept", "{\"a\": 1}"}).Status, 0);
     const std::string otherSettings = (_root / "other.json").string();
