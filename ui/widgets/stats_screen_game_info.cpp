@@ -1,5 +1,8 @@
 #include "ui/widgets/stats_screen_game_info.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/runtime/object.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
@@ -30,8 +33,8 @@ constexpr float TileHeight = 190;
 constexpr float DateTop = TilesTop + 2 * TileHeight + 70;
 constexpr float DateHeight = 60;
 
-double Percent(int part, int whole) {
-    return whole == 0 ? 0.0 : 100.0 * part / whole;
+double Percent(std::int64_t part, std::int64_t whole) {
+    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
 
 // A tile: a caption above a figure, or one text of two lines when the caption is empty.
@@ -57,13 +60,14 @@ bool StatsScreenGameInfo::DataExists() {
 
 void StatsScreenGameInfo::Fill(const Core::GameStatistics::GameInfo* game) {
     if (game == nullptr) return;
-    int correct = 0;
-    int errors = 0;
+    // Summed wide, a negative stored count read as none: a damaged record cannot wrap the totals round.
+    std::int64_t correct = 0;
+    std::int64_t errors = 0;
     int quick = 0;
     int precise = 0;
     for (const auto& round : game->RoundInfos) {
-        correct += round.CorrectActions;
-        errors += round.Errors;
+        correct += std::max(0, round.CorrectActions);
+        errors += std::max(0, round.Errors);
         quick += round.Quick ? 1 : 0;
         precise += round.Precise ? 1 : 0;
     }

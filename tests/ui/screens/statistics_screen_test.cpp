@@ -91,6 +91,16 @@ TEST_F(StatisticsScreenTest, AFourRoundGameShowsItsRoundsAndShares) {
     EXPECT_TRUE(ShowsText(Denovra::Localization::Localization::Get("lose_red_tap")));
 }
 
+// Counts from a damaged record: the totals neither wrap round nor go below nothing.
+TEST_F(StatisticsScreenTest, AbsurdStoredCountsShowWideTotalsAndNoNegativeMoves) {
+    constexpr int Most = 2147483647;
+    FinishGame({{10, 20, Most, -5}, {10, 20, Most, 1}});
+    OpenStatistics();
+    Run(1);
+    EXPECT_TRUE(ShowsText("Correct moves:\n4294967294 (100%)"));
+    EXPECT_TRUE(ShowsText("Mistakes:\n1 (0%)"));
+}
+
 TEST_F(StatisticsScreenTest, SwitchingViewsHidesTheContentAndRefillsItAMomentLater) {
     FinishGame({{300, 20, 12, 0}});  // the best game
     FinishGame({{40, 15, 3, 1}});    // the last game
