@@ -165,37 +165,49 @@ bool FontLibrary::Provides(FontFamily family, char32_t codepoint) {
     return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
 }
 
-const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint, FontFamily family) {
+const Glyph& FontLibrary::GlyphFor(int pixelSize, char32_t codepoint, FontFamily family, bool withImage) {
     pixelSize = std::clamp(pixelSize, MinimumPixelSize, MaximumPixelSize);
     family = Available(family);
     const std::uint64_t key = GlyphKey(family, pixelSize, codepoint);
     if (auto found = _glyphs.find(key); found != _glyphs.end()) {
-        found->second.LastUse = ++_useClock;
-        return found->second.Shape;
+        CachedGlyph& cached = found->second;
+        cached.LastUse = ++_useClock;
+        if (withImage && !cached.Rendered)
+            if (TTF_Font* font = FontAt(pixelSize, family)) Render(cached, font, codepoint);
+        return cached.Shape;
     }
     TTF_Font* font = FontAt(pixelSize, family);
     if (!font) return _missing;
-    Glyph glyph;
+    // Kept without its image, a glyph counts as its entry's bytes, so the limit bounds those too.
+    const std::size_t entryBytes = withImage ? 0 : sizeof(CachedGlyph);
+    MakeRoom(entryBytes);
+    CachedGlyph& cached = _glyphs[key];
+    cached.LastUse = ++_useClock;
+    cached.Bytes = entryBytes;
+    _bytes += entryBytes;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0)
-        glyph.Advance = advance;
-    if (codepoint != U' ' && codepoint != U'\t') {
-        if (SDL_Surface* surface =
-                TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
-            glyph.Image = Texture::FromSurface(_renderer, surface);
-            SDL_FreeSurface(surface);
-        }
-    }
-    const std::size_t bytes = glyph.Image ? static_cast<std::size_t>(glyph.Image->Width()) *
-                                                static_cast<std::size_t>(glyph.Image->Height()) * 4
-                                          : 0;
+        cached.Shape.Advance = advance;
+    if (withImage) Render(cached, font, codepoint);
+    return cached.Shape;
+}
+
+void FontLibrary::Render(CachedGlyph& cached, TTF_Font* font, char32_t codepoint) {
+    cached.Rendered = true;
+    _bytes -= cached.Bytes;
+    cached.Bytes = 0;
+    if (codepoint == U' ' || codepoint == U'\t') return;
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!surface) return;
+    std::unique_ptr<Texture> image = Texture::FromSurface(_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!image) return;
+    const std::size_t bytes =
+        static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()) * 4;
     MakeRoom(bytes);
-    CachedGlyph& cached = _glyphs[key];
-    cached.Shape = std::move(glyph);
-    cached.LastUse = ++_useClock;
+    cached.Shape.Image = std::move(image);
     cached.Bytes = bytes;
     _bytes += bytes;
-    return cached.Shape;
 }
 
 void FontLibrary::SetByteLimit(std::size_t bytes) {

@@ -72,7 +72,11 @@ class FontLibrary {
 
     // Sizes are clamped to [MinimumPixelSize, MaximumPixelSize].
     const FontMetrics& Metrics(int pixelSize, FontFamily family = FontFamily::Body);
-    const Glyph& GlyphFor(int pixelSize, char32_t codepoint, FontFamily family = FontFamily::Body);
+    // With withImage false only the advance is wanted (a text measured, not drawn): a glyph not cached yet
+    // is kept without its image, and the first look-up that wants the image renders it into the same entry.
+    // A fitted text measures itself at many sizes and is drawn at one: only that one is rendered.
+    const Glyph& GlyphFor(int pixelSize, char32_t codepoint, FontFamily family = FontFamily::Body,
+                          bool withImage = true);
     // Whether the family's font has a glyph of its own for the codepoint (not the "missing" box).
     bool Provides(FontFamily family, char32_t codepoint);
     std::size_t CachedGlyphCount() const { return _glyphs.size(); }
@@ -99,11 +103,14 @@ class FontLibrary {
         Glyph Shape;
         std::uint64_t LastUse = 0;
         std::size_t Bytes = 0;
+        bool Rendered = false;  // its image was made (blanks have none)
     };
     // The family's font set to pixelSize (family and size already resolved); null without a font.
     TTF_Font* FontAt(int pixelSize, FontFamily family);
     void CloseFont(FontFamily family);
     void MakeRoom(std::size_t bytes);
+    // Makes the cached glyph's image (looked up in this frame, so kept by MakeRoom).
+    void Render(CachedGlyph& cached, TTF_Font* font, char32_t codepoint);
 
     SDL_Renderer* _renderer;
     bool _holdsTtf = false;  // this library's TTF_Init succeeded; its destructor gives that use back

@@ -82,6 +82,7 @@ void Text::MeasurePreferred() {
     settings.RichText = _richText;
     settings.LineSpacing = _lineSpacing;
     settings.Family = FamilyCovering(_text, _family, display->Fonts());
+    settings.Measuring = true;
     LayoutText(_text, settings, display->Fonts(), _measured);
     _preferredWidth = _measured.Width;
     _preferredHeight = _measured.Height;

@@ -93,7 +93,7 @@ class LineBuilder {
         : _settings(settings), _fonts(fonts), _out(out) {}
 
     void Add(char32_t codepoint, int pixelSize, const TagState& tags) {
-        const Glyph& glyph = _fonts.GlyphFor(pixelSize, codepoint, _settings.Family);
+        const Glyph& glyph = _fonts.GlyphFor(pixelSize, codepoint, _settings.Family, !_settings.Measuring);
         const bool blank = codepoint == U' ' || codepoint == U'\t';
         if (_settings.Wrap && !blank && _penX + glyph.Advance > _settings.BoxWidth && HasVisibleGlyph()) {
             if (_lastBlank != NoBlank) {

@@ -37,6 +37,8 @@ struct TextLayoutSettings {
     TextAnchor Alignment = TextAnchor::UpperLeft;
     float LineSpacing = 1;
     FontFamily Family = FontFamily::Body;  // as FamilyCovering gives it
+    // Only the size is wanted, the layout is not drawn: its glyphs may come without their images.
+    bool Measuring = false;
 };
 
 struct LaidGlyph {

@@ -1,5 +1,6 @@
 // The font library with the real system fonts: one font file per family serves every pixel size, so a
-// glyph or the metrics of a size must come out the same whatever sizes were asked before.
+// glyph or the metrics of a size must come out the same whatever sizes were asked before. A text measured
+// at many sizes gets glyph images only at the size it is drawn at.
 #include <SDL_ttf.h>
 
 #include <string>
@@ -53,6 +54,31 @@ TEST_F(FontLibraryTest, AGlyphIsTheSameWhicheverSizesWereAskedBefore) {
                 << "family " << static_cast<int>(family) << ", codepoint " << static_cast<int>(codepoint);
         }
     }
+}
+
+TEST_F(FontLibraryTest, AMeasuredGlyphGetsItsImageWhenItIsFirstDrawn) {
+    FontLibrary& fonts = display->Fonts();
+    fonts.BeginFrame();
+    const Shape drawn = ShapeOf(44, U'Q', FontFamily::Body);
+    ForgetGlyphs();
+    const std::size_t before = fonts.GlyphBytes();
+    const Glyph& measured = fonts.GlyphFor(44, U'Q', FontFamily::Body, false);
+    EXPECT_EQ(measured.Advance, drawn.Advance);
+    EXPECT_EQ(measured.Image, nullptr) << "measured only: no image made";
+    EXPECT_LT(fonts.GlyphBytes() - before, static_cast<std::size_t>(drawn.Width * drawn.Height) * 4);
+    EXPECT_EQ(&fonts.GlyphFor(44, U'Q', FontFamily::Body, false), &measured);
+    // Drawn: the same entry gets its image, as large as one made at once.
+    const Glyph& shown = fonts.GlyphFor(44, U'Q', FontFamily::Body);
+    EXPECT_EQ(&shown, &measured);
+    EXPECT_EQ(ShapeOf(44, U'Q', FontFamily::Body), drawn);
+    EXPECT_EQ(fonts.GlyphBytes() - before, static_cast<std::size_t>(drawn.Width * drawn.Height) * 4);
+    // Glyphs kept for measuring count towards the limit: a limit of nothing lets them go too.
+    (void)fonts.GlyphFor(45, U'Q', FontFamily::Body, false);
+    const std::size_t cached = fonts.CachedGlyphCount();
+    fonts.BeginFrame();
+    fonts.SetByteLimit(0);
+    EXPECT_LT(fonts.CachedGlyphCount(), cached);
+    EXPECT_EQ(fonts.GlyphBytes(), 0u);
 }
 
 TEST_F(FontLibraryTest, MetricsFollowTheSizeAskedNotTheSizeTheFontWasLastSetTo) {
