@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/records/game_statistics.h"
+#include "engine/runtime/clock.h"
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/scroll_view.h"
@@ -65,11 +66,21 @@ void LeaderboardDataViewer::Reload(bool clearCache) {
         _state = WorkingState::Failed;
         return;
     }
-    const int generation = _leaderboardGeneration;
+    // Asked again within the frame (the screen reloads its boards as it opens, and its activation reloads
+    // the one on display): the calls asked for moments ago give the same answers, so they serve this reload
+    // too instead of travelling twice in one message.
+    if (_awaitingMe && _awaitingMaxPlace && _playerRequestFrame == Engine::Clock::FrameCount() &&
+        _playerRequestBest == best)
+        return;
+    const int request = ++_playerRequest;
+    _playerRequestFrame = Engine::Clock::FrameCount();
+    _playerRequestBest = best;
+    _awaitingMe = _awaitingMaxPlace = true;
     server->SetMyScore(best);
     server->GetMyLeaderboardData(best, Type(), 0)
-        .Then(*this, [this, generation](const std::optional<LeaderboardPlayerData>& me) {
-            if (generation != _leaderboardGeneration) return;
+        .Then(*this, [this, request](const std::optional<LeaderboardPlayerData>& me) {
+            if (request != _playerRequest) return;
+            _awaitingMe = false;
             _me = me;
             if (_me) {
                 if (!_me->Name || _me->Name->empty())
@@ -83,8 +94,9 @@ void LeaderboardDataViewer::Reload(bool clearCache) {
             }
             ClearDisplayedPlayers();
         });
-    server->GetMaxLeaderboardPlace(Type(), 0).Then(*this, [this, generation](int places) {
-        if (generation != _leaderboardGeneration) return;
+    server->GetMaxLeaderboardPlace(Type(), 0).Then(*this, [this, request](int places) {
+        if (request != _playerRequest) return;
+        _awaitingMaxPlace = false;
         _maxPlace = std::max(_me ? _me->RealPosition : 0, places);
         Engine::RectTransform& rect = Engine::RectTransform::Of(GetObject());
         rect.SizeDelta.Y = _rowHeight * static_cast<float>(_maxPlace);

@@ -131,6 +131,14 @@ class LeaderboardDataViewer : public Engine::Component, public IScreenActivation
     int _prevCenteredPlace = INT_MIN;
     int _prevMyPos = 0;
     bool _reloadOnEnable = false;
+    // The player data and place count last asked for: the calls' number (answers of older calls are
+    // dropped), the frame and best score they were asked with, and which answers are still to come. A
+    // reload in the same frame with the same score takes these answers instead of asking again.
+    int _playerRequest = 0;
+    std::int64_t _playerRequestFrame = -1;
+    std::int64_t _playerRequestBest = 0;
+    bool _awaitingMe = false;
+    bool _awaitingMaxPlace = false;
     Engine::RoutineHandle _centering;
     // A centring asked for while the viewer was not running, started when it is enabled.
     std::optional<LeaderboardCentering> _pendingCentering;

@@ -112,13 +112,17 @@ class LeaderboardScreenTest : public UiTesting::WindowFixture {
         return places;
     }
 
+    // The calls of that function in one message's line.
+    static int CallsIn(const std::string& line, const std::string& function) {
+        int calls = 0;
+        for (std::size_t at = line.find(function); at != std::string::npos; at = line.find(function, at + 1))
+            ++calls;
+        return calls;
+    }
     // The calls of that function the server has been sent so far.
     int CallsOf(const std::string& function) {
         int calls = 0;
-        for (const std::string& line : server->MessageLines())
-            for (std::size_t at = line.find(function); at != std::string::npos;
-                 at = line.find(function, at + 1))
-                ++calls;
+        for (const std::string& line : server->MessageLines()) calls += CallsIn(line, function);
         return calls;
     }
     // Scrolls the board so that its middle place is `place` (0 at the very top), and lets it settle.
@@ -169,21 +173,46 @@ TEST_F(LeaderboardScreenTest, OpensAroundThePlayersPlace) {
     EXPECT_FALSE(Screen().GetParts().ErrorLabel->ActiveSelf());
 }
 
-// Opening the screen reloads both boards and the one on display once more as its screen activates; each
-// reload hands the best score to the server, and the message carries it once.
-TEST_F(LeaderboardScreenTest, OpeningTheBoardSendsTheBestScoreOnce) {
+// Opening the screen reloads both boards, and the one on display again as its screen activates; the
+// first message asks each board's questions once (the best score once for both), and opening the screen
+// again asks them afresh.
+TEST_F(LeaderboardScreenTest, OpeningTheBoardAsksEachQuestionOnce) {
     StartServer();
     RecordBestGame(1234);
     StartWithServer(server->Url());
     ASSERT_TRUE(FramesUntil([this] { return Board().State() == State::Showing; }));
     Idle();
-    const std::vector<std::string> lines = server->MessageLines();
+    const auto expectOneAskEach = [](const std::string& line) {
+        const std::pair<const char*, int> perMessage[] = {
+            {"SetMyScore", 1}, {"GetMyLeaderboardData", 2}, {"GetMaxLeaderboardPlace", 2}};
+        for (const auto& [function, calls] : perMessage) EXPECT_EQ(CallsIn(line, function), calls) << line;
+    };
+    std::vector<std::string> lines = server->MessageLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("SetMyScore, GetMyLeaderboardData"), std::string::npos) << lines[0];
-    EXPECT_EQ(CallsOf("SetMyScore"), 1) << lines[0];
+    expectOneAskEach(lines[0]);
+    EXPECT_EQ(CallsOf("GetMyLeaderboardData"), 2);
     ASSERT_TRUE(Board().Me());
     EXPECT_EQ(Board().Me()->Score, 1234);
     EXPECT_TRUE(ServerController::Instance()->Client().ReadRepository().empty());
+
+    // A better game meanwhile: the board opened again shows it, asked for in one message again.
+    ScreenManager::ShowScreen(ScreenType::MainMenu);
+    FinishChange();
+    RecordBestGame(5678);
+    const std::size_t before = server->MessageLines().size();
+    ScreenManager::ShowScreen(ScreenType::Leaderboard);
+    FinishChange();
+    ASSERT_TRUE(FramesUntil([this] { return Board().Me() && Board().State() == State::Showing; }));
+    Idle();
+    EXPECT_EQ(Board().Me()->Score, 5678);
+    lines = server->MessageLines();
+    const auto asked = std::find_if(
+        lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(),
+        [](const std::string& line) { return line.find("GetMyLeaderboardData") != std::string::npos; });
+    ASSERT_NE(asked, lines.end());
+    expectOneAskEach(*asked);
+    EXPECT_EQ(CallsOf("GetMyLeaderboardData"), 4);
 }
 
 // Scrolling makes the rows near the new middle and takes away the others; the rows come back from a pool
