@@ -36,6 +36,12 @@ void SavedGame::ClearSavedState() {
     (void)EncryptedPlayerPrefs::DeleteKey(ActionsKey);
 }
 
+Base::Result<void> SavedGame::SetAsideSavedState() {
+    Base::Result<void> setAside = EncryptedPlayerPrefs::SetAside(ActionsKey);
+    if (!setAside) ClearSavedState();
+    return setAside;
+}
+
 std::string SavedGame::GenerateGameSave() const {
     return Denovra::Utility::ToBase64(GameActionSerializer::Serialize(_actions));
 }

@@ -3,6 +3,7 @@
 // round, by the screen after it), and rebuilds itself from a stored log when it is initialised.
 #include <string>
 
+#include "base/result.h"
 #include "core/play/game.h"
 #include "core/records/game_action.h"
 
@@ -20,6 +21,9 @@ class SavedGame : public Game {
     static bool ProgressSaved();
     static void SetGameSave(const std::string& text);
     static void ClearSavedState();
+    // Takes the stored log out of play but keeps it among the entries set aside, for support: for a log
+    // that cannot be continued. When it cannot be kept it is deleted, and the error says why it was not kept.
+    static Base::Result<void> SetAsideSavedState();
 
     // The Base64 text of the whole log.
     std::string GenerateGameSave() const;

@@ -114,6 +114,11 @@ Base::Result<void> EncryptedPlayerPrefs::DeleteKey(std::string_view key) {
     return Current().Store->DeleteKey(key);
 }
 
+Base::Result<void> EncryptedPlayerPrefs::SetAside(std::string_view key) {
+    if (!IsOpen()) return Base::Fail(NotOpened());
+    return Current().Store->SetAside(key);
+}
+
 Base::Result<void> EncryptedPlayerPrefs::DeleteAll() {
     if (!IsOpen()) return Base::Fail(NotOpened());
     return Current().Store->DeleteAll();

@@ -107,6 +107,8 @@ class EncryptedPlayerPrefs {
     // False also when the store cannot answer (the fault is logged).
     static bool HasKey(std::string_view key);
     static Base::Result<void> DeleteKey(std::string_view key);
+    // Moves the entry of `key` to the entries set aside (for support; RestoreSetAside puts it back).
+    static Base::Result<void> SetAside(std::string_view key);
     // Removes every entry of every owner.
     static Base::Result<void> DeleteAll();
 

@@ -95,16 +95,35 @@ bool PreLevelScreen::EnsureGame() {
     if (current != nullptr && !current->IsOver()) return !current->Rules.empty();
     const Core::AssetDatabase* assets = GameAssets::Get();
     const Core::GameConfig* config = _parts.Config ? _parts.Config : assets ? assets->Config() : nullptr;
+    if (config == nullptr) {
+        Engine::Log::Error("PreLevelScreen: no GameConfig for new games; the game cannot start");
+        StartRoutine(ReturnToMenu());
+        return false;
+    }
+    // Whether the game is a stored one being continued (and not a new one), for what the log says.
+    const bool continuing = Core::SavedGame::ProgressSaved();
     try {
-        if (config == nullptr) throw std::runtime_error("PreLevelScreen: no GameConfig for new games");
         auto& game = Game::Create<Core::NextRoundStatisticsSavedGame>(config->InitialRounds, *config);
         if (game.Rules.empty()) game.NextRound();
         if (game.State != Core::GameState::Playing)
-            throw std::runtime_error("Game.Current.State != GameState.Playing");
+            throw std::runtime_error("its first round did not start (the game is not in play)");
     } catch (const std::exception& error) {
-        // A stored game that cannot be rebuilt must not block the next start: it is dropped.
-        Engine::Log::Error(error.what());
-        Core::SavedGame::ClearSavedState();
+        // A stored game that cannot be rebuilt must not block the next start: it is taken out of play and
+        // kept aside for support.
+        if (!continuing) {
+            Engine::Log::Error(std::string("A new game could not be started: ") + error.what());
+            Core::SavedGame::ClearSavedState();
+        } else if (const Base::Result<void> setAside = Core::SavedGame::SetAsideSavedState()) {
+            Engine::Log::Error(
+                std::string("The saved game could not be continued and was set aside; a new game starts "
+                            "from the menu: ") +
+                error.what());
+        } else {
+            Engine::Log::Error(
+                "The saved game could not be continued and was deleted (it could not be set "
+                "aside: " +
+                setAside.Error() + "); a new game starts from the menu: " + error.what());
+        }
         if (Game* broken = Game::Current()) broken->Destroy();
         StartRoutine(ReturnToMenu());
         return false;

@@ -66,14 +66,31 @@ TEST_F(LevelFlowTest, StartWaitsForTheSeedWithDotsThenTakesTheBestOneFound) {
     EXPECT_FALSE(window.GetComponent<PreLevelScreen>()->IsStarting());
 }
 
-TEST_F(LevelFlowTest, AStoredGameThatCannotBeRebuiltIsDroppedForTheMainMenu) {
-    Core::SavedGame::SetGameSave("this is not an action log");
-    Engine::LogCapture log;
-    ScreenManager::ShowScreen(ScreenType::PreLevel);
-    ASSERT_TRUE(StepUntilScreen(ScreenType::MainMenu));
-    EXPECT_FALSE(Core::SavedGame::ProgressSaved());
-    EXPECT_EQ(Core::Game::Current(), nullptr);
-    EXPECT_FALSE(log.Errors().empty());
+// A stored game that cannot be rebuilt is taken out of play for the main menu, kept aside for support,
+// and the log says so in one line with the reason.
+TEST_F(LevelFlowTest, AStoredGameThatCannotBeRebuiltIsSetAsideForTheMainMenu) {
+    struct Case {
+        const char* Log;
+        const char* Reason;
+    };
+    for (const Case& c :
+         {Case{"this is not an action log", "not valid Base64"}, {"AAAAAA==", "Unknown action type"}}) {
+        Core::SavedGame::SetGameSave(c.Log);
+        Engine::LogCapture log;
+        ScreenManager::ShowScreen(ScreenType::PreLevel);
+        ASSERT_TRUE(StepUntilScreen(ScreenType::MainMenu)) << c.Log;
+        EXPECT_FALSE(Core::SavedGame::ProgressSaved()) << c.Log;
+        EXPECT_EQ(Core::Game::Current(), nullptr) << c.Log;
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u) << c.Log;
+        EXPECT_EQ(errors[0].rfind("The saved game could not be continued and was set aside", 0), 0u)
+            << errors[0];
+        EXPECT_NE(errors[0].find(c.Reason), std::string::npos) << errors[0];
+        // Kept for support: put back, it is the stored log again.
+        ASSERT_TRUE(EncryptedPlayerPrefs::RestoreSetAside(Core::SavedGame::ActionsKey).Ok()) << c.Log;
+        EXPECT_EQ(EncryptedPlayerPrefs::GetObjectOrEmpty<std::string>(Core::SavedGame::ActionsKey), c.Log);
+        Core::SavedGame::ClearSavedState();
+    }
 }
 
 }  // namespace
