@@ -91,12 +91,7 @@ bool FontLibrary::SetDisplayFamily(const std::string& pattern) {
     if (path == it->second) return !path.empty();
     path = it->second;
     CloseFont(FontFamily::Display);
-    for (auto metrics = _metrics.begin(); metrics != _metrics.end();) {
-        if (metrics->first >= FontKey(FontFamily::Display, 0))
-            metrics = _metrics.erase(metrics);
-        else
-            ++metrics;
-    }
+    std::erase_if(_metrics, [](const auto& entry) { return entry.first >= FontKey(FontFamily::Display, 0); });
     for (auto glyph = _glyphs.begin(); glyph != _glyphs.end();) {
         if ((glyph->first >> 48) == static_cast<std::uint64_t>(FontFamily::Display)) {
             _bytes -= glyph->second.Bytes;
