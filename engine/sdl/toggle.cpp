@@ -61,20 +61,20 @@ void Toggle::OnEnable() {
     if (_checkmark) _checkmark->SetActive(_isOn);
 }
 
-void Toggle::Apply(bool on, bool notify) {
-    if (_isOn == on) return;
+bool Toggle::SetState(bool on) {
+    if (_isOn == on) return false;
     _isOn = on;
     if (_checkmark) _checkmark->SetActive(on);
-    if (notify) _onValueChanged.Raise(on);
+    return true;
+}
+
+void Toggle::Apply(bool on, bool notify) {
+    if (SetState(on) && notify) _onValueChanged.Raise(on);
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
     if (_group && !on && _isOn && !_group->_allowSwitchOff && _group->ActiveToggle() == this) return;
-    const bool changed = _isOn != on;
-    if (changed) {
-        _isOn = on;
-        if (_checkmark) _checkmark->SetActive(on);
-    }
+    const bool changed = SetState(on);
     // The others of the group are off before this one's change is told, so a handler that asks the group
     // for its active toggle finds this one.
     if (on && _group) _group->TurnOthersOff(*this, notify);

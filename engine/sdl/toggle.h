@@ -39,6 +39,8 @@ class Toggle : public Selectable {
 
   private:
     friend class ToggleGroup;
+    // Sets the state and its checkmark; whether it changed.
+    bool SetState(bool on);
     void Apply(bool on, bool notify);
 
     bool _isOn = false;
