@@ -3,6 +3,7 @@
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
+#include "framework/utility/format.h"
 #include "ui/kit/art.h"
 #include "ui/kit/character_art.h"
 #include "ui/kit/kit.h"
@@ -46,19 +47,7 @@ PlayerHighscoreItem::Place PlayerHighscoreItem::KindOf(int place, bool me, bool 
 }
 
 std::string PlayerHighscoreItem::FormatScore(std::int64_t score) {
-    const bool negative = score < 0;
-    // The magnitude in unsigned arithmetic, so the most negative score has one too.
-    const std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(score) + 1 : static_cast<std::uint64_t>(score);
-    const std::string digits = std::to_string(magnitude);
-    std::string out;
-    out.reserve(digits.size() + digits.size() / 3 + 1);
-    if (negative) out.push_back('-');
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
+    return Denovra::Utility::Format(score, ScoreFormat);
 }
 
 void PlayerHighscoreItem::SetData(std::int64_t score, int place, const std::string& playerName,

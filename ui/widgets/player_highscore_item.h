@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/component.h"
@@ -45,6 +46,7 @@ class PlayerHighscoreItem : public Engine::Component {
     // The kind of row for these data.
     static Place KindOf(int place, bool me, bool friendRow);
     // The score as shown: thousands separated by commas, no decimals.
+    static constexpr std::string_view ScoreFormat = "N0";
     static std::string FormatScore(std::int64_t score);
 
     void SetData(std::int64_t score, int place, const std::string& playerName,
