@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -155,7 +156,7 @@ void LeaderboardDataViewer::Update() {
     }
     for (auto it = _displayedPlayers.end(); it != _displayedPlayers.begin();) {
         --it;
-        if (std::abs(it->first - _centeredPlace) <= RemovePlayerMargin) continue;
+        if (ShouldDisplayPlace(it->first)) continue;
         ReleaseRow(*it->second);
         it = _displayedPlayers.erase(it);
     }
@@ -281,13 +282,12 @@ void LeaderboardDataViewer::PlayersLoaded(const Entries* entries) {
         Engine::RectTransform& rect = Engine::RectTransform::Of(row.GetObject());
         rect.AnchoredPosition.Y =
             (RowMiddleOffset + static_cast<float>(entry.Position - 1)) * _rowHeight - rect.SizeDelta.Y / 2;
-        const std::string name = entry.Name.value_or("");
         const bool me = _me && entry.Id == _me->Id;
         // A player without a name of their own is known by their number; the local player reads "You".
-        std::string shown = name;
-        if (ReadsAsInteger(name))
+        std::string shown = entry.Name.value_or("");
+        if (ReadsAsInteger(shown))
             shown =
-                me ? Denovra::Localization::Localization::Get("leaderboard_you") : playerWord + " " + name;
+                me ? Denovra::Localization::Localization::Get("leaderboard_you") : playerWord + " " + shown;
         row.SetData(entry.Score, entry.Position, shown, entry.PictureURL.value_or(""), me, false);
     }
     MarkShowing();
