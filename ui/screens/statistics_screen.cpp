@@ -1,5 +1,6 @@
 #include "ui/screens/statistics_screen.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/records/game_statistics.h"
@@ -65,6 +66,7 @@ constexpr ViewToggle ViewToggles[] = {
     {"stats_last_game", "LastGame"},
     {"stats_best_round", "BestLevel"},
 };
+constexpr int ViewToggleCount = static_cast<int>(std::size(ViewToggles));
 
 // One toggle of the row: its label on the glass; when on, an accent pill with the label in dark text
 // (the checkmark) covers it.
@@ -236,11 +238,11 @@ std::unique_ptr<Engine::Object> BuildStatisticsScreen(const Theme& theme) {
     row.SetName("View Toggles");
     auto& group = row.AddComponent<Engine::ToggleGroup>();
     parts.ToggleGroup = &group;
-    Engine::Toggle* toggles[3] = {};
+    Engine::Toggle* toggles[ViewToggleCount] = {};
     // The labels at one size, however long a translation is.
     auto& labelSize = row.AddComponent<SameTextSize>();
-    for (int i = 0; i < 3; ++i) {
-        toggles[i] = &AddViewToggle(theme, row, i, 3, ViewToggles[i].Key, labelSize);
+    for (int i = 0; i < ViewToggleCount; ++i) {
+        toggles[i] = &AddViewToggle(theme, row, i, ViewToggleCount, ViewToggles[i].Key, labelSize);
         toggles[i]->SetGroup(&group);
     }
     parts.BestGameToggle = toggles[0];
@@ -271,7 +273,7 @@ std::unique_ptr<Engine::Object> BuildStatisticsScreen(const Theme& theme) {
     parts.ResetButtonContainer = &resetContainer;
 
     auto& screen = root->AddComponent<StatisticsScreen>(parts, InitialContentDelay, DataUpdateDelay);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < ViewToggleCount; ++i)
         toggles[i]->OnChanged(std::string(StatisticsScreen::ToggleChangedName) + " " + ViewToggles[i].View,
                               [&screen](bool on) { screen.ToggleChanged(on); });
     OnClick(safe.AddChild(Button(theme, ButtonStyle::Primary, "stats_close",
