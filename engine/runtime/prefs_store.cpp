@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/runtime/broken_name.h"
 #include "engine/runtime/log.h"
 
 namespace Engine {
@@ -224,18 +225,6 @@ Attempt TryOpen(const std::string& name) {
     return attempt;
 }
 
-// A free name beside `file` for a broken copy: "<file>.broken", "<file>.broken2", ...
-std::filesystem::path BrokenName(const std::filesystem::path& file) {
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = file;
-        candidate += n == 1 ? ".broken" : ".broken" + std::to_string(n);
-        std::error_code ignored;
-        if (!std::filesystem::exists(candidate, ignored) &&
-            !std::filesystem::exists(candidate.string() + "-wal", ignored))
-            return candidate;
-    }
-}
-
 // Moves the database and its companion files to `target`; the write-ahead log moves first, so a failure
 // never leaves a new database beside an old log.
 Base::Result<void> MoveAside(const std::filesystem::path& file, const std::filesystem::path& target) {
@@ -357,7 +346,7 @@ Base::Result<std::unique_ptr<PrefsStore>> PrefsStore::Open(const std::filesystem
     if (attempt.Outcome == OpenOutcome::Damaged) {
         const std::string damage = attempt.Reason;
         attempt = {};  // closes the broken file before it moves
-        const std::filesystem::path broken = BrokenName(file);
+        const std::filesystem::path broken = BrokenName(file, {"-wal"});
         if (Base::Result<void> moved = MoveAside(file, broken); !moved)
             return Base::Fail("Preferences file " + Quoted(Utf8(file)) + " is damaged (" + damage + ") and " +
                               moved.Error());

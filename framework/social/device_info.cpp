@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 
+#include "engine/runtime/broken_name.h"
 #include "engine/runtime/log.h"
 #include "framework/storage/encrypted_player_prefs.h"
 #include "shared/rpc_call.h"
@@ -93,16 +94,6 @@ bool WriteId(const std::filesystem::path& file, const std::string& id) {
     return !error;
 }
 
-// A free name beside `file` for a copy set aside: "<file>.broken", "<file>.broken2", ...
-std::filesystem::path BrokenName(const std::filesystem::path& file) {
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = file;
-        candidate += n == 1 ? ".broken" : ".broken" + std::to_string(n);
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error) && !error) return candidate;
-    }
-}
-
 // The id in "device-id" beside the open store. A file that holds no id is set aside (kept for support, as
 // it might be an id another program damaged) before a new id is written; an id that cannot be written is
 // still kept for the rest of the run, so every message of the run names the same device.
@@ -123,7 +114,7 @@ std::string StoredOrNewId() {
         id = DeviceInfo::NewUuid();
         std::string setAside;
         if (stored.Exists && !stored.Blank) {
-            const std::filesystem::path broken = BrokenName(file);
+            const std::filesystem::path broken = Engine::BrokenName(file);
             std::error_code error;
             std::filesystem::rename(file, broken, error);
             setAside = error ? "; it could not be moved aside (" + error.message() + ")"
