@@ -44,11 +44,11 @@ class EncryptedPlayerPrefs {
     // Opens a store in memory that starts with the readable entries of the store in `folder` and leaves its
     // file untouched: for a data folder that cannot be written, so the game still starts with what the
     // player has. Nothing written afterwards survives the run; Path() is empty.
+    static Base::Result<void> OpenInMemoryCopy(const std::filesystem::path& folder,
+                                               const StorageSettings& settings);
     // Puts the entry last set aside under `key` back in its place, when it loads with this pass phrase (an
     // entry set aside by a run with another pass phrase); says why not otherwise. For support tools.
     static Base::Result<void> RestoreSetAside(std::string_view key);
-    static Base::Result<void> OpenInMemoryCopy(const std::filesystem::path& folder,
-                                               const StorageSettings& settings);
     static void Close();
     static bool IsOpen();
     // The database file of the open store; empty when none is open.
