@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <system_error>
 #include <utility>
 
@@ -101,6 +102,29 @@ struct PrefsStatements {
 };
 
 namespace {
+
+// Steps each of `steps` once, in order, with `key` bound to its first parameter when there is one, in one
+// write transaction: all of them take effect or none does. `failure` gives the error text; it is asked
+// before the rollback, while the database still names the fault.
+template <typename FailureText>
+Base::Result<void> StepInTransaction(sqlite3* db, std::optional<std::string_view> key,
+                                     std::initializer_list<const Statement*> steps,
+                                     const FailureText& failure) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Base::Fail(failure());
+    bool done = true;
+    for (const Statement* step : steps) {
+        StatementUse use(*step);
+        done = (!key || use.BindText(1, *key) == SQLITE_OK) && use.Step() == SQLITE_DONE;
+        if (!done) break;
+    }
+    if (!done || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string text = failure();
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Base::Fail(std::move(text));
+    }
+    return Base::Success();
+}
 
 constexpr const char* CreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL, checksum INTEGER "
@@ -438,28 +462,8 @@ Base::Result<void> PrefsStore::DeleteKey(std::string_view key) {
 }
 
 Base::Result<void> PrefsStore::SetAside(std::string_view key) {
-    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Base::Fail(Failure("set aside preference", key));
-    bool done = false;
-    {
-        StatementUse copy(_statements->SetAside);
-        done = copy.BindText(1, key) == SQLITE_OK && copy.Step() == SQLITE_DONE;
-    }
-    if (done) {
-        StatementUse remove(_statements->Delete);
-        done = remove.BindText(1, key) == SQLITE_OK && remove.Step() == SQLITE_DONE;
-    }
-    if (!done) {
-        std::string failure = Failure("set aside preference", key);
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Base::Fail(std::move(failure));
-    }
-    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string failure = Failure("set aside preference", key);
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Base::Fail(std::move(failure));
-    }
-    return Base::Success();
+    return StepInTransaction(_db, key, {&_statements->SetAside, &_statements->Delete},
+                             [&] { return Failure("set aside preference", key); });
 }
 
 Base::Result<std::optional<std::string>> PrefsStore::GetSetAside(std::string_view key) {
@@ -476,23 +480,8 @@ Base::Result<std::optional<std::string>> PrefsStore::GetSetAside(std::string_vie
 }
 
 Base::Result<void> PrefsStore::DeleteAll() {
-    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Base::Fail(Failure("delete all preferences", std::nullopt));
-    bool done = false;
-    {
-        StatementUse entries(_statements->DeleteAll);
-        done = entries.Step() == SQLITE_DONE;
-    }
-    if (done) {
-        StatementUse setAside(_statements->DeleteAllSetAside);
-        done = setAside.Step() == SQLITE_DONE;
-    }
-    if (!done || sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string failure = Failure("delete all preferences", std::nullopt);
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Base::Fail(std::move(failure));
-    }
-    return Base::Success();
+    return StepInTransaction(_db, std::nullopt, {&_statements->DeleteAll, &_statements->DeleteAllSetAside},
+                             [&] { return Failure("delete all preferences", std::nullopt); });
 }
 
 Base::Result<std::vector<std::string>> PrefsStore::Keys() {
