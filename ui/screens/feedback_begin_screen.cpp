@@ -1,5 +1,7 @@
 #include "ui/screens/feedback_begin_screen.h"
 
+#include <algorithm>
+
 #include "engine/runtime/object.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
@@ -52,16 +54,15 @@ void FeedbackBeginScreen::OnEnable() {
 }
 
 void FeedbackBeginScreen::NextClick() {
-    std::size_t checked = _issueItems.size();
-    for (std::size_t i = 0; i < _issueItems.size() && checked == _issueItems.size(); ++i)
-        if (_issueItems[i]->Checked()) checked = i;
-    if (checked == _issueItems.size()) {
+    const auto checked =
+        std::ranges::find_if(_issueItems, [](const FeedbackIssueItem* item) { return item->Checked(); });
+    if (checked == _issueItems.end()) {
         (void)ScreenManager::ShowPopup(PopupType::Ok, IssueNotSelectedKey);
         return;
     }
     if (_beingHidden || IsBeingHidden()) return;
     _beingHidden = true;
-    _issueKey = std::string(IssueKeys[checked]);
+    _issueKey = std::string(IssueKeys[static_cast<std::size_t>(checked - _issueItems.begin())]);
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::FeedbackEnd);
 }
