@@ -11,6 +11,7 @@
 #include "ui/bot/bot_player.h"
 #include "ui/game_assets.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/kit_button.h"
 #include "ui/kit/kit_slider.h"
 #include "ui/kit/rounded_box.h"
 #include "ui/widgets/cell_grid.h"
@@ -39,9 +40,8 @@ std::string Format(const char* prefix, int value) {
 }
 
 RoundedBox* BoxOf(Engine::Object& button) {
-    for (std::size_t i = 0; i < button.ChildCount(); ++i)
-        if (button.Child(i).Name() == "Box") return button.Child(i).GetComponent<RoundedBox>();
-    return nullptr;
+    const auto* kitButton = button.GetComponent<KitButton>();
+    return kitButton ? kitButton->Box() : nullptr;
 }
 
 Engine::Text& SmallLabel(Engine::Object& parent, const Theme& theme, const Place& place,

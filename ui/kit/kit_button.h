@@ -12,6 +12,9 @@ class KitButton : public Engine::Button {
   public:
     KitButton(RoundedBox* box, float pressedScale) : _box(box), _pressedScale(pressedScale) {}
 
+    // The rounded box that draws it (none for a button made without one).
+    RoundedBox* Box() const { return _box; }
+
     void OnPointerDown(const Engine::PointerEvent& event) override;
     void OnPointerUp(const Engine::PointerEvent& event) override;
 
