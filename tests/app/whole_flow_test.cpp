@@ -181,10 +181,11 @@ TEST_F(WholeFlowTest, AWonRoundGoesFromPreLevelThroughTheGameToPostLevel) {
 
 TEST_F(WholeFlowTest, TheBotPlaysRoundAfterRoundThroughTheHarderStages) {
     const auto data = _folder.Path() / "data";
-    // The demo of the README's run command: its script answers the first start and closes the message of
-    // each harder stage; the bot does the rest.
-    const GameRun run = Play("rounds", ReadText(Source / "scripts/demo.script"), 4000,
-                             "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
+    // The demo of the README's run command, played on past its minute: its script answers the first
+    // start, the lines added here close the message of each harder stage, and the bot does the rest.
+    std::string script = ReadText(Source / "scripts/demo.script");
+    for (int message = 0; message < 3; ++message) script += "1 press \"Generic Yes No\" Click true\n";
+    const GameRun run = Play("rounds", script, 4000, "--bot-speed 10 --bot-misclick 0 --bot-timeout 0", data);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const Analytics analytics = ReadAnalytics(data);
     EXPECT_GE(analytics.LevelsFinished, 10) << Joined(analytics.Screens) << "\n" << run.Output;
