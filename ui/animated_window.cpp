@@ -30,8 +30,20 @@ NewWindowStarter* AnimatedWindow::FindStarter() const {
     return FindStarterBelow(GetObject());
 }
 
+bool AnimatedWindow::TakeHidingPress() {
+    if (_hidingPressTaken || _isBeingHidden) return false;
+    _hidingPressTaken = true;
+    return true;
+}
+
+void AnimatedWindow::MarkShown() {
+    _isBeingHidden = false;
+    _hidingPressTaken = false;
+}
+
 void AnimatedWindow::PlayShowAnimation() {
     _isBeingHidden = false;
+    _hidingPressTaken = false;
     _hideWait.Stop();
     // A window that animates itself blocks taps from now on, while its show has not yet made it visible.
     if (auto* blocker = GetObject().GetComponent<Engine::TapBlocker>()) blocker->SetEnabled(true);

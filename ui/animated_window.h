@@ -10,7 +10,10 @@
 //                            once the window's NewWindowStarter reports ShowNewWindow (checked every frame
 //                            from the second frame on). Showing the window again ends that wait: the
 //                            promise of an interrupted hide never resolves.
-// While IsBeingHidden, a window's buttons ignore presses, so a double tap acts once.
+// A button that hides the window asks TakeHidingPress() first, so a double tap acts once: the first
+// such press of a showing is taken, every later one is refused, and so is any press while the window is
+// being hidden. The press itself is needed beside IsBeingHidden because the hide starts only when the
+// screen manager gets to it (after the page flip in progress), frames after the tap.
 #include <string_view>
 
 #include "engine/runtime/component.h"
@@ -38,10 +41,14 @@ class AnimatedWindow : public Engine::Component {
     virtual void PlayShowAnimation();
     virtual Engine::Promise<void> PlayHideAnimation(bool& skipNextScreenAnimation);
     // Shown without its show step (the first screen, or one that follows an effect covering the change):
-    // only IsBeingHidden is cleared, so its buttons answer again.
-    void MarkShown() { _isBeingHidden = false; }
+    // only IsBeingHidden and the press taken are cleared, so its buttons answer again.
+    void MarkShown();
 
   protected:
+    // True for the first press of this showing that is to hide the window (it is taken); false, and
+    // nothing to do, for every later one and while the window is being hidden. Showing the window again
+    // (PlayShowAnimation, MarkShown) lets the next press through.
+    bool TakeHidingPress();
     void SetIsBeingHidden(bool hidden) { _isBeingHidden = hidden; }
     // The window's animator (on its object), or nullptr.
     Engine::Animator* WindowAnimator() const;
@@ -52,6 +59,7 @@ class AnimatedWindow : public Engine::Component {
     NewWindowStarter* FindStarter() const;
 
     bool _isBeingHidden = false;
+    bool _hidingPressTaken = false;
     Engine::RoutineHandle _hideWait;
 };
 

@@ -77,19 +77,8 @@ bool DoYouLikeGamePopup::TryShow() {
     return true;
 }
 
-void DoYouLikeGamePopup::OnEnable() {
-    PopupBase::OnEnable();
-    _beingHidden = false;
-}
-
-bool DoYouLikeGamePopup::TakePress() {
-    if (_beingHidden || IsBeingHidden()) return false;
-    _beingHidden = true;
-    return true;
-}
-
 void DoYouLikeGamePopup::YesClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     LikeStatus status = Status();
     status.Answer = true;
     SetStatus(status);
@@ -99,7 +88,7 @@ void DoYouLikeGamePopup::YesClick() {
 }
 
 void DoYouLikeGamePopup::NoClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     LikeStatus status = Status();
     status.Answer = false;
     status.GamesToShowRemaining = AfterUpdateShowInterval;
@@ -110,7 +99,7 @@ void DoYouLikeGamePopup::NoClick() {
 }
 
 void DoYouLikeGamePopup::CloseClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::HideCurrentPopup();
 }

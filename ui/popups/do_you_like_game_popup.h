@@ -61,15 +61,6 @@ class DoYouLikeGamePopup : public PopupBase {
     void YesClick();
     void NoClick();
     void CloseClick();
-
-  protected:
-    void OnEnable() override;
-
-  private:
-    // False (and nothing done) once a button has acted in this showing.
-    bool TakePress();
-
-    bool _beingHidden = false;
 };
 
 std::unique_ptr<Engine::Object> BuildDoYouLikeGamePopup(const Theme& theme);

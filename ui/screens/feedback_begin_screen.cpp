@@ -36,7 +36,6 @@ Place LinePlace(std::size_t index) {
 }  // namespace
 
 void FeedbackBeginScreen::OnEnable() {
-    _beingHidden = false;
     // The lines are made once, in the language of that moment.
     if (_issueItems.empty()) {
         for (std::size_t i = 0; i < IssueKeys.size(); ++i) {
@@ -60,16 +59,14 @@ void FeedbackBeginScreen::NextClick() {
         (void)ScreenManager::ShowPopup(PopupType::Ok, IssueNotSelectedKey);
         return;
     }
-    if (_beingHidden || IsBeingHidden()) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     _issueKey = std::string(IssueKeys[static_cast<std::size_t>(checked - _issueItems.begin())]);
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::FeedbackEnd);
 }
 
 void FeedbackBeginScreen::Back() {
-    if (_beingHidden || IsBeingHidden()) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

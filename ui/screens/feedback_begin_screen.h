@@ -51,7 +51,6 @@ class FeedbackBeginScreen : public ScreenBase {
     Engine::Object& _issueItemTemplate;
     Engine::ObjectTemplate _makeItem;
     std::vector<FeedbackIssueItem*> _issueItems;
-    bool _beingHidden = false;
     static inline std::string _issueKey;
 };
 

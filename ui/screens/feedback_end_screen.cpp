@@ -31,19 +31,12 @@ constexpr float CloseBottom = 150;
 }  // namespace
 
 void FeedbackEndScreen::OnEnable() {
-    _beingHidden = false;
     const std::string& key = FeedbackBeginScreen::IssueKey();
     _issueText.SetText(key.empty() ? std::string() : Localization::Get(key));
 }
 
-bool FeedbackEndScreen::TakePress() {
-    if (_beingHidden || IsBeingHidden()) return false;
-    _beingHidden = true;
-    return true;
-}
-
 void FeedbackEndScreen::SendClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     _feedbackInput.EndEdit();
     Denovra::Utility::FeedbackCollector::SubmitFeedback(Localization::Get(FeedbackBeginScreen::IssueKey()),
                                                         _feedbackInput.Value());
@@ -55,7 +48,7 @@ void FeedbackEndScreen::SendClick() {
 }
 
 void FeedbackEndScreen::CloseClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     _feedbackInput.EndEdit();
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
@@ -63,7 +56,7 @@ void FeedbackEndScreen::CloseClick() {
 }
 
 void FeedbackEndScreen::Back() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     _feedbackInput.EndEdit();
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();

@@ -39,11 +39,8 @@ class FeedbackEndScreen : public ScreenBase {
     void OnEnable() override;
 
   private:
-    bool TakePress();
-
     Engine::TextInput& _feedbackInput;
     Engine::Text& _issueText;
-    bool _beingHidden = false;
 };
 
 std::unique_ptr<Engine::Object> BuildFeedbackEndScreen(const Theme& theme);

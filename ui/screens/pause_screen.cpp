@@ -124,26 +124,22 @@ void PauseScreen::OnEnable() {
     const bool debug = DebugToolsPresent();
     _debugContainer.SetActive(debug);
     if (Engine::Object* spot = _character.Parent()) spot->SetActive(!debug);
-    _beingHidden = false;
 }
 
 void PauseScreen::Continue() {
-    if (_beingHidden) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowPreviousScreen();
 }
 
 void PauseScreen::ShowOptions() {
-    if (_beingHidden) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::Options);
 }
 
 void PauseScreen::Exit() {
-    if (_beingHidden) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     if (Core::Game* game = Core::Game::Current()) game->Destroy();
     ScreenManager::ShowScreen(ScreenType::MainMenu);

@@ -46,7 +46,6 @@ class PauseScreen : public ScreenBase {
     Engine::Text& _rule;
     std::vector<TimerBase*> _timers;
     Engine::Object& _character;
-    bool _beingHidden = false;
 };
 
 std::unique_ptr<Engine::Object> BuildPauseScreen(const Theme& theme);

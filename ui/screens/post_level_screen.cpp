@@ -241,7 +241,6 @@ void PostLevelScreen::OnEnable() {
     game->NextRound();
     if (auto* saved = Core::SavedGame::Current()) saved->SaveState();
 
-    _beingHidden = false;
     _prevGame = game;
     _prevBonusTime = game->BonusTime();
 
@@ -262,28 +261,25 @@ Engine::Routine PostLevelScreen::ShowGain(float delay, Engine::Animator* animato
 }
 
 void PostLevelScreen::NextStageClick() {
-    if (_beingHidden || IsBeingHidden()) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::PreLevel);
 }
 
 void PostLevelScreen::CompleteClick() {
-    if (_beingHidden || IsBeingHidden()) return;
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::Results);
 }
 
 void PostLevelScreen::WatchAdClick() {
-    if (_beingHidden || IsBeingHidden()) return;
     if (!_canWatchAd) {
         NextStageClick();
         return;
     }
     // The grant is immediate and never fails, so the screen stays closed to presses until it is shown
     // again: a second tap must not show the save-me screen twice.
-    _beingHidden = true;
+    if (!TakeHidingPress()) return;
     (void)AskSaveMePopup::ShowRewardedAdWithRetry();
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::SaveMe);

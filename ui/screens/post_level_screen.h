@@ -84,7 +84,6 @@ class PostLevelScreen : public ScreenBase {
     Engine::Routine ShowGain(float delay, Engine::Animator* animator, CountingNumbers* total, float target);
 
     Parts _parts;
-    bool _beingHidden = false;
     bool _canWatchAd = false;
     float _timeIncrease = 0;
     int _scoreIncrease = 0;

@@ -100,7 +100,6 @@ std::vector<const Engine::Sprite*> CharacterPictures(const Core::AssetDatabase* 
 
 void ResultsScreen::OnEnable() {
     ScreenBase::OnEnable();
-    _beingHidden = false;
     Game* game = Game::Current();
     if (game == nullptr || game == _finishedGame) return;
 
@@ -136,14 +135,8 @@ void ResultsScreen::OnEnable() {
     SoundController::SetState(SoundController::SoundState::GameMenu);
 }
 
-bool ResultsScreen::TakePress() {
-    if (_beingHidden || IsBeingHidden()) return false;
-    _beingHidden = true;
-    return true;
-}
-
 void ResultsScreen::PlayAgainClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     // The pre-level screen starts a new game: this one is over.
     ScreenManager::ShowScreen(ScreenType::PreLevel);
@@ -151,20 +144,20 @@ void ResultsScreen::PlayAgainClick() {
 }
 
 void ResultsScreen::MenuClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::Close);
     ScreenManager::ShowScreen(ScreenType::MainMenu);
     DoYouLikeGamePopup::TryShow();
 }
 
 void ResultsScreen::LeaderboardClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::Leaderboard);
 }
 
 void ResultsScreen::ShareClick() {
-    if (!TakePress()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::Share);
 }

@@ -55,12 +55,8 @@ class ResultsScreen : public ScreenBase {
     void OnEnable() override;
 
   private:
-    // False (and nothing done) while a press is being handled.
-    bool TakePress();
-
     Parts _parts;
     const Core::Game* _finishedGame = nullptr;
-    bool _beingHidden = false;
 };
 
 std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme);

@@ -1,0 +1,70 @@
+// The press that hides a window is taken once per showing: a double tap acts once, a press while the
+// window is being hidden is refused, and showing the window again lets the next press through.
+#include "ui/animated_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/runtime/object.h"
+#include "engine/runtime/scene.h"
+
+namespace UiTesting {
+namespace {
+
+using Maivor::UI::AnimatedWindow;
+
+class PressProbe : public AnimatedWindow {
+  public:
+    using AnimatedWindow::TakeHidingPress;
+};
+
+enum class Step { Press, Hide, Show, MarkShown };
+
+struct GuardCase {
+    const char* Name;
+    std::vector<Step> Steps;
+    std::vector<bool> Presses;  // what each Press step returned
+};
+
+TEST(AnimatedWindowTest, TakesOneHidingPressPerShowing) {
+    const std::vector<GuardCase> cases = {
+        {"the first press", {Step::Press}, {true}},
+        {"a second press", {Step::Press, Step::Press}, {true, false}},
+        {"a press while being hidden", {Step::Hide, Step::Press}, {false}},
+        {"shown again after its hide",
+         {Step::Press, Step::Hide, Step::Show, Step::Press, Step::Press},
+         {true, true, false}},
+        {"shown without its show step",
+         {Step::Press, Step::Hide, Step::MarkShown, Step::Press},
+         {true, true}},
+        {"shown again before its hide began", {Step::Press, Step::Show, Step::Press}, {true, true}},
+    };
+    for (const GuardCase& test : cases) {
+        Engine::Scene scene;
+        auto& window = scene.Add(Engine::Object::Create("Window")).AddComponent<PressProbe>();
+        std::vector<bool> presses;
+        for (const Step step : test.Steps) {
+            bool skip = false;
+            switch (step) {
+                case Step::Press:
+                    presses.push_back(window.TakeHidingPress());
+                    break;
+                case Step::Hide:
+                    (void)window.PlayHideAnimation(skip);
+                    break;
+                case Step::Show:
+                    window.PlayShowAnimation();
+                    break;
+                case Step::MarkShown:
+                    window.MarkShown();
+                    break;
+            }
+        }
+        EXPECT_EQ(presses, test.Presses) << test.Name;
+    }
+}
+
+}  // namespace
+}  // namespace UiTesting
