@@ -1,5 +1,6 @@
 #include "ui/screens/results_screen.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/play/game.h"
@@ -18,6 +19,7 @@
 #include "framework/social/client_profile.h"
 #include "framework/social/social_network_manager.h"
 #include "framework/utility/format.h"
+#include "framework/utility/percent.h"
 #include "ui/common/sound_controller.h"
 #include "ui/game_assets.h"
 #include "ui/kit/art.h"
@@ -38,12 +40,9 @@ using Core::Game;
 using Denovra::Localization::Localization;
 using Denovra::Utility::Format;
 using Denovra::Utility::FormatComposite;
+using Denovra::Utility::Percent;
 
 namespace {
-
-double Percent(int part, int whole) {
-    return whole == 0 ? 0.0 : 100.0 * part / whole;
-}
 
 // Layout: the reason and the character at the top, the score, a block of four tiles, the buttons.
 // The title at the top, the buttons at the bottom, and between them a column of four groups (the
@@ -120,12 +119,13 @@ void ResultsScreen::OnEnable() {
 
     const int correct = game->TotalCorrectActions;
     const int errors = game->TotalErrorsMade;
+    const std::int64_t moves = std::int64_t{correct} + errors;
     if (_parts.CorrectMovesText)
-        _parts.CorrectMovesText->SetText(FormatComposite(PercentFormat, Localization::Get("correct_moves"),
-                                                         Percent(correct, correct + errors)));
+        _parts.CorrectMovesText->SetText(
+            FormatComposite(PercentFormat, Localization::Get("correct_moves"), Percent(correct, moves)));
     if (_parts.MistakesText)
         _parts.MistakesText->SetText(
-            FormatComposite(PercentFormat, Localization::Get("mistakes"), Percent(errors, correct + errors)));
+            FormatComposite(PercentFormat, Localization::Get("mistakes"), Percent(errors, moves)));
 
     if (auto* server = Denovra::Utility::ServerController::Instance()) server->SetMyScore(score);
     if (Denovra::Utility::ClientProfile::Current().Server == Denovra::Utility::ServerType::Production)

@@ -8,6 +8,7 @@
 #include "engine/sdl/text.h"
 #include "framework/localization/localization.h"
 #include "framework/utility/format.h"
+#include "framework/utility/percent.h"
 #include "ui/kit/fit_text.h"
 #include "ui/kit/kit.h"
 
@@ -16,6 +17,7 @@ namespace Maivor::UI {
 using Denovra::Localization::Localization;
 using Denovra::Utility::Format;
 using Denovra::Utility::FormatComposite;
+using Denovra::Utility::Percent;
 
 namespace {
 
@@ -32,10 +34,6 @@ constexpr float TilesTop = 450;
 constexpr float TileHeight = 190;
 constexpr float DateTop = TilesTop + 2 * TileHeight + 70;
 constexpr float DateHeight = 60;
-
-double Percent(std::int64_t part, std::int64_t whole) {
-    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-}
 
 // A tile: a caption above a figure, or one text of two lines when the caption is empty.
 Engine::Text& AddTile(const Theme& theme, Engine::Object& panel, int column, int row, std::string caption) {
