@@ -31,7 +31,7 @@ namespace {
 // Layout: the title at the top, the buttons at the bottom, and between them a column of three groups
 // (the round's figures, the score, the time for the next round) spread over the height there is.
 constexpr float TitleTop = 150;
-constexpr float TitleHeight = 110;
+constexpr float TitleHeight = 130;
 constexpr float RoundIndexHeight = 70;
 constexpr float StatsRowHeight = 110;
 constexpr float CaptionHeight = 60;
@@ -288,8 +288,8 @@ void PostLevelScreen::WatchAdClick() {
 std::unique_ptr<Engine::Object> BuildPostLevelScreen(const Theme& theme) {
     auto root = WindowRoot("Post Level");
     root->AddChild(Background(theme));
-    root->AddChild(
-        Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, TitleHeight), "post_level_title"));
+    root->AddChild(Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin),
+                         "post_level_title"));
     PostLevelScreen::Parts parts;
     const float columnTop = TitleTop + TitleHeight;
     parts.ColumnBottomOneButton = FirstButtonBottom + theme.ButtonHeight + theme.Gap;

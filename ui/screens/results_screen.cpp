@@ -49,7 +49,7 @@ namespace {
 // character, the reason, the score, the tiles) spread over the height there is, the character growing on
 // a tall display.
 constexpr float TitleTop = 120;
-constexpr float TitleHeight = 110;
+constexpr float TitleHeight = 130;
 constexpr float CharacterSize = 280;
 constexpr float GlowSize = 360;
 constexpr float CharacterGrow = 120;
@@ -170,7 +170,7 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     auto root = WindowRoot("Results");
     root->AddChild(Background(theme));
     root->AddChild(
-        Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, TitleHeight), "results_title"));
+        Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "results_title"));
     auto& column = root->AddChild(MakeSpreadColumn(
         Place::Fill(0, TitleTop + TitleHeight, 0, PlayAgainBottom + theme.ButtonHeight + theme.Gap)));
     auto& layout = *column.GetComponent<SpreadColumn>();
