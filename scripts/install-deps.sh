@@ -11,6 +11,7 @@ packages=(
     xvfb time
     git   # the lint reads the tracked files from git
     file  # cpack -G DEB: the package dependencies are read from the programs
+    curl  # scripts/screenshots.sh puts scores on its own leaderboard server
 )
 
 missing=()
