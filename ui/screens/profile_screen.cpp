@@ -7,6 +7,7 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/text_input.h"
+#include "engine/sdl/widgets.h"
 #include "framework/localization/localization.h"
 #include "framework/network/server_controller.h"
 #include "framework/storage/encrypted_player_prefs.h"
@@ -17,26 +18,27 @@
 #include "ui/kit/kit.h"
 #include "ui/kit/rounded_box.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/spread_column.h"
 
 namespace Maivor::UI {
 namespace {
 
 constexpr int MinNameLength = 3;
 constexpr int MaxNameLength = 30;
-// Layout, from the top of the safe area.
+// Layout, from the top of the safe area: the title and the subtitle at the top, Done at the bottom, and
+// between them a column of the chosen character, its name between the arrows and the name field, kept
+// together and centred (the column keeps its own gaps), the character growing on a taller display.
 constexpr float TitleTop = 170;
 constexpr float TitleHeight = 130;
 constexpr float SubtitleTop = 310;
-// The chooser, centred (offset down by ChooserOffset); its parts from its top.
-constexpr float StageSize = 540;
+constexpr float SubtitleHeight = 110;
+constexpr float StageSize = 540;  // the character's token, on a display with no room to spare
+constexpr float StageGrow = 260;  // how much larger it becomes where there is room
 constexpr float IconInset = 0.16f;
 constexpr float ArrowSize = 150;
 constexpr float ArrowGlyphSize = 96;
-constexpr float IconNameTop = StageSize + 40;
-constexpr float NameFieldTop = IconNameTop + 140;
 constexpr float NameFieldHeight = 150;
-constexpr float ChooserHeight = NameFieldTop + NameFieldHeight;
-constexpr float ChooserOffset = 40;
+constexpr SpreadColumn::Settings ColumnSpacing{.MinGap = 24, .MaxGap = 40, .GrowShare = 0.4f};
 constexpr float DoneBottom = 170;
 // The colours the pictures are shown in, by card colour name, in turn.
 constexpr std::string_view IconColors[] = {"Blue", "Red", "Green", "Yellow", "Pink", "LightBlue"};
@@ -147,43 +149,58 @@ std::unique_ptr<Engine::Object> BuildProfileScreen(const Theme& theme) {
     Engine::Object& safe = root->AddChild(SafeArea());
     safe.AddChild(
         Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "profile_title"));
-    safe.AddChild(
-        Label(theme, TextStyle::Caption, Place::TopRow(SubtitleTop, 110, theme.Margin), "profile_subtitle"));
+    safe.AddChild(Label(theme, TextStyle::Caption, Place::TopRow(SubtitleTop, SubtitleHeight, theme.Margin),
+                        "profile_subtitle"))
+        .SetName("Subtitle");
 
     // The chooser, in the middle of whatever height the display has: the chosen character on a round
-    // token between the arrows, its name, and the name field.
-    Engine::Object& chooser = safe.AddChild(WindowRoot("Chooser"));
-    Place::Center(1080, ChooserHeight, 0, ChooserOffset).ApplyTo(Engine::RectTransform::Of(chooser));
-    Engine::Object& stage = chooser.AddChild(WindowRoot("Stage"));
-    Place::Top(0, StageSize, StageSize).ApplyTo(Engine::RectTransform::Of(stage));
+    // token, its name between the arrows, and the name field.
+    const float columnBottom = DoneBottom + theme.ButtonHeight;
+    Engine::Object& column = safe.AddChild(
+        MakeSpreadColumn(Place::Fill(0, SubtitleTop + SubtitleHeight, 0, columnBottom), ColumnSpacing));
+    auto& spread = *column.GetComponent<SpreadColumn>();
+    auto group = [&column](std::string name, float width, float height) -> Engine::Object& {
+        auto& made = column.AddChild(Engine::MakeRect(std::move(name), {0, 0, width, height}));
+        Place::Top(0, width, height).ApplyTo(Engine::RectTransform::Of(made));
+        return made;
+    };
+    // The token bobs inside the group that the column places and grows.
+    Engine::Object& character = group("Character", StageSize, StageSize);
+    spread.Add(character, StageGrow, true);
+    Engine::Object& stage = character.AddChild(WindowRoot("Stage"));
     stage.AddChild(Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)))
         .GetComponent<Engine::Image>()
         ->SetTint(theme.Shadow);
     stage.AddChild(Picture(Art::Circle(), Place::Fill()))
         .GetComponent<Engine::Image>()
         ->SetTint(theme.Surface);
-    const float inset = StageSize * IconInset;
-    Engine::Object& iconObject =
-        stage.AddChild(Picture(Art::Circle(), Place::Fill(inset, inset, inset, inset)));
+    // The picture keeps its share of the token as the token grows.
+    Place iconPlace;
+    iconPlace.AnchorMin = {IconInset, IconInset};
+    iconPlace.AnchorMax = {1 - IconInset, 1 - IconInset};
+    iconPlace.Size = {0, 0};
+    Engine::Object& iconObject = stage.AddChild(Picture(Art::Circle(), iconPlace));
     iconObject.SetName("Icon");
     AddBobbing(stage, StageSize * 0.03f, 2.4f);
     auto& icon = *iconObject.GetComponent<Engine::Image>();
-    const float arrowX = StageSize / 2 + ArrowSize / 2 + theme.Gap;
-    const float arrowTop = (StageSize - ArrowSize) / 2;
-    Engine::Object& left = chooser.AddChild(
-        Button(theme, ButtonStyle::Secondary, "", Place::Top(arrowTop, ArrowSize, ArrowSize, -arrowX)));
-    Engine::Object& right = chooser.AddChild(
-        Button(theme, ButtonStyle::Secondary, "", Place::Top(arrowTop, ArrowSize, ArrowSize, arrowX)));
+
+    Engine::Object& picker = group("Picker", 1080, ArrowSize);
+    spread.Add(picker);
+    Engine::Object& left = picker.AddChild(
+        Button(theme, ButtonStyle::Secondary, "", Place::TopLeft(theme.Margin, 0, ArrowSize, ArrowSize)));
+    Engine::Object& right = picker.AddChild(
+        Button(theme, ButtonStyle::Secondary, "", Place::TopRight(theme.Margin, 0, ArrowSize, ArrowSize)));
     for (auto [arrow, glyph] : {std::pair{&left, "\u2039"}, {&right, "\u203a"}}) {
         TextOf(*arrow).SetText(glyph);
         SetTextSize(*arrow, ArrowGlyphSize);
     }
-    Engine::Text& iconName = TextOf(
-        chooser.AddChild(Label(theme, TextStyle::Heading, Place::TopRow(IconNameTop, 100, theme.Margin))));
+    Engine::Text& iconName = TextOf(picker.AddChild(
+        Label(theme, TextStyle::Heading, Place::TopRow(0, ArrowSize, theme.Margin + ArrowSize + theme.Gap))));
 
     // The name field: a light panel with the typed name, or the hint while empty.
-    Engine::Object& field =
-        chooser.AddChild(Panel(theme, Place::TopRow(NameFieldTop, NameFieldHeight, theme.Margin)));
+    Engine::Object& fieldRow = group("Name Row", 1080, NameFieldHeight);
+    spread.Add(fieldRow);
+    Engine::Object& field = fieldRow.AddChild(Panel(theme, Place::TopRow(0, NameFieldHeight, theme.Margin)));
     field.SetName("_nameInput");  // the name scripts type into
     auto& input = field.AddComponent<Engine::TextInput>();
     input.SetCharacterLimit(MaxNameLength + 10);

@@ -2,6 +2,9 @@
 // its look.
 #include "ui/screens/profile_screen.h"
 
+#include <string_view>
+
+#include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text_input.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/popups/yes_no_popup.h"
@@ -18,6 +21,18 @@ class ProfileScreenTest : public WindowFixture {
         Engine::TextInput* input = nullptr;
         FindInput(CurrentWindow(), input);
         return *input;
+    }
+    // The object of that name in the current window (the test fails without one).
+    Engine::Object& Named(std::string_view name) {
+        Engine::Object* found = NamedBelow(CurrentWindow(), name);
+        EXPECT_NE(found, nullptr) << name;
+        return found ? *found : CurrentWindow();
+    }
+    static Engine::Object* NamedBelow(Engine::Object& object, std::string_view name) {
+        if (object.Name() == name) return &object;
+        for (std::size_t i = 0; i < object.ChildCount(); ++i)
+            if (Engine::Object* found = NamedBelow(object.Child(i), name)) return found;
+        return nullptr;
     }
     static void FindInput(Engine::Object& object, Engine::TextInput*& out) {
         if (!out) out = object.GetComponent<Engine::TextInput>();
@@ -85,7 +100,10 @@ TEST_F(ProfileScreenTest, TheBackKeyStaysOnTheProfile) {
     EXPECT_EQ(PopupText(), "none");
 }
 
+// The character takes the room a tall display has over a 16:9 one, and the chooser stays centred
+// between the subtitle and Done.
 TEST_F(ProfileScreenTest, LooksInEnglishAndRussian) {
+    float shortSide = 0, tallSide = 0;
     for (const Look& look : Looks()) {
         OpenLook(look);
         StartGame(ScreenType::Profile);
@@ -93,12 +111,19 @@ TEST_F(ProfileScreenTest, LooksInEnglishAndRussian) {
         Run(0.5f);
         Screenshot(std::string("profile_screen_") + look.Suffix);
         ExpectTextsFit(std::string("profile_screen_") + look.Suffix);
+        const Engine::Rect character = Engine::RectTransform::Of(Named("Character")).WorldRect();
+        const Engine::Rect field = Engine::RectTransform::Of(Named("_nameInput")).WorldRect();
+        const Engine::Rect subtitle = Engine::RectTransform::Of(Named("Subtitle")).WorldRect();
+        const Engine::Rect done = Engine::RectTransform::Of(Named("Button profile_done")).WorldRect();
+        EXPECT_NEAR(character.Y - subtitle.Bottom(), done.Y - field.Bottom(), 1) << look.Suffix;
+        (look.Height == TallPhoneHeight ? tallSide : shortSide) = character.Width;
         NameInput().SetValue(std::string(look.Language) == "English" ? "Alice" : "Алиса");
         Press(ProfileScreen::ShiftRightHandler);
         Run(0.2f);
         Screenshot(std::string("profile_screen_named_") + look.Suffix);
         ExpectTextsFit(std::string("profile_screen_named_") + look.Suffix);
     }
+    EXPECT_GT(tallSide, shortSide + 100);
 }
 
 }  // namespace
