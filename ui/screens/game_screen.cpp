@@ -57,7 +57,7 @@ constexpr float RuleTop = 262;
 constexpr float RuleHeight = 250;
 constexpr float GridTop = 548;
 constexpr float GridBottom = 250;              // above the buttons
-constexpr float GridBottomAlone = SideMargin;  // no buttons: the grid sits midway below the rule line
+constexpr float GridBottomAlone = SideMargin;  // no buttons: the grid takes their room too
 constexpr float ButtonWidth = 470;
 constexpr float ButtonBottom = 70;
 constexpr float ButtonIcon = 72;
@@ -259,6 +259,26 @@ Engine::Promise<void> GameScreen::PlayHideAnimation(bool& skipNextScreenAnimatio
 
 namespace {
 
+// Keeps the rule card right above the cells. The grid centres its cells in the room down to the buttons;
+// where the display is taller than the cells need, the card moves down by half the room they leave, so
+// the rule and the cells stand together, centred between the time bar and the bottom.
+class RuleOverCells final : public Engine::Component {
+  public:
+    RuleOverCells(Engine::Object& rule, const CellGrid& grid) : _rule(rule), _grid(grid) {}
+
+  protected:
+    void LateUpdate() override {
+        const float room = Engine::RectTransform::Of(_grid.GetObject()).Size().Y;
+        const float cells = _grid.CellsSize().Y;
+        Engine::RectTransform::Of(_rule).AnchoredPosition.Y =
+            RuleTop + (cells > 0 ? std::max(0.0f, (room - cells) / 2) : 0);
+    }
+
+  private:
+    Engine::Object& _rule;
+    const CellGrid& _grid;
+};
+
 // A pill button with an icon at its left and a localised label, at the bottom of the screen.
 Engine::Object& AddActionButton(Engine::Object& parent, const Theme& theme, std::string key, float x,
                                 const Engine::Sprite& icon) {
@@ -328,6 +348,7 @@ std::unique_ptr<Engine::Object> BuildGameScreen(const Theme& theme) {
     auto& grid = root->AddChild(BuildCellGrid(theme, nullptr));
     Place::Fill(SideMargin, GridTop, SideMargin, GridBottom).ApplyTo(Engine::RectTransform::Of(grid));
     parts.Grid = grid.GetComponent<CellGrid>();
+    root->AddComponent<RuleOverCells>(rule, *parts.Grid);
     parts.GridBottomWithButtons = GridBottom;
     parts.GridBottomAlone = GridBottomAlone;
 

@@ -21,6 +21,11 @@ Cell* CellGrid::CellAt(int x, int y) const {
     return _cells[static_cast<std::size_t>(x * _height + y)];
 }
 
+Engine::Vector2 CellGrid::CellsSize() const {
+    if (!_cellGrid || _width <= 0 || _height <= 0) return {0, 0};
+    return Engine::RectTransform::Of(_cellGrid->GetObject()).Size();
+}
+
 void CellGrid::TryAct(const Cell& cell) {
     const Core::Game* game = Core::Game::Current();
     if (!game || game->State != Core::GameState::Playing || !game->Table) return;

@@ -61,6 +61,8 @@ class CellGrid : public Engine::Component {
     Cell* CellAt(int x, int y) const;
     int Width() const { return _width; }
     int Height() const { return _height; }
+    // The size the current table's cells take, centred in the grid's area (zero before a table is dealt).
+    Engine::Vector2 CellsSize() const;
     bool Jumping() const { return _jumping; }
     const Core::Table* SubscribedTable() const { return _subscribedTable; }
 

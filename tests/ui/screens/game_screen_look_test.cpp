@@ -15,11 +15,13 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/ui_fixture.h"
 #include "tests/ui/screens/screen_flow.h"
+#include "tests/ui/screens/window_reading.h"
 #include "ui/kit/theme.h"
 #include "ui/screen_manager.h"
 #include "ui/screens/game_screen.h"
 #include "ui/widgets/cell.h"
 #include "ui/widgets/cell_grid.h"
+#include "ui/widgets/progress_bar_game_timer.h"
 #include "ui/widgets/rule_display.h"
 
 namespace {
@@ -98,13 +100,17 @@ TEST_P(GameScreenLook, MidRoundOnATallPhoneInEnglishAndRussian) {
     EXPECT_GE(first.X, 0);
     EXPECT_LE(last.Right(), 1080);
     EXPECT_GT(first.Width, 140);
-    // The grid sits midway between the rule line and the buttons, or the bottom of the screen when a
+    // No quiet band between the rule line and the grid: the rule card stands right above the cells, and
+    // the two together sit midway between the time bar and the buttons, or the bottom of the screen when a
     // round of taps only hides them.
     const Engine::Rect rule = Engine::RectTransform::Of(screen.Rule()->GetObject()).WorldRect();
+    const Engine::Rect bar =
+        Engine::RectTransform::Of(Testing::Find<ProgressBarGameTimer>(root)->GetObject()).WorldRect();
     const float below = screen.ShakeButton()->ActiveInHierarchy()
                             ? Engine::RectTransform::Of(*screen.ShakeButton()).WorldRect().Y
                             : Engine::RectTransform::Of(root).WorldRect().Bottom();
-    EXPECT_NEAR(first.Y - rule.Bottom(), below - last.Bottom(), 0.05f * first.Height);
+    EXPECT_LE(first.Y - rule.Bottom(), theme.Gap + 0.5f);
+    EXPECT_NEAR((rule.Y + last.Bottom()) / 2, (bar.Bottom() + below) / 2, 0.05f * first.Height);
     // Every card's number is a fixed share of the card high, fits its line, and lies inside the card; on
     // a phone 540 pixels wide even the largest table's figures are drawn at a size that reads at a glance.
     constexpr float ReadableNumberPixels = 20;
