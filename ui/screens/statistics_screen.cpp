@@ -42,6 +42,9 @@ constexpr float TitleTop = 130;
 constexpr float TitleHeight = 130;
 constexpr float TogglesTop = 300;
 constexpr float TogglesHeight = 120;
+// The row of toggles spans wider than the content below it, so three labels of a longer translation
+// keep a large size.
+constexpr float TogglesMargin = 36;
 constexpr float ToggleInset = 8;
 // A toggle's label keeps clear of its pill's round ends (a longer translation shrinks instead).
 constexpr float ToggleLabelInset = 24;
@@ -72,7 +75,7 @@ constexpr int ViewToggleCount = static_cast<int>(std::size(ViewToggles));
 // (the checkmark) covers it.
 Engine::Toggle& AddViewToggle(const Theme& theme, Engine::Object& row, int index, int count, const char* key,
                               SameTextSize& sizes) {
-    const float width = (1080 - 2 * theme.Margin - 2 * ToggleInset) / static_cast<float>(count);
+    const float width = (1080 - 2 * TogglesMargin - 2 * ToggleInset) / static_cast<float>(count);
     Engine::Object& item = row.AddChild(WindowRoot(std::string("Toggle ") + key));
     Place::At(ToggleInset + static_cast<float>(index) * width, ToggleInset, width,
               TogglesHeight - 2 * ToggleInset)
@@ -234,7 +237,7 @@ std::unique_ptr<Engine::Object> BuildStatisticsScreen(const Theme& theme) {
 
     StatisticsScreen::Parts parts;
     Engine::Object& row =
-        safe.AddChild(Panel(theme, Place::TopRow(TogglesTop, TogglesHeight, theme.Margin), theme.Glass));
+        safe.AddChild(Panel(theme, Place::TopRow(TogglesTop, TogglesHeight, TogglesMargin), theme.Glass));
     row.SetName("View Toggles");
     auto& group = row.AddComponent<Engine::ToggleGroup>();
     parts.ToggleGroup = &group;

@@ -194,13 +194,16 @@ TEST_F(StatisticsScreenTest, LooksInEnglishAndRussian) {
         Run(1);
         Screenshot("statistics_best_game_" + look.Suffix);
         ExpectTextsFit("statistics_best_game_" + look.Suffix);
-        // The view toggles' labels fit their pills at one size, however long a translation is.
+        // The view toggles' labels fit their pills at one size, however long a translation is, and the
+        // row leaves the longer one (Russian) a size that reads easily.
+        constexpr float ReadableLabelSize = 35;  // reference units, of a canvas 1080 wide
         std::vector<float> sizes;
         for (Engine::Text* label : ToggleLabels(CurrentWindow())) sizes.push_back(label->FontSize());
         ASSERT_EQ(sizes.size(), 6u);  // three toggles, each with its label off and on
         EXPECT_EQ(*std::min_element(sizes.begin(), sizes.end()),
                   *std::max_element(sizes.begin(), sizes.end()))
             << look.Suffix;
+        EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), ReadableLabelSize) << look.Suffix;
         ASSERT_TRUE(Engine::Toggle::Press(CurrentWindow(),
                                           std::string(StatisticsScreen::ToggleChangedName) + " BestLevel"));
         Run(1);
