@@ -8,6 +8,7 @@
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/render_cache.h"
+#include "engine/sdl/tap_blocker.h"
 #include "framework/localization_ui/localize_text.h"
 #include "ui/common/button_analytics.h"
 #include "ui/kit/art.h"
@@ -133,8 +134,12 @@ std::unique_ptr<Engine::Object> Button(const Theme& theme, ButtonStyle style, st
         Engine::RectTransform::Of(cast.GetObject()).Stretch(0, theme.ShadowOffset, 0, -theme.ShadowOffset);
     }
     RoundedBox& box = RoundedBox::AddTo(*button, radius, look.Fill);
-    // A text-only button still takes presses across its whole area.
-    if (look.Fill.A == 0) box.SetColor(Engine::Color::Clear());
+    // A text-only button still takes presses across its whole area: a clear box is passed through by
+    // taps, so an invisible graphic that is hit stands over the button's rectangle.
+    if (look.Fill.A == 0) {
+        box.SetColor(Engine::Color::Clear());
+        button->AddComponent<Engine::TapBlocker>();
+    }
     button->AddComponent<KitButton>(&box, theme.PressedScale);
     // The label keeps clear of the rounded ends: a long translation shrinks before it reaches them.
     const float inset = std::max(theme.SmallGap, radius * LabelEndInset);
