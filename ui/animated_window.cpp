@@ -5,6 +5,7 @@
 #include "engine/sdl/tap_blocker.h"
 #include "ui/common/sound_controller.h"
 #include "ui/new_window_starter.h"
+#include "ui/screen_manager.h"
 
 namespace Maivor::UI {
 namespace {
@@ -34,6 +35,11 @@ bool AnimatedWindow::TakeHidingPress() {
     if (_hidingPressTaken || _isBeingHidden) return false;
     _hidingPressTaken = true;
     return true;
+}
+
+bool AnimatedWindow::TakePopupPress() const {
+    if (_hidingPressTaken || _isBeingHidden) return false;
+    return ScreenManager::CurrentPopup() == nullptr && ScreenManager::QueuedPopupCount() == 0;
 }
 
 void AnimatedWindow::MarkShown() {

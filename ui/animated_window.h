@@ -10,10 +10,17 @@
 //                            once the window's NewWindowStarter reports ShowNewWindow (checked every frame
 //                            from the second frame on). Showing the window again ends that wait: the
 //                            promise of an interrupted hide never resolves.
-// A button that hides the window asks TakeHidingPress() first, so a double tap acts once: the first
-// such press of a showing is taken, every later one is refused, and so is any press while the window is
-// being hidden. The press itself is needed beside IsBeingHidden because the hide starts only when the
-// screen manager gets to it (after the page flip in progress), frames after the tap.
+// A button's press acts once, however often it comes (two taps in one frame's input, a scripted press
+// while the page flip is still up). Its handler asks first:
+//   TakeHidingPress()  for a press that leaves the window (a screen change, an answer, a game started or
+//                      ended): the first such press of a showing is taken, every later one is refused, and
+//                      so is any press while the window is being hidden. IsBeingHidden alone is not enough:
+//                      the hide starts only when the screen manager gets to it (at the end of the frame,
+//                      after the page flip in progress), and a screen's object turns off in that same step.
+//   TakePopupPress()   for a press that opens a popup over the window and stays: refused while a popup is
+//                      on display or waits its turn (the first press's popup is shown only at the end of
+//                      its frame) and once the window's hiding press is taken.
+// Showing the window again (PlayShowAnimation, MarkShown) lets the next hiding press through.
 #include <string_view>
 
 #include "engine/runtime/component.h"
@@ -49,6 +56,10 @@ class AnimatedWindow : public Engine::Component {
     // nothing to do, for every later one and while the window is being hidden. Showing the window again
     // (PlayShowAnimation, MarkShown) lets the next press through.
     bool TakeHidingPress();
+    // True when the popup this press asks for will be the only one: none is on display or queued, and
+    // the window is not on its way out; false, and nothing to do, otherwise. The popup asked for holds
+    // the press: until it has been answered, the button's next press is refused.
+    bool TakePopupPress() const;
     void SetIsBeingHidden(bool hidden) { _isBeingHidden = hidden; }
     // The window's animator (on its object), or nullptr.
     Engine::Animator* WindowAnimator() const;

@@ -1,5 +1,6 @@
 // The press that hides a window is taken once per showing: a double tap acts once, a press while the
-// window is being hidden is refused, and showing the window again lets the next press through.
+// window is being hidden is refused, and showing the window again lets the next press through. A press
+// that opens a popup is refused once the window is on its way out.
 #include "ui/animated_window.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,15 @@ using Maivor::UI::AnimatedWindow;
 class PressProbe : public AnimatedWindow {
   public:
     using AnimatedWindow::TakeHidingPress;
+    using AnimatedWindow::TakePopupPress;
 };
 
-enum class Step { Press, Hide, Show, MarkShown };
+enum class Step { Press, PopupPress, Hide, Show, MarkShown };
 
 struct GuardCase {
     const char* Name;
     std::vector<Step> Steps;
-    std::vector<bool> Presses;  // what each Press step returned
+    std::vector<bool> Presses;  // what each Press and PopupPress step returned
 };
 
 TEST(AnimatedWindowTest, TakesOneHidingPressPerShowing) {
@@ -40,6 +42,12 @@ TEST(AnimatedWindowTest, TakesOneHidingPressPerShowing) {
          {Step::Press, Step::Hide, Step::MarkShown, Step::Press},
          {true, true}},
         {"shown again before its hide began", {Step::Press, Step::Show, Step::Press}, {true, true}},
+        // Without a screen manager no popup is up or queued: only the window's own state refuses.
+        {"popup presses", {Step::PopupPress, Step::PopupPress, Step::Press}, {true, true, true}},
+        {"a popup press once the hiding press is taken", {Step::Press, Step::PopupPress}, {true, false}},
+        {"a popup press while being hidden, then shown again",
+         {Step::Hide, Step::PopupPress, Step::Show, Step::PopupPress},
+         {false, true}},
     };
     for (const GuardCase& test : cases) {
         Engine::Scene scene;
@@ -50,6 +58,9 @@ TEST(AnimatedWindowTest, TakesOneHidingPressPerShowing) {
             switch (step) {
                 case Step::Press:
                     presses.push_back(window.TakeHidingPress());
+                    break;
+                case Step::PopupPress:
+                    presses.push_back(window.TakePopupPress());
                     break;
                 case Step::Hide:
                     (void)window.PlayHideAnimation(skip);

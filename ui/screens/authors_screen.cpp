@@ -33,7 +33,7 @@ constexpr std::pair<std::string_view, std::string_view> PageCharacters[] = {{"He
 }  // namespace
 
 void AuthorsScreen::Close() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

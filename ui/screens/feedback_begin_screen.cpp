@@ -56,7 +56,7 @@ void FeedbackBeginScreen::NextClick() {
     const auto checked =
         std::ranges::find_if(_issueItems, [](const FeedbackIssueItem* item) { return item->Checked(); });
     if (checked == _issueItems.end()) {
-        (void)ScreenManager::ShowPopup(PopupType::Ok, IssueNotSelectedKey);
+        if (TakePopupPress()) (void)ScreenManager::ShowPopup(PopupType::Ok, IssueNotSelectedKey);
         return;
     }
     if (!TakeHidingPress()) return;

@@ -89,7 +89,7 @@ void HowToPlayScreen::Update() {
 }
 
 void HowToPlayScreen::CloseClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

@@ -24,7 +24,7 @@ constexpr float BackBottom = 150;
 }  // namespace
 
 void InfoScreen::Open(ScreenType screen) {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(screen);
 }
@@ -38,7 +38,7 @@ void InfoScreen::ShowAuthors() {
 }
 
 void InfoScreen::Back() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

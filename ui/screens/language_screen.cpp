@@ -57,7 +57,7 @@ void LanguageScreen::SetLanguage(const std::string& language) {
 }
 
 void LanguageScreen::Close() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

@@ -71,7 +71,7 @@ void LeaderboardScreen::Back() {
 }
 
 void LeaderboardScreen::CloseClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

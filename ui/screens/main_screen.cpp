@@ -129,8 +129,8 @@ Engine::Routine MainScreen::SetMenuSoundNextFrame() {
 }
 
 void MainScreen::StartClick() {
-    if (IsBeingHidden() || _starting.IsRunning()) return;
-    _starting = StartRoutine(StartGame());
+    if (!TakeHidingPress()) return;
+    (void)StartRoutine(StartGame());
 }
 
 Engine::Routine MainScreen::StartGame() {
@@ -150,7 +150,7 @@ Engine::Routine MainScreen::StartGame() {
 }
 
 void MainScreen::Open(ScreenType screen) {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(screen);
 }
@@ -172,7 +172,7 @@ void MainScreen::InfoClick() {
 }
 
 void MainScreen::FeedbackClick() {
-    if (IsBeingHidden()) return;
+    if (!TakePopupPress()) return;
     ScreenManager::ShowPopup(PopupType::DoYouLikeGame);
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
 }

@@ -45,7 +45,6 @@ class MainScreen : public ScreenBase {
     void Open(ScreenType screen);
 
     Engine::Object* _startWaitingText;
-    Engine::RoutineHandle _starting;
 };
 
 std::unique_ptr<Engine::Object> BuildMainScreen(const Theme& theme);

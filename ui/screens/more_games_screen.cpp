@@ -35,7 +35,7 @@ constexpr Guest Guests[] = {
 }  // namespace
 
 void MoreGamesScreen::Close() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

@@ -120,19 +120,19 @@ void OptionsScreen::ColorblindSwitchClick() {
 }
 
 void OptionsScreen::LanguageSwitchClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::Language);
 }
 
 void OptionsScreen::AboutClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::Info);
 }
 
 void OptionsScreen::CloseClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

@@ -127,13 +127,13 @@ void ProfileScreen::ShowIcon() {
 }
 
 void ProfileScreen::Done() {
-    if (IsBeingHidden()) return;
     const std::string name = Trimmed(EnteredName());
     const int length = CharacterCount(name);
     if (length < _minNameLength || length > _maxNameLength) {
-        ScreenManager::ShowPopup(PopupType::Ok, "incorrect_name");
+        if (TakePopupPress()) ScreenManager::ShowPopup(PopupType::Ok, "incorrect_name");
         return;
     }
+    if (!TakeHidingPress()) return;
     const auto& icons = IconSprites();
     const std::string iconName =
         icons.empty() ? std::string() : icons[static_cast<std::size_t>(_iconIndex) % icons.size()].Name;

@@ -73,7 +73,7 @@ void RateGameScreen::OnEnable() {
 }
 
 void RateGameScreen::RateClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     const std::string& address = Denovra::Utility::ClientProfile::Current().StoreUrl;
     if (address.empty())
@@ -87,7 +87,7 @@ void RateGameScreen::RateClick() {
 }
 
 void RateGameScreen::LaterClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

@@ -208,7 +208,7 @@ void StatisticsScreen::ToggleChanged(bool on) {
 }
 
 void StatisticsScreen::CloseClick() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }

@@ -33,13 +33,13 @@ void StatusScreen::ShowLeaderboard() {
 }
 
 void StatusScreen::ShowStatistics() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::ShowScreen(ScreenType::PlayerStatistics);
 }
 
 void StatusScreen::Back() {
-    if (IsBeingHidden()) return;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::Close);
     ScreenManager::ShowPreviousScreen();
 }
