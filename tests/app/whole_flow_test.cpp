@@ -278,6 +278,23 @@ TEST_F(WholeFlowTest, ADeclinedContinueEndsInTheCrashAndTheResults) {
     EXPECT_EQ(analytics.GamesFinished, 1) << run.Output;
 }
 
+TEST_F(WholeFlowTest, TwoScriptedPressesInOneFrameChangeTheScreenOnce) {
+    // Each pair of steps runs in one frame: the second press of a pair finds the window still in front,
+    // and is refused.
+    const auto data = _folder.Path() / "double_press" / "data";
+    const GameRun run = Play("double_press",
+                             "1 press \"Main Screen\" OptionsClick\n"
+                             "1 press \"Main Screen\" OptionsClick\n"
+                             "2 press \"Options\" CloseClick\n"
+                             "2 press \"Options\" CloseClick\n",
+                             120, "", data);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(Count(run.Output, "Script line"), 4) << run.Output;
+    EXPECT_EQ(ReadAnalytics(data).Screens,
+              (std::vector<std::string>{"Main Screen", "Options", "Main Screen"}))
+        << Joined(ReadAnalytics(data).Screens);
+}
+
 TEST_F(WholeFlowTest, PopupsWaitTheirTurnAndTheBackKeyGoesToThePopupInFront) {
     const auto data = StoredGame();
     // In one frame the start (which asks about the stored game a frame later) and the back key (which asks

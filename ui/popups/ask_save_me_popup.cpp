@@ -40,7 +40,6 @@ using Denovra::Localization::Localization;
 
 void AskSaveMePopup::OnEnable() {
     PopupBase::OnEnable();
-    _closed = false;
     const Core::Game* game = Core::Game::Current();
     if (game == nullptr) return;
     const auto added = static_cast<float>(game->TotalRoundTime - game->TimeRemaining);
@@ -63,8 +62,7 @@ void AskSaveMePopup::OnEnable() {
 }
 
 void AskSaveMePopup::Close(bool result) {
-    if (_closed) return;
-    _closed = true;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     ScreenManager::HideCurrentPopup();
     if (!result) {

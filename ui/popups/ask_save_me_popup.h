@@ -53,7 +53,6 @@ class AskSaveMePopup : public PopupBase {
 
   private:
     Parts _parts;
-    bool _closed = false;
 };
 
 std::unique_ptr<Engine::Object> BuildAskSaveMePopup(const Theme& theme);

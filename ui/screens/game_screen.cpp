@@ -166,7 +166,7 @@ void GameScreen::Flash(bool success) {
 }
 
 void GameScreen::LeaveForPause() {
-    if (_finished || IsBeingHidden()) return;
+    if (_finished || !TakeHidingPress()) return;
     ScreenManager::ShowScreen(ScreenType::Pause);
 }
 
@@ -365,9 +365,7 @@ std::unique_ptr<Engine::Object> BuildGameScreen(const Theme& theme) {
     parts.Shake = &root->AddComponent<ShakeDetector>();
     parts.Sing = &root->AddComponent<SingDetector>();
     auto& screen = root->AddComponent<GameScreen>(std::move(parts), ScreenSettings);
-    OnClick(pause, GameScreen::PauseHandler, [&screen] {
-        if (!screen.IsBeingHidden()) screen.PauseClick();
-    });
+    OnClick(pause, GameScreen::PauseHandler, [&screen] { screen.PauseClick(); });
     OnClick(shake, GameScreen::ShakeHandler, [&screen] {
         if (!screen.IsBeingHidden()) screen.Shake();
     });

@@ -163,17 +163,18 @@ Engine::Routine PreLevelScreen::CharacterSounds() {
 }
 
 void PreLevelScreen::StartClick() {
-    if (IsBeingHidden() || _startRoutine.IsRunning()) return;
-    _startRoutine = StartRoutine(StartRound());
-}
-
-Engine::Routine PreLevelScreen::StartRound() {
     auto* generator = Core::TableGenerator::Instance();
     Game* game = Game::Current();
+    // Checked before the press is taken: a screen that cannot start stays as it is.
     if (generator == nullptr || game == nullptr) {
         Engine::Log::Error("PreLevelScreen: a round needs the table generator and a current game");
-        co_return;
+        return;
     }
+    if (!TakeHidingPress()) return;
+    _startRoutine = StartRoutine(StartRound(generator, game));
+}
+
+Engine::Routine PreLevelScreen::StartRound(Core::TableGenerator* generator, Game* game) {
     if (!generator->BestSeedFound()) {
         const double waitStart = Engine::Clock::RealTimeSinceStartup();
         generator->SetUseMaximumTime(true);

@@ -14,8 +14,10 @@ class Text;
 }  // namespace Engine
 
 namespace Maivor::Core {
+class Game;
 class GameConfig;
-}
+class TableGenerator;
+}  // namespace Maivor::Core
 
 namespace Maivor::UI {
 
@@ -56,7 +58,7 @@ class PreLevelScreen : public ScreenBase {
     Engine::Routine ShowHowToPlay();
     Engine::Routine CharacterSounds();
     // Not `Start()`: that name is the component lifecycle's.
-    Engine::Routine StartRound();
+    Engine::Routine StartRound(Core::TableGenerator* generator, Core::Game* game);
 
     Parts _parts;
     Engine::RoutineHandle _startRoutine;

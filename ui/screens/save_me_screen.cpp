@@ -50,7 +50,6 @@ using Core::Game;
 
 void SaveMeScreen::OnEnable() {
     ScreenBase::OnEnable();
-    _closing = false;
     Game* game = Game::Current();
     if (game == nullptr) return;
     game->SaveMe();
@@ -111,9 +110,7 @@ void SaveMeScreen::BuildRules() {
 }
 
 void SaveMeScreen::CloseClick() {
-    // Once per visit: a second press in the same frame would leave two screens.
-    if (IsBeingHidden() || _closing) return;
-    _closing = true;
+    if (!TakeHidingPress()) return;
     Common::SoundController::PlayMenuSound(Common::MenuSoundType::NextScreen);
     const auto* previous = ScreenManager::PrevScreen();
     if (previous != nullptr && previous->Type == ScreenType::PostLevel)

@@ -58,7 +58,6 @@ class SaveMeScreen : public ScreenBase {
     Parts _parts;
     std::vector<Engine::Object*> _rows;
     std::vector<SaveMeScreenRule*> _rules;
-    bool _closing = false;
 };
 
 std::unique_ptr<Engine::Object> BuildSaveMeScreen(const Theme& theme);

@@ -328,6 +328,40 @@ TEST_F(GameScreenTest, APopupOrAnotherScreenStopsTheClockAndTheActs) {
     EXPECT_EQ(game->Acts, acts);
 }
 
+TEST_F(GameScreenTest, PauseTwiceInAFrameOrDuringTheFlipPausesOnceAndPausesAgainAfterTheReturn) {
+    struct Case {
+        const char* Name;
+        bool BackKey;   // the second press is the back key (else the button again)
+        bool Flipping;  // pressed while the page flip that showed the round is still up
+    };
+    const Case cases[] = {
+        {"a double tap", false, false},
+        {"the button and the back key in one frame", true, false},
+        {"a double tap during the flip", false, true},
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Flipping) {
+            ScreenManager::ShowScreen(ScreenType::Game);
+            Frame();
+            ASSERT_TRUE(ScreenManager::IsChangingScreen());
+        }
+        const std::size_t shown = ScreenManager::Instance()->ScreenStack().size();
+        ASSERT_TRUE(Engine::Button::Press(*root, GameScreen::PauseHandler));
+        if (c.Flipping) Frame();
+        if (c.BackKey)
+            Frame([this] { Input().PressBackKey(); });
+        else
+            Engine::Button::Press(*root, GameScreen::PauseHandler);
+        ASSERT_TRUE(Reach(ScreenType::Pause));
+        Run(1);
+        EXPECT_EQ(ScreenManager::Instance()->ScreenStack().size(), shown + 1);
+        // Back on the round for the next case, whose first press must pause again.
+        ShowGame();
+    }
+}
+
 TEST_F(GameScreenTest, BackFromPauseKeepsTheCellsANewRoundRedealsThem) {
     Show();
     Cell* first = screen->Grid()->CellAt(0, 0);

@@ -45,11 +45,16 @@ TEST_F(LevelFlowTest, AWonRoundGoesFromThePreLevelScreenThroughTheGameToThePostL
     EXPECT_EQ(Common::SoundController::CurrentState(), Common::SoundController::SoundState::GameMenu);
 
     WaitForSeed();
-    // A double tap starts one round.
+    // A double tap starts one round: one table dealt, one game screen shown (the seed is found, so the
+    // first press deals at once).
     ASSERT_TRUE(Press(PreLevelScreen::StartClickName));
+    const Core::Table* dealt = game->Table.get();
+    ASSERT_NE(dealt, nullptr);
     Press(PreLevelScreen::StartClickName);
     ASSERT_TRUE(StepUntilScreen(ScreenType::Game));
-    ASSERT_NE(game->Table, nullptr);
+    StepSeconds(1);
+    EXPECT_EQ(game->Table.get(), dealt);
+    EXPECT_EQ(ScreenManager::Instance()->ScreenStack().size(), 2u);  // pre-level, game
 
     const int roundIndex = game->RoundIndex;
     WinRound();
