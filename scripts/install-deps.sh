@@ -8,6 +8,7 @@ packages=(
     libmicrohttpd-dev libhiredis-dev redis-server
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig1-dev fonts-dejavu-core fonts-comfortaa
+    libjemalloc-dev
     xvfb time
     git   # the lint reads the tracked files from git
     file  # cpack -G DEB: the package dependencies are read from the programs
