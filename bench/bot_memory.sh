@@ -1,48 +1,99 @@
 #!/usr/bin/env bash
-# Resident memory of the game after 10 and after 1,000 rounds played by the automatic player, headless
-# through the real screens: a round that keeps something alive shows up as growth. Prints the rounds
-# played and the peak resident set of each run; the second must not be higher than the first (beyond 2 %
-# of noise in where the allocator's peak falls).
-#   bash bench/bot_memory.sh [ROUNDS_SHORT ROUNDS_LONG]     (default 10 1000)
-# Uses build/default/app/maivor (build it first: cmake --build build/default --target maivor) and
-# /usr/bin/time (Debian package time).
+# Resident memory of the game while the automatic player plays round after round headless through the real
+# screens: a round or a game that keeps something alive shows up as growth.
+#
+# One run; its resident set is read every 10 ms and the finished rounds and games from its analytics. Two
+# moments of two games are compared:
+#   - the end of round AT (default 10) of the first game, against the same round of the first game begun
+#     after ROUNDS (default 1000) rounds were won;
+#   - the peak of each of those two games, which holds its lost round, the crash and the results screen.
+# The same point of a game is compared because memory follows the game's stage: a late round deals more
+# cells than an early one, and a game's end shows windows its rounds do not. The player first looks at the
+# main menu for a few seconds, as a person does, so the windows are built ahead there as in a real session.
+# The later figures must not be higher than the first beyond 2 %: the glyph cache still meets a few new
+# text sizes in the first games.
+#   bash bench/bot_memory.sh [ROUNDS [AT]]
+# Uses build/default/app/maivor (build it first: cmake --build build/default --target maivor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${MAIVOR_GAME:-build/default/app/maivor}
-short=${1:-10}
-long=${2:-1000}
+rounds=${1:-1000}
+at=${2:-10}
 [ -x "$game" ] || { echo "bot_memory: $game is not built" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "bot_memory: /usr/bin/time is missing: apt-get install time" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/maivor-bot-memory.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-script="$work/script.txt"
-bash bench/bot_script.sh 60 > "$script"
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+data=$work/data
+bash bench/bot_script.sh $((rounds + 20)) 4 > "$work/script.txt"
+"$game" --headless --dev --seed 11 --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --fixed-dt 0.0333 \
+    --size 270x480 --frames $(((rounds + 200) * 400)) --script "$work/script.txt" --data-dir "$data" \
+    > "$work/log.txt" 2>&1 &
+pid=$!
 
-# run ROUNDS: plays until ROUNDS rounds are won; prints "ROUNDS_WON PEAK_KB FRAMES"
-frames_per_round=0
-run() {
-    local rounds=$1 data="$work/data_$1" frames
-    if [ "$frames_per_round" -eq 0 ]; then frames=$((rounds * 400)); else frames=$((rounds * frames_per_round)); fi
-    rm -rf "$data"
-    /usr/bin/time -f "%M" -o "$work/peak_$1" "$game" --headless --dev --seed 11 --bot-speed 10 --bot-misclick 0 \
-        --bot-timeout 0 --fixed-dt 0.0333 --size 270x480 --frames "$frames" --script "$script" --data-dir "$data" \
-        > "$work/log_$1.txt" 2>&1
-    local peak
-    peak=$(tail -1 "$work/peak_$1")
-    local won
-    # A long run may have moved the first part of the file to analytics.jsonl.1.
-    won=$(cat "$data/analytics.jsonl.1" "$data/analytics.jsonl" 2>/dev/null | grep -c '"event":"Level Finish"' || true)
-    echo "$won $peak $frames"
+analytics=$data/analytics.jsonl
+inode="" offset=0
+# The "Level Finish" and "Game Finished" events written since the last call, in order, one a line.
+new_events() {
+    [ -f "$analytics" ] || return 0
+    local now size
+    now=$(stat -c %i "$analytics" 2>/dev/null) || return 0
+    if [ -n "$inode" ] && [ "$now" != "$inode" ]; then
+        # Moved aside at its size limit: the rest of the old file first, then the new one from its start.
+        tail -c +$((offset + 1)) "$analytics.1" 2>/dev/null | grep -o '"event":"\(Level Finish\|Game Finished\)"' || true
+        offset=0
+    fi
+    inode=$now
+    size=$(stat -c %s "$analytics" 2>/dev/null) || return 0
+    [ "$size" -gt "$offset" ] || return 0
+    head -c "$size" "$analytics" | tail -c +$((offset + 1)) | grep -o '"event":"\(Level Finish\|Game Finished\)"' || true
+    offset=$size
 }
 
-read -r won_short peak_short frames_short < <(run "$short")
-[ "$won_short" -gt 0 ] || { echo "bot_memory: no round was won; see the log" >&2; exit 1; }
-frames_per_round=$(( (frames_short + won_short - 1) / won_short ))
-read -r won_long peak_long frames_long < <(run "$long")
-echo "after $won_short rounds ($frames_short frames): peak resident ${peak_short} kB"
-echo "after $won_long rounds ($frames_long frames): peak resident ${peak_long} kB"
-if [ "$peak_long" -gt $((peak_short + peak_short / 50)) ]; then
-    echo "bot_memory: memory grows with the rounds played" >&2
-    exit 1
+won=0 round=0 number=1 peak=0
+first_at="" first_peak="" later="" later_at="" later_peak=""
+while [ -z "$later_peak" ]; do
+    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    if [ -z "$rss" ]; then
+        echo "bot_memory: the game stopped after $won rounds, before the end of the measured game; its log:" >&2
+        tail -20 "$work/log.txt" >&2
+        exit 1
+    fi
+    [ "$rss" -gt "$peak" ] && peak=$rss
+    new_events > "$work/events"
+    while read -r event; do
+        case $event in
+            *"Level Finish"*)
+                won=$((won + 1))
+                round=$((round + 1))
+                if [ "$round" -eq "$at" ]; then
+                    [ "$number" -eq 1 ] && first_at=$rss
+                    [ "$number" = "$later" ] && later_at=$rss
+                fi
+                ;;
+            *"Game Finished"*)
+                [ "$number" -eq 1 ] && first_peak=$peak
+                [ "$number" = "$later" ] && later_peak=$peak
+                number=$((number + 1))
+                round=0
+                peak=$rss
+                [ -z "$later" ] && [ "$won" -ge "$rounds" ] && later=$number
+                ;;
+        esac
+    done < "$work/events"
+    sleep 0.01
+done
+[ -n "$first_at" ] && [ -n "$later_at" ] || { echo "bot_memory: a game ended before round $at" >&2; exit 1; }
+
+echo "game 1: resident ${first_at} kB at the end of round $at; peak ${first_peak} kB"
+echo "game $later (begun after $rounds rounds): resident ${later_at} kB at the end of round $at; peak ${later_peak} kB"
+status=0
+if [ "$later_at" -gt $((first_at + first_at / 50)) ]; then
+    echo "bot_memory: memory at round $at grows with the rounds played" >&2
+    status=1
 fi
+if [ "$later_peak" -gt $((first_peak + first_peak / 50)) ]; then
+    echo "bot_memory: a game's peak memory grows with the rounds played" >&2
+    status=1
+fi
+exit $status
