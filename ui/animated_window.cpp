@@ -48,8 +48,7 @@ void AnimatedWindow::MarkShown() {
 }
 
 void AnimatedWindow::PlayShowAnimation() {
-    _isBeingHidden = false;
-    _hidingPressTaken = false;
+    MarkShown();
     _hideWait.Stop();
     // A window that animates itself blocks taps from now on, while its show has not yet made it visible.
     if (auto* blocker = GetObject().GetComponent<Engine::TapBlocker>()) blocker->SetEnabled(true);

@@ -1,8 +1,8 @@
 #pragma once
 // AnimatedWindow: the base of every screen and popup. It carries the window's show and hide steps:
-//   PlayShowAnimation()      clears IsBeingHidden and turns on a TapBlocker on its object (a popup's);
-//                            with an Animator (and PageFlipAnimation false) it resets the "hide" trigger
-//                            and sets "show"
+//   PlayShowAnimation()      clears IsBeingHidden and the press taken (MarkShown) and turns on a TapBlocker
+//                            on its object (a popup's); with an Animator (and PageFlipAnimation false) it
+//                            resets the "hide" trigger and sets "show"
 //   PlayHideAnimation(skip)  sets IsBeingHidden and skip := false. Without an Animator, or for a window
 //                            the page flip covers (every screen), it plays the WindowHidden menu sound at
 //                            once and returns a resolved promise. Otherwise it resets "show", sets "hide",
