@@ -107,6 +107,7 @@ declare -A lengths=([Post Level]=330 [Results]=330 [Ask Save Me]=200)
 # The windows pictured as a returning player sees them: a short first run on the same data folder goes
 # through what a new player is shown once (the first pre-level screen opens the how-to-play pages).
 declare -A returning=([Pre Level]=150)
+failed=()  # the windows without a picture
 for language in en ru; do
     mkdir -p "$out/$language"
     for window in "${windows[@]}"; do
@@ -124,6 +125,7 @@ for language in en ru; do
             --server "$server_url" --screenshot-dir "$work/shots" > "$work/log.txt" 2>&1; then
             echo "screenshots: $window ($language) failed:" >&2
             tail -5 "$work/log.txt" >&2
+            failed+=("$window ($language)")
             continue
         fi
         grep -h '\[error\]' "$work/log.txt" | sed "s/^/$language $window: /" >&2 || true
@@ -131,3 +133,7 @@ for language in en ru; do
     done
 done
 echo "Pictures: $out"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "screenshots: no picture of ${#failed[@]} window(s): ${failed[*]}" >&2
+    exit 1
+fi
