@@ -23,7 +23,8 @@ at=${2:-10}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/maivor-bot-memory.XXXXXX")
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+# The game is stopped and waited for before its folder goes: a game still writing would leave files.
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 data=$work/data
 bash bench/bot_script.sh $((rounds + 20)) 4 > "$work/script.txt"
 "$game" --headless --dev --seed 11 --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --fixed-dt 0.0333 \
