@@ -99,7 +99,8 @@ void LeaderboardDataViewer::Reload(bool clearCache) {
         if (request != _playerRequest) return;
         _awaitingMaxPlace = false;
         _maxPlace = std::max(_me ? _me->RealPosition : 0, places);
-        Engine::RectTransform::Of(GetObject()).SizeDelta.Y = ListHeight();
+        Engine::RectTransform& rect = Engine::RectTransform::Of(GetObject());
+        rect.SizeDelta.Y = _rowHeight * static_cast<float>(_maxPlace);
     });
 }
 
@@ -128,12 +129,9 @@ void LeaderboardDataViewer::OnEnable() {
 
 void LeaderboardDataViewer::Update() {
     // The scroll view sizes its content by the content's own size: the list is as wide as the view.
-    // Its height follows the view's, so that the end of the list stays on a row boundary.
-    if (_config.Scroll) {
-        Engine::RectTransform& rect = Engine::RectTransform::Of(GetObject());
-        rect.SizeDelta.X = Engine::RectTransform::Of(_config.Scroll->GetObject()).Size().X;
-        if (_maxPlace > 0) rect.SizeDelta.Y = ListHeight();
-    }
+    if (_config.Scroll)
+        Engine::RectTransform::Of(GetObject()).SizeDelta.X =
+            Engine::RectTransform::Of(_config.Scroll->GetObject()).Size().X;
     if (_revealFrames > 0 && --_revealFrames == 0)
         if (auto* group = GetObject().GetComponent<Engine::CanvasGroup>()) group->SetAlpha(1);
     if (!_me || _maxPlace == 0) {
@@ -282,7 +280,8 @@ void LeaderboardDataViewer::PlayersLoaded(const Entries* entries) {
         if (!ShouldDisplayPlace(entry.Position)) continue;
         PlayerHighscoreItem& row = RowFor(entry.Position);
         Engine::RectTransform& rect = Engine::RectTransform::Of(row.GetObject());
-        rect.AnchoredPosition.Y = RowTop(entry.Position);
+        rect.AnchoredPosition.Y =
+            (RowMiddleOffset + static_cast<float>(entry.Position - 1)) * _rowHeight - rect.SizeDelta.Y / 2;
         const bool me = _me && entry.Id == _me->Id;
         // A player without a name of their own is known by their number; the local player reads "You".
         std::string shown = entry.Name.value_or("");
@@ -292,29 +291,6 @@ void LeaderboardDataViewer::PlayersLoaded(const Entries* entries) {
         row.SetData(entry.Score, entry.Position, shown, entry.PictureURL.value_or(""), me, false);
     }
     MarkShowing();
-}
-
-float LeaderboardDataViewer::RowTop(int place) const {
-    return (RowMiddleOffset + static_cast<float>(place - 1)) * _rowHeight - _config.RowTemplateHeight / 2;
-}
-
-float LeaderboardDataViewer::RowBoundary(int place) const {
-    return RowTop(place) - _config.Spacing / 2;
-}
-
-float LeaderboardDataViewer::ViewHeight() const {
-    return _config.Scroll ? Engine::RectTransform::Of(_config.Scroll->GetObject()).Size().Y : 0;
-}
-
-float LeaderboardDataViewer::ListHeight() const {
-    // Every row whole, with half the spacing below the last.
-    const float rows = RowBoundary(_maxPlace + 1);
-    const float view = ViewHeight();
-    if (rows <= view) return rows;
-    // Scrolled to the end, the list's top edge falls on a row boundary too: the list is made longer by
-    // less than a row where the view does not hold whole rows.
-    const float boundaries = std::ceil((rows - view - RowBoundary(1)) / _rowHeight - 0.001f);
-    return view + RowBoundary(1) + std::max(0.0f, boundaries) * _rowHeight;
 }
 
 void LeaderboardDataViewer::MarkShowing() {
@@ -352,16 +328,11 @@ Engine::Routine LeaderboardDataViewer::Centering(LeaderboardCentering centering)
         const Entries entries = co_await GetSlice(place - ChunkSize / 2, place + ChunkSize / 2);
         if (generation != _leaderboardGeneration) continue;
         PlayersLoaded(&entries);
-        if (_config.Scroll) {
-            // The row of that place in the middle of the view, moved to the nearest row boundary so that
-            // the top edge cuts no row, and kept within the list.
-            const float view = ViewHeight();
-            const float range = std::max(0.0f, ListHeight() - view);
-            const float middle = RowTop(place) + _config.RowTemplateHeight / 2 - view / 2;
-            const float rows = std::round((middle - RowBoundary(1)) / _rowHeight);
-            const float offset = std::clamp(RowBoundary(1) + rows * _rowHeight, 0.0f, range);
-            _config.Scroll->SetVerticalNormalizedPosition(range > 0 ? offset / range : 0);
-        }
+        const float f = static_cast<float>(place) / static_cast<float>(_maxPlace);
+        const float fromBottom = std::clamp(
+            (1 - f) + (f - 0.5f) * (-static_cast<float>(MaxDisplayedPlayers)) / static_cast<float>(_maxPlace),
+            0.0f, 1.0f);
+        if (_config.Scroll) _config.Scroll->SetVerticalNormalizedPosition(1 - fromBottom);
         _prevCenteredPlace = INT_MIN;
         co_return;
     }

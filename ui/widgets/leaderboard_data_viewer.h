@@ -1,9 +1,7 @@
 #pragma once
 // LeaderboardDataViewer: one online leaderboard (all players, or the player's friends) as a tall list in
-// a scroll view: the list is as high as every place of the board (lengthened by less than a row so that,
-// scrolled to its end, the view's top edge cuts no row), and only the rows within RemovePlayerMargin
-// places of the place at the visible middle exist, each at the height of its place. Centring on a place
-// puts the view's top edge between two rows, so the top row is whole.
+// a scroll view: the list is as high as every place of the board, and only the rows within
+// RemovePlayerMargin places of the place at the visible middle exist, each at the height of its place.
 // Rows come from the server in chunks of ChunkSize places, kept until the cache is emptied; the local
 // player's own row is merged in at the place the best local score earns, even before the server has
 // recorded that score. Rows that leave the middle go back to a small pool, so scrolling makes no new rows
@@ -56,6 +54,8 @@ class LeaderboardDataViewer : public Engine::Component, public IScreenActivation
     static constexpr int RemovePlayerMargin = 9;
     // Places per server request and per cache entry.
     static constexpr int ChunkSize = 100;
+    // Rows visible at once.
+    static constexpr int MaxDisplayedPlayers = 7;
     // The most chunks one slice asks for.
     static constexpr int MaxSliceChunks = 3;
 
@@ -111,13 +111,6 @@ class LeaderboardDataViewer : public Engine::Component, public IScreenActivation
     bool ShowCachedSlice(int startPlace, int count);
     void MarkShowing();
     Engine::Routine Centering(LeaderboardCentering centering);
-    // Offsets from the top of the list: the top of a place's row, and the boundary above it (half the
-    // spacing higher) where the view's top edge cuts no row.
-    float RowTop(int place) const;
-    float RowBoundary(int place) const;
-    float ViewHeight() const;
-    // As high as every row, and lengthened so that the end of the scroll is a row boundary.
-    float ListHeight() const;
     PlayerHighscoreItem& RowFor(int place);
     void ReleaseRow(PlayerHighscoreItem& row);
 

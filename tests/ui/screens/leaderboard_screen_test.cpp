@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "core/records/game_statistics.h"
@@ -53,8 +52,8 @@ class LeaderboardScreenTest : public UiTesting::WindowFixture {
         Maivor::Core::GameStatistics::Unload();
     }
 
-    void StartServer(std::vector<std::string> extra = {}, int players = SeededPlayers) {
-        extra.insert(extra.begin(), {"--seed-players", std::to_string(players)});
+    void StartServer(std::vector<std::string> extra = {}) {
+        extra.insert(extra.begin(), {"--seed-players", std::to_string(SeededPlayers)});
         server = std::make_unique<TestSupport::ServerProcess>(TestSupport::ServerOptions{
             .Database = folder.Path() / "server.sqlite", .ExtraArguments = std::move(extra)});
     }
@@ -250,84 +249,6 @@ TEST_F(LeaderboardScreenTest, RowsFollowTheMiddleAsTheListScrolls) {
     EXPECT_EQ(board.RowsMade(), made);
     EXPECT_LE(made, static_cast<std::size_t>(3 * (2 * LeaderboardDataViewer::RemovePlayerMargin + 1)));
 }
-
-// Opening the board on the player's place leaves no row cut by the view's top edge, shows the player's
-// row whole, and at the end of the list (or when it fits) cuts none at the bottom edge either. Elsewhere a
-// row may run on below the bottom edge, as the view is not a whole number of rows high.
-struct PlacementCase {
-    const char* Name;
-    int Players;
-    int BestScore;
-    int DisplayHeight;
-    int MyPlace;  // 0: anywhere between the first and the last
-};
-
-void PrintTo(const PlacementCase& c, std::ostream* out) {
-    *out << c.Name;
-}
-
-class LeaderboardPlacementTest : public LeaderboardScreenTest,
-                                 public ::testing::WithParamInterface<PlacementCase> {};
-
-TEST_P(LeaderboardPlacementTest, TheViewShowsWholeRowsAroundThePlayer) {
-    const PlacementCase& c = GetParam();
-    OpenLook({"English", 540, c.DisplayHeight, ""});
-    StartServer({}, c.Players);
-    if (c.BestScore > 0) RecordBestGame(c.BestScore);
-    StartWithServer(server->Url());
-    ASSERT_TRUE(FramesUntil([this] { return Board().State() == State::Showing; }));
-    Idle();
-    Frames(3);
-    LeaderboardDataViewer& board = Board();
-    ASSERT_TRUE(board.Me());
-    const int mine = board.Me()->Position;
-    if (c.MyPlace > 0) {
-        EXPECT_EQ(mine, c.MyPlace);
-    } else {
-        EXPECT_TRUE(mine > 10 && mine < board.MaxPlace() - 10) << mine;
-    }
-
-    const Engine::ScrollView& scroll = *Screen().GetParts().ScrollRect;
-    const Engine::RectTransform& list = Engine::RectTransform::Of(board.GetObject());
-    const float view = Engine::RectTransform::Of(scroll.GetObject()).Size().Y;
-    const float top = -list.AnchoredPosition.Y;
-    const float bottom = top + view;
-    const bool atEnd = list.SizeDelta.Y - bottom < 0.5f;
-    constexpr float Tolerance = 0.5f;
-    ASSERT_TRUE(board.DisplayedPlayers().count(mine));
-    for (const auto& [place, row] : board.DisplayedPlayers()) {
-        const Engine::RectTransform& rect = Engine::RectTransform::Of(row->GetObject());
-        const float rowTop = rect.AnchoredPosition.Y;
-        const float rowBottom = rowTop + rect.SizeDelta.Y;
-        EXPECT_LE(rowBottom, list.SizeDelta.Y + Tolerance) << place << " runs past the list";
-        EXPECT_FALSE(rowTop < top - Tolerance && rowBottom > top + Tolerance)
-            << "row " << place << " is cut by the top edge: " << rowTop << ".." << rowBottom << " from "
-            << top;
-        if (atEnd) {
-            EXPECT_FALSE(rowTop < bottom - Tolerance && rowBottom > bottom + Tolerance)
-                << "row " << place << " is cut by the bottom edge: " << rowTop << ".." << rowBottom << " to "
-                << bottom;
-        }
-        if (place == mine) {
-            EXPECT_TRUE(rowTop >= top - Tolerance && rowBottom <= bottom + Tolerance)
-                << "the player's row " << rowTop << ".." << rowBottom << " is not whole in " << top << ".."
-                << bottom;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PlacesAndDisplays, LeaderboardPlacementTest,
-    ::testing::Values(PlacementCase{"LastOfNineTall", 8, 0, 1170, 9},
-                      PlacementCase{"LastOfNineShort", 8, 0, 960, 9},
-                      PlacementCase{"FitsTall", 3, 0, 1170, 4},
-                      PlacementCase{"FirstTall", SeededPlayers, 9'999'999, 1170, 1},
-                      PlacementCase{"FirstShort", SeededPlayers, 9'999'999, 960, 1},
-                      PlacementCase{"MiddleTall", SeededPlayers, 5'000'000, 1170, 0},
-                      PlacementCase{"MiddleShort", SeededPlayers, 5'000'000, 960, 0},
-                      PlacementCase{"LastTall", SeededPlayers, 0, 1170, SeededPlayers + 1},
-                      PlacementCase{"LastShort", SeededPlayers, 0, 960, SeededPlayers + 1}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.Name); });
 
 // A best local score the server has not recorded (here one it refuses) still earns its place: the
 // player's row stands there and everyone behind it moves down by one.
