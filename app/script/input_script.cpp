@@ -89,13 +89,19 @@ std::string RestOfLine(std::string_view line, const Words& words, std::size_t in
 Base::Result<ScriptStep> ParseStep(std::string_view line, int number) {
     const Words words = Split(line);
     if (!words.Error.empty()) return Base::Fail(words.Error);
-    const auto& w = words.List;
+    std::vector<std::string> w = words.List;
     ScriptStep step;
     step.Line = number;
     const std::optional<double> seconds = ParseSeconds(w[0]);
     if (!seconds) return Base::Fail("'" + w[0] + "' is not a time in seconds (0 or more, like 2.5)");
     step.Seconds = *seconds;
     if (w.size() < 2) return Base::Fail("an act must follow the time: press, type, tap, key back or shake");
+    if (w[1] == "always") {
+        if (w.size() < 3 || w[2] != "press")
+            return Base::Fail("always goes with press: always press \"WINDOW NAME\" HANDLER [ARGUMENT]");
+        step.Standing = true;
+        w.erase(w.begin() + 1);
+    }
     const std::string& act = w[1];
     if (act == "press") {
         if (w.size() < 4 || w.size() > 5) return Base::Fail("press needs \"WINDOW NAME\" HANDLER [ARGUMENT]");
@@ -185,7 +191,7 @@ std::string DescribeStep(const ScriptStep& step) {
     out << "line " << step.Line << " (" << step.Seconds << ' ';
     switch (step.Kind) {
         case ScriptStepKind::Press:
-            out << "press \"" << step.Window << "\" " << step.Handler;
+            out << (step.Standing ? "always press \"" : "press \"") << step.Window << "\" " << step.Handler;
             if (!step.Argument.empty()) out << ' ' << step.Argument;
             break;
         case ScriptStepKind::Type:

@@ -6,6 +6,9 @@
 //   SECONDS tap X Y                                  the cell at column X, row Y of the game grid
 //   SECONDS key back                                 the back key
 //   SECONDS shake                                    a shake of the phone
+//   SECONDS always press "WINDOW NAME" HANDLER [ARGUMENT]
+//                                                    a standing answer: from SECONDS on, the press is made
+//                                                    whenever that window can take it, beside the steps
 // Blank lines and lines starting with '#' are skipped. Times never go backwards: the steps run in order,
 // and a step waits (ScriptPlayer) until its window can take it, so the next step's time counts from the
 // start of the run, not from the step before.
@@ -24,10 +27,11 @@ struct ScriptStep {
     int Line = 0;  // 1-based line of the script, for the log
     double Seconds = 0;
     ScriptStepKind Kind = ScriptStepKind::Press;
-    std::string Window;    // Press, Type
-    std::string Handler;   // Press: the handler's name; Type: the text input's name
-    std::string Argument;  // Press: the handler's argument (may be empty); Type: the text
-    int X = 0, Y = 0;      // Tap
+    std::string Window;     // Press, Type
+    std::string Handler;    // Press: the handler's name; Type: the text input's name
+    std::string Argument;   // Press: the handler's argument (may be empty); Type: the text
+    int X = 0, Y = 0;       // Tap
+    bool Standing = false;  // Press: "always press", made each time its window can take it
 
     bool operator==(const ScriptStep&) const = default;
 };

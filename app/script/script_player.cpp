@@ -5,8 +5,18 @@
 
 namespace Maivor::App {
 
+ScriptPlayer::ScriptPlayer(InputScript script, StepPerformer perform) : _perform(std::move(perform)) {
+    for (ScriptStep& step : script.Steps)
+        (step.Standing ? _standing : _script.Steps).push_back(std::move(step));
+}
+
 void ScriptPlayer::Update() {
     const double now = Engine::Clock::Time();
+    RunSteps(now);
+    RunStandingAnswers(now);
+}
+
+void ScriptPlayer::RunSteps(double now) {
     while (_next < _script.Steps.size() && _script.Steps[_next].Seconds <= now) {
         const ScriptStep& step = _script.Steps[_next];
         const StepOutcome outcome = _perform(step, *this);
@@ -20,6 +30,26 @@ void ScriptPlayer::Update() {
         else
             Engine::Log::Info("Script " + DescribeStep(step) + " at " + std::to_string(now) + " s");
         ++_next;
+    }
+}
+
+void ScriptPlayer::RunStandingAnswers(double now) {
+    for (auto answer = _standing.begin(); answer != _standing.end();) {
+        if (answer->Seconds > now) {
+            ++answer;
+            continue;
+        }
+        const StepOutcome outcome = _perform(*answer, *this);
+        if (outcome.Result == StepOutcome::Kind::Failed) {
+            Engine::Log::Error("Script " + DescribeStep(*answer) + ": " + outcome.Reason);
+            answer = _standing.erase(answer);
+            continue;
+        }
+        if (outcome.Result == StepOutcome::Kind::Done) {
+            ++_standingPresses;
+            Engine::Log::Info("Script " + DescribeStep(*answer) + " at " + std::to_string(now) + " s");
+        }
+        ++answer;
     }
 }
 

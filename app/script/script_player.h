@@ -5,8 +5,12 @@
 // would have no effect then; a tap on the grid waits for the game screen. The log names every step it
 // runs, and every step it cannot run (an unknown window, handler or field) as an error with its line.
 // A step still waiting when the player goes is logged as a warning, so a script that stalls says where.
+// Standing answers ("always press") stand beside the steps: from their time on, each is tried every frame
+// after the steps and pressed whenever its window can take it; one that cannot run is logged once and
+// dropped. They keep a long unattended run going through windows that come at no fixed point.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/script/input_script.h"
 #include "engine/runtime/component.h"
@@ -30,21 +34,27 @@ using StepPerformer = std::function<StepOutcome(const ScriptStep&, Engine::Compo
 
 class ScriptPlayer final : public Engine::Component {
   public:
-    ScriptPlayer(InputScript script, StepPerformer perform)
-        : _script(std::move(script)), _perform(std::move(perform)) {}
+    ScriptPlayer(InputScript script, StepPerformer perform);
 
-    // Steps run so far (done or failed).
+    // Steps run so far (done or failed); standing answers are not counted.
     std::size_t StepsRun() const { return _next; }
     bool Finished() const { return _next >= _script.Steps.size(); }
+    // Presses made by standing answers so far.
+    std::size_t StandingPresses() const { return _standingPresses; }
 
   protected:
     void Update() override;
     void OnDestroy() override;
 
   private:
-    InputScript _script;
+    void RunSteps(double now);
+    void RunStandingAnswers(double now);
+
+    InputScript _script;                // the steps, in order, without the standing answers
+    std::vector<ScriptStep> _standing;  // the standing answers still in force
     StepPerformer _perform;
     std::size_t _next = 0;
+    std::size_t _standingPresses = 0;
     std::string _waitingFor;
 };
 

@@ -39,7 +39,8 @@ TEST(InputScriptTest, ReadsEveryActWithItsLineNumber) {
         "3.25 type \"Personalization\" _nameInput \"  spaced \\\"name\\\" \"\n"
         "4 tap 1 2\n"
         "  4.5 key back\n"
-        "5 shake\n",
+        "5 shake\n"
+        "6 always press \"Ask Save Me\" DeclineClick\n",
         "demo.txt");
     ASSERT_TRUE(script.Ok()) << script.Error();
     const std::vector<ScriptStep> expected = {
@@ -51,8 +52,16 @@ TEST(InputScriptTest, ReadsEveryActWithItsLineNumber) {
         Step(8, 4, ScriptStepKind::Tap, {}, {}, {}, 1, 2),
         Step(9, 4.5, ScriptStepKind::BackKey),
         Step(10, 5, ScriptStepKind::Shake),
+        Step(11, 6, ScriptStepKind::Press, "Ask Save Me", "DeclineClick"),
     };
-    EXPECT_EQ(script->Steps, expected);
+    ASSERT_EQ(script->Steps.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ScriptStep step = script->Steps[i];
+        EXPECT_EQ(step.Standing, i + 1 == expected.size()) << "line " << step.Line;
+        step.Standing = false;
+        EXPECT_EQ(step, expected[i]);
+    }
+    EXPECT_EQ(DescribeStep(script->Steps.back()), "line 11 (6 always press \"Ask Save Me\" DeclineClick)");
 }
 
 TEST(InputScriptTest, EveryFaultIsNamedWithItsFileAndLine) {
@@ -77,6 +86,9 @@ TEST(InputScriptTest, EveryFaultIsNamedWithItsFileAndLine) {
         {"1 tap one 2", "two whole numbers"},
         {"1 key home", "the only key is the back key"},
         {"1 shake twice", "shake takes nothing"},
+        {"1 always", "always goes with press"},
+        {"1 always tap 0 0", "always goes with press"},
+        {"1 always press \"Game\"", "press needs \"WINDOW NAME\" HANDLER [ARGUMENT]"},
     };
     for (const Case& c : cases) {
         const auto script = ParseInputScript("0 shake\n" + c.Line + "\n", "bad.txt");

@@ -65,6 +65,47 @@ TEST_F(ScriptPlayerTest, StepsRunInOrderAtTheirTimeAndAWaitingStepHoldsBackTheRe
                                 "Script line 4 (3 press \"Nowhere\" Click): no window is named \"Nowhere\""});
 }
 
+TEST_F(ScriptPlayerTest, AStandingAnswerPressesEachTimeItsWindowCanTakeItBesideTheSteps) {
+    auto script = Maivor::App::ParseInputScript(
+        "0 press \"Pre Level\" StartClick\n"
+        "1 always press \"Ask Save Me\" DeclineClick\n"
+        "1 always press \"Nowhere\" Click\n"
+        "2 tap 0 0\n",
+        "s.txt");
+    ASSERT_TRUE(script.Ok()) << script.Error();
+    bool popupShown = false;
+    std::vector<std::pair<int, double>> ran;  // line, game time
+    Engine::LogCapture log;
+    auto& player = _scene.Add(Engine::Object::Create("Script"))
+                       .AddComponent<Maivor::App::ScriptPlayer>(
+                           *script, [&](const ScriptStep& step, Engine::Component&) -> StepOutcome {
+                               if (step.Window == "Nowhere")
+                                   return StepOutcome::Failed("no window is named \"Nowhere\"");
+                               if (step.Window == "Ask Save Me") {
+                                   if (!popupShown) return StepOutcome::Wait("\"Ask Save Me\" in front");
+                                   popupShown = false;  // the press hides it
+                               }
+                               ran.emplace_back(step.Line, Engine::Clock::Time());
+                               return StepOutcome::Done();
+                           });
+
+    popupShown = true;  // shown before the answer's time: it waits for its time
+    RunUntil(0.75);
+    EXPECT_EQ(ran, (std::vector<std::pair<int, double>>{{1, 0.25}}));
+    RunUntil(1.25);
+    EXPECT_EQ(ran.back(), std::make_pair(2, 1.0));
+    RunUntil(2.25);  // the steps go on past the standing answers, which stay
+    EXPECT_EQ(ran.back().first, 4);
+    EXPECT_TRUE(player.Finished());
+    popupShown = true;
+    _scene.Frame();
+    _scene.Frame();
+    EXPECT_EQ(ran.back().first, 2);
+    EXPECT_EQ(player.StandingPresses(), 2u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Script line 3 (1 always press \"Nowhere\" Click): no "
+                                                     "window is named \"Nowhere\""});
+}
+
 TEST_F(ScriptPlayerTest, AStepStillWaitingAtTheEndIsNamedWithWhatItWaitedFor) {
     auto script = Maivor::App::ParseInputScript("1 tap 2 3\n", "s.txt");
     ASSERT_TRUE(script.Ok());
