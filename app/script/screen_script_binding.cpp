@@ -60,10 +60,11 @@ FrontWindow Front() {
 }
 
 void CollectHandlers(Engine::Object& object, std::string_view handler, std::string_view argument,
-                     std::vector<std::string>& names) {
+                     std::vector<std::string_view>& names) {
     if (const auto* button = object.GetComponent<Engine::Button>())
-        for (const std::string& name : button->HandlerNames())
+        button->ForEachHandlerName([&](const std::string& name) {
             if (HandlerAnswers(name, handler, argument)) names.push_back(name);
+        });
     if (const auto* toggle = object.GetComponent<Engine::Toggle>())
         for (const std::string& name : toggle->HandlerNames())
             if (HandlerAnswers(name, handler, argument)) names.push_back(name);
@@ -99,9 +100,9 @@ StepOutcome ReachWindow(const ScriptStep& step, FrontWindow& front) {
     if (!window) return StepOutcome::Failed("no window is named " + Quote(step.Window));
     if (!Built(*window)) return StepOutcome::Failed("this game has no " + Quote(step.Window) + " window");
     front = Front();
-    if (front.Name != step.Window) return StepOutcome::Wait(Quote(step.Window) + " in front");
+    if (front.Name != step.Window) return StepOutcome::Wait("its window in front");
     if (front.Window && front.Window->IsBeingHidden())
-        return StepOutcome::Wait(Quote(step.Window) + " to be shown again");
+        return StepOutcome::Wait("its window to be shown again");
     return StepOutcome::Done();
 }
 
@@ -109,12 +110,14 @@ StepOutcome Press(const ScriptStep& step) {
     FrontWindow front;
     if (StepOutcome reached = ReachWindow(step, front); reached.Result != StepOutcome::Kind::Done)
         return reached;
-    std::vector<std::string> names;
+    // Kept from call to call: a standing answer looks for its button every frame its window is in front.
+    static std::vector<std::string_view> names;
+    names.clear();
     CollectHandlers(*front.Root, step.Handler, step.Argument, names);
-    const std::string asked = step.Handler + (step.Argument.empty() ? "" : " " + step.Argument);
     if (names.empty())
-        return StepOutcome::Failed(Quote(step.Window) + " has no button with the handler " + asked);
-    for (const std::string& name : names)
+        return StepOutcome::Failed(Quote(step.Window) + " has no button with the handler " + step.Handler +
+                                   (step.Argument.empty() ? "" : " " + step.Argument));
+    for (const std::string_view name : names)
         if (Engine::Button* button = Engine::Button::Find(*front.Root, name)) {
             button->Click();
             return StepOutcome::Done();
@@ -122,7 +125,7 @@ StepOutcome Press(const ScriptStep& step) {
             // A toggle is tapped as a finger would: it flips (in a group, it turns on).
             return StepOutcome::Done();
         }
-    return StepOutcome::Wait("the button " + asked + " of " + Quote(step.Window) + " to be shown");
+    return StepOutcome::Wait("its button to be shown");
 }
 
 StepOutcome Type(const ScriptStep& step) {
@@ -131,9 +134,7 @@ StepOutcome Type(const ScriptStep& step) {
         return reached;
     Engine::TextInput* field = FindField(*front.Root, step.Handler);
     if (!field) return StepOutcome::Failed(Quote(step.Window) + " has no text input named " + step.Handler);
-    if (!field->IsActiveAndEnabled())
-        return StepOutcome::Wait("the text input " + step.Handler + " of " + Quote(step.Window) +
-                                 " to be shown");
+    if (!field->IsActiveAndEnabled()) return StepOutcome::Wait("its text input to be shown");
     field->SetValue(step.Argument);
     return StepOutcome::Done();
 }

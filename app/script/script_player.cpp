@@ -21,10 +21,10 @@ void ScriptPlayer::RunSteps(double now) {
         const ScriptStep& step = _script.Steps[_next];
         const StepOutcome outcome = _perform(step, *this);
         if (outcome.Result == StepOutcome::Kind::Wait) {
-            _waitingFor = outcome.Reason;
+            _waitingFor = outcome.WaitingFor;
             return;
         }
-        _waitingFor.clear();
+        _waitingFor = nullptr;
         if (outcome.Result == StepOutcome::Kind::Failed)
             Engine::Log::Error("Script " + DescribeStep(step) + ": " + outcome.Reason);
         else
@@ -56,8 +56,8 @@ void ScriptPlayer::RunStandingAnswers(double now) {
 void ScriptPlayer::OnDestroy() {
     if (_next < _script.Steps.size())
         Engine::Log::Warning("Script " + DescribeStep(_script.Steps[_next]) + " never ran" +
-                             (_waitingFor.empty() ? std::string(": its time had not come")
-                                                  : ": it waited for " + _waitingFor));
+                             (_waitingFor ? std::string(": it waited for ") + _waitingFor
+                                          : std::string(": its time had not come")));
 }
 
 }  // namespace Maivor::App

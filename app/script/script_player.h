@@ -17,15 +17,17 @@
 
 namespace Maivor::App {
 
-// What a step did this frame.
+// What a step did this frame. A waiting step is tried again every frame, so what it waits for is a fixed
+// text (the step itself names its window and handler): waiting builds no strings.
 struct StepOutcome {
     enum class Kind { Done, Wait, Failed };
     Kind Result = Kind::Done;
-    std::string Reason;  // Wait: what it waits for; Failed: what is wrong
+    const char* WaitingFor = "";  // Wait: what it waits for
+    std::string Reason;           // Failed: what is wrong
 
     static StepOutcome Done() { return {}; }
-    static StepOutcome Wait(std::string reason) { return {Kind::Wait, std::move(reason)}; }
-    static StepOutcome Failed(std::string reason) { return {Kind::Failed, std::move(reason)}; }
+    static StepOutcome Wait(const char* waitingFor) { return {Kind::Wait, waitingFor, {}}; }
+    static StepOutcome Failed(std::string reason) { return {Kind::Failed, "", std::move(reason)}; }
 };
 
 // Carries out one step on the game's windows (screen_script_binding.h is the game's); it is handed the
@@ -55,7 +57,7 @@ class ScriptPlayer final : public Engine::Component {
     StepPerformer _perform;
     std::size_t _next = 0;
     std::size_t _standingPresses = 0;
-    std::string _waitingFor;
+    const char* _waitingFor = nullptr;  // what the next step waited for in its last try; null: none
 };
 
 }  // namespace Maivor::App

@@ -29,13 +29,6 @@ bool Button::HasHandler(std::string_view name) const {
     return false;
 }
 
-std::vector<std::string> Button::HandlerNames() const {
-    std::vector<std::string> names;
-    for (const auto& handler : _handlers)
-        if (!handler.Name.empty()) names.push_back(handler.Name);
-    return names;
-}
-
 bool Button::Click() {
     if (!IsInteractable()) return false;
     // A handler may add handlers or destroy the button's window; run the ones present now.

@@ -23,7 +23,12 @@ class Button : public Selectable {
     Button& OnClick(Handler handler) { return OnClick({}, std::move(handler)); }
     Button& OnClick(std::string name, Handler handler);
     bool HasHandler(std::string_view name) const;
-    std::vector<std::string> HandlerNames() const;
+    // Calls visit(const std::string&) with each handler's name (unnamed ones left out), copying nothing.
+    template <class Visit>
+    void ForEachHandlerName(Visit&& visit) const {
+        for (const NamedHandler& handler : _handlers)
+            if (!handler.Name.empty()) visit(handler.Name);
+    }
 
     // What a tap does: runs every handler in order, when the button is interactable. False otherwise.
     bool Click();
