@@ -10,8 +10,14 @@
 # The same point of a game is compared because memory follows the game's stage: a late round deals more
 # cells than an early one, and a game's end shows windows its rounds do not. The player first looks at the
 # main menu for a few seconds, as a person does, so the windows are built ahead there as in a real session.
-# The later figures must not be higher than the first beyond 2 %: the glyph cache still meets a few new
-# text sizes in the first games.
+# The game runs in its own default window (540 × 960), as a player's would: the caches' limits and the
+# sizes of what they hold follow the window's size.
+# The later figures must not be higher than the first beyond 2 %. Two things move them a little without
+# growth: the first game's tenth round comes before the first game's end, so the texts of the windows
+# shown at a game's end (and of the rating question, after the third game) are drawn for the first time
+# later, and their glyphs stay cached; and the picture cache, full at its limit from the first rounds on,
+# holds up to one large picture less than its limit at any moment.
+# It takes about 12 minutes.
 #   bash bench/bot_memory.sh [ROUNDS [AT]]
 # Uses build/default/app/maivor (build it first: cmake --build build/default --target maivor).
 set -euo pipefail
@@ -28,7 +34,7 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -r
 data=$work/data
 bash bench/bot_script.sh $((rounds + 20)) 4 > "$work/script.txt"
 "$game" --headless --dev --seed 11 --bot-speed 10 --bot-misclick 0 --bot-timeout 0 --fixed-dt 0.0333 \
-    --size 270x480 --frames $(((rounds + 200) * 400)) --script "$work/script.txt" --data-dir "$data" \
+    --frames $(((rounds + 200) * 400)) --script "$work/script.txt" --data-dir "$data" \
     > "$work/log.txt" 2>&1 &
 pid=$!
 
