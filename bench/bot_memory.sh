@@ -57,8 +57,10 @@ new_events() {
     offset=$size
 }
 
+# Also shown, not judged: a game after the rating question and the first games' ends were seen once.
+warm=5
 won=0 round=0 number=1 peak=0
-first_at="" first_peak="" later="" later_at="" later_peak=""
+first_at="" first_peak="" later="" later_at="" later_peak="" warm_at="" warm_peak=""
 while [ -z "$later_peak" ]; do
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
     if [ -z "$rss" ]; then
@@ -75,11 +77,13 @@ while [ -z "$later_peak" ]; do
                 round=$((round + 1))
                 if [ "$round" -eq "$at" ]; then
                     [ "$number" -eq 1 ] && first_at=$rss
+                    [ "$number" -eq "$warm" ] && warm_at=$rss
                     [ "$number" = "$later" ] && later_at=$rss
                 fi
                 ;;
             *"Game Finished"*)
                 [ "$number" -eq 1 ] && first_peak=$peak
+                [ "$number" -eq "$warm" ] && warm_peak=$peak
                 [ "$number" = "$later" ] && later_peak=$peak
                 number=$((number + 1))
                 round=0
@@ -93,6 +97,7 @@ done
 [ -n "$first_at" ] && [ -n "$later_at" ] || { echo "bot_memory: a game ended before round $at" >&2; exit 1; }
 
 echo "game 1: resident ${first_at} kB at the end of round $at; peak ${first_peak} kB"
+echo "game $warm (after the first games' first uses): resident ${warm_at:-?} kB at the end of round $at; peak ${warm_peak:-?} kB"
 echo "game $later (begun after $rounds rounds): resident ${later_at} kB at the end of round $at; peak ${later_peak} kB"
 status=0
 if [ "$later_at" -gt $((first_at + first_at / 50)) ]; then
