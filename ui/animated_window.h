@@ -41,6 +41,9 @@ class AnimatedWindow : public Engine::Component {
     static constexpr float HideSoundDelay = 0;
 
     bool IsBeingHidden() const { return _isBeingHidden; }
+    // Whether a press that hides the window was taken in this showing (TakeHidingPress): the window is on
+    // its way out, though its hide may not have begun.
+    bool HidingPressTaken() const { return _hidingPressTaken; }
     // Screens are covered by the page flip instead of their own animations.
     virtual bool PageFlipAnimation() const { return false; }
     virtual bool PlaySound() const { return true; }

@@ -103,6 +103,11 @@ StepOutcome ReachWindow(const ScriptStep& step, FrontWindow& front) {
     if (front.Name != step.Window) return StepOutcome::Wait("its window in front");
     if (front.Window && front.Window->IsBeingHidden())
         return StepOutcome::Wait("its window to be shown again");
+    // A standing answer is made once a showing: after its press has taken the window away, the window can
+    // stay in front for some frames (a screen change waits for the page flip), and every further press
+    // would be refused, though its button's other handlers (analytics) would still run.
+    if (step.Standing && front.Window && front.Window->HidingPressTaken())
+        return StepOutcome::Wait("its window to be shown again");
     return StepOutcome::Done();
 }
 

@@ -8,7 +8,8 @@
 //   tap    the click handler of the game grid's cell at (X, Y)
 //   key back  the back key of this frame;  shake  the phone shaken for a third of a second
 // A step waits while its window is not in front, is being hidden, or its button or field is not shown;
-// it fails for a window, handler, field or cell that does not exist.
+// a standing answer also waits once a press has taken its window away, until the window is shown again.
+// A step fails for a window, handler, field or cell that does not exist.
 #include "app/script/script_player.h"
 
 namespace Engine {

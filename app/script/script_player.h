@@ -6,8 +6,9 @@
 // runs, and every step it cannot run (an unknown window, handler or field) as an error with its line.
 // A step still waiting when the player goes is logged as a warning, so a script that stalls says where.
 // Standing answers ("always press") stand beside the steps: from their time on, each is tried every frame
-// after the steps and pressed whenever its window can take it; one that cannot run is logged once and
-// dropped. They keep a long unattended run going through windows that come at no fixed point.
+// after the steps and pressed whenever its window can take it (the game's windows take one a showing:
+// screen_script_binding.h); one that cannot run is logged once and dropped. They keep a long unattended run
+// going through windows that come at no fixed point.
 #include <functional>
 #include <string>
 #include <vector>

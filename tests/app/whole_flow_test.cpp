@@ -278,6 +278,36 @@ TEST_F(WholeFlowTest, ADeclinedContinueEndsInTheCrashAndTheResults) {
     EXPECT_EQ(analytics.GamesFinished, 1) << run.Output;
 }
 
+TEST_F(WholeFlowTest, AStandingAnswerIsPressedOnceEachTimeItsWindowIsShown) {
+    if (!ContinueWindowsBuilt())
+        GTEST_SKIP()
+            << "this game does not build the continue offer (\"Ask Save Me\") and the \"Save Me\" screen yet";
+    // Every tap of the bot is a wrong one: each game is lost at once, its continue declined, and a new one
+    // started from the results screen, which stays in front while the page flip to the next game runs.
+    const auto data = _folder.Path() / "standing" / "data";
+    const GameRun run = Play(
+        "standing",
+        NewPlayer +
+            "1 always press \"Ask Save Me\" DeclineClick\n"
+            "1 always press \"Results\" PlayAgainClick\n",
+        4000, "--bot-speed 10 --bot-misclick 1 --bot-timeout 0 --assets " + Quoted(AssetsWithEarlyContinue()),
+        data);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const Analytics analytics = ReadAnalytics(data);
+    const auto shown = [&](const char* window) {
+        return static_cast<int>(std::count(analytics.Screens.begin(), analytics.Screens.end(), window));
+    };
+    ASSERT_GE(shown("Results"), 2) << Joined(analytics.Screens);
+    // The run may end while a window waits for its answer.
+    for (const auto& [window, press] :
+         {std::pair{"Results", "always press \"Results\" PlayAgainClick) at"},
+          std::pair{"Ask Save Me", "always press \"Ask Save Me\" DeclineClick) at"}}) {
+        const int presses = Count(run.Output, press);
+        EXPECT_LE(presses, shown(window)) << window << "\n" << run.Output;
+        EXPECT_GE(presses, shown(window) - 1) << window << "\n" << run.Output;
+    }
+}
+
 TEST_F(WholeFlowTest, TwoScriptedPressesInOneFrameChangeTheScreenOnce) {
     // Each pair of steps runs in one frame: the second press of a pair finds the window still in front,
     // and is refused.
