@@ -101,12 +101,11 @@ StepOutcome ReachWindow(const ScriptStep& step, FrontWindow& front) {
     if (!Built(*window)) return StepOutcome::Failed("this game has no " + Quote(step.Window) + " window");
     front = Front();
     if (front.Name != step.Window) return StepOutcome::Wait("its window in front");
-    if (front.Window && front.Window->IsBeingHidden())
-        return StepOutcome::Wait("its window to be shown again");
     // A standing answer is made once a showing: after its press has taken the window away, the window can
     // stay in front for some frames (a screen change waits for the page flip), and every further press
     // would be refused, though its button's other handlers (analytics) would still run.
-    if (step.Standing && front.Window && front.Window->HidingPressTaken())
+    if (front.Window &&
+        (front.Window->IsBeingHidden() || (step.Standing && front.Window->HidingPressTaken())))
         return StepOutcome::Wait("its window to be shown again");
     return StepOutcome::Done();
 }

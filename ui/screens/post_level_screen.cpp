@@ -12,7 +12,6 @@
 #include "engine/sdl/canvas_group.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
-#include "engine/sdl/widgets.h"
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/localization/localization.h"
 #include "framework/utility/format.h"
@@ -120,8 +119,7 @@ CountingNumbers& AddTotal(Engine::Object& group, const Theme& theme, std::string
 
 // A group of the column: a full-width rect of that height.
 Engine::Object& AddGroup(Engine::Object& column, float height) {
-    auto& group = column.AddChild(Engine::MakeRect("Group", {0, 0, 1080, height}));
-    Place::TopRow(0, height).ApplyTo(Engine::RectTransform::Of(group));
+    auto& group = AddColumnRect(column, "Group", height);
     column.GetComponent<SpreadColumn>()->Add(group);
     return group;
 }
@@ -299,8 +297,7 @@ std::unique_ptr<Engine::Object> BuildPostLevelScreen(const Theme& theme) {
     parts.Column = &column;
 
     // The won rule's character, bobbing on its token inside a group that the column places.
-    auto& character = column.AddChild(Engine::MakeRect("Character", {0, 0, CharacterSize, CharacterSize}));
-    Place::Top(0, CharacterSize, CharacterSize).ApplyTo(Engine::RectTransform::Of(character));
+    auto& character = AddColumnRect(column, "Character", CharacterSize, CharacterSize);
     column.GetComponent<SpreadColumn>()->Add(character, CharacterGrow, true);
     parts.CharacterGroup = &character;
     parts.CharacterToken = &character.AddChild(CharacterToken(theme, Place::Fill()));

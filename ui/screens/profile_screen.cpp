@@ -7,7 +7,6 @@
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
 #include "engine/sdl/text_input.h"
-#include "engine/sdl/widgets.h"
 #include "framework/localization/localization.h"
 #include "framework/network/server_controller.h"
 #include "framework/storage/encrypted_player_prefs.h"
@@ -159,13 +158,8 @@ std::unique_ptr<Engine::Object> BuildProfileScreen(const Theme& theme) {
     Engine::Object& column = safe.AddChild(
         MakeSpreadColumn(Place::Fill(0, SubtitleTop + SubtitleHeight, 0, columnBottom), ColumnSpacing));
     auto& spread = *column.GetComponent<SpreadColumn>();
-    auto group = [&column](std::string name, float width, float height) -> Engine::Object& {
-        auto& made = column.AddChild(Engine::MakeRect(std::move(name), {0, 0, width, height}));
-        Place::Top(0, width, height).ApplyTo(Engine::RectTransform::Of(made));
-        return made;
-    };
     // The token bobs inside the group that the column places and grows.
-    Engine::Object& character = group("Character", StageSize, StageSize);
+    Engine::Object& character = AddColumnRect(column, "Character", StageSize, StageSize);
     spread.Add(character, StageGrow, true);
     Engine::Object& stage = character.AddChild(WindowRoot("Stage"));
     stage.AddChild(Picture(Art::Circle(), Place::Fill(0, theme.ShadowOffset, 0, -theme.ShadowOffset)))
@@ -184,7 +178,7 @@ std::unique_ptr<Engine::Object> BuildProfileScreen(const Theme& theme) {
     AddBobbing(stage, StageSize * 0.03f, 2.4f);
     auto& icon = *iconObject.GetComponent<Engine::Image>();
 
-    Engine::Object& picker = group("Picker", 1080, ArrowSize);
+    Engine::Object& picker = AddColumnRect(column, "Picker", ArrowSize, 1080);
     spread.Add(picker);
     Engine::Object& left = picker.AddChild(
         Button(theme, ButtonStyle::Secondary, "", Place::TopLeft(theme.Margin, 0, ArrowSize, ArrowSize)));
@@ -198,7 +192,7 @@ std::unique_ptr<Engine::Object> BuildProfileScreen(const Theme& theme) {
         Label(theme, TextStyle::Heading, Place::TopRow(0, ArrowSize, theme.Margin + ArrowSize + theme.Gap))));
 
     // The name field: a light panel with the typed name, or the hint while empty.
-    Engine::Object& fieldRow = group("Name Row", 1080, NameFieldHeight);
+    Engine::Object& fieldRow = AddColumnRect(column, "Name Row", NameFieldHeight, 1080);
     spread.Add(fieldRow);
     Engine::Object& field = fieldRow.AddChild(Panel(theme, Place::TopRow(0, NameFieldHeight, theme.Margin)));
     field.SetName("_nameInput");  // the name scripts type into

@@ -12,7 +12,6 @@
 #include "engine/sdl/image.h"
 #include "engine/sdl/rect_transform.h"
 #include "engine/sdl/text.h"
-#include "engine/sdl/widgets.h"
 #include "framework/common_analytics/analytics_helper.h"
 #include "framework/localization/localization.h"
 #include "framework/network/server_controller.h"
@@ -174,15 +173,9 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     auto& column = root->AddChild(MakeSpreadColumn(
         Place::Fill(0, TitleTop + TitleHeight, 0, PlayAgainBottom + theme.ButtonHeight + theme.Gap)));
     auto& layout = *column.GetComponent<SpreadColumn>();
-    auto group = [&column](float height, float width = 1080) -> Engine::Object& {
-        auto& made = column.AddChild(Engine::MakeRect("Group", {0, 0, width, height}));
-        (width < 1080 ? Place::Top(0, width, height) : Place::TopRow(0, height))
-            .ApplyTo(Engine::RectTransform::Of(made));
-        return made;
-    };
 
     // The character on its glow; both follow the group as it grows.
-    auto& portrait = group(GlowSize, GlowSize);
+    auto& portrait = AddColumnRect(column, "Group", GlowSize, GlowSize);
     portrait.AddChild(Picture(Art::Circle(), Place::Fill()))
         .GetComponent<Engine::Image>()
         ->SetTint(theme.Glass);
@@ -191,7 +184,7 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
                            .GetComponent<Engine::Image>();
     layout.Add(portrait, CharacterGrow, true);
 
-    auto& reasonGroup = group(ReasonHeight);
+    auto& reasonGroup = AddColumnRect(column, "Group", ReasonHeight);
     auto& reason = TextOf(
         reasonGroup.AddChild(Label(theme, TextStyle::Body, Place::TopRow(0, ReasonHeight, theme.Margin))));
     reason.SetWrap(true);
@@ -200,7 +193,7 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     reason.GetObject().AddComponent<FitText>(reason, reason.FontSize(), FitText::Lines::Wrapped);
     layout.Add(reasonGroup);
 
-    auto& score = group(StageTop + StageHeight);
+    auto& score = AddColumnRect(column, "Group", StageTop + StageHeight);
     score.AddChild(Label(theme, TextStyle::Caption, Place::Top(0, 960, CaptionHeight), "results_score"));
     ResultsScreen::Parts parts;
     parts.TotalScoreText =
@@ -210,7 +203,7 @@ std::unique_ptr<Engine::Object> BuildResultsScreen(const Theme& theme) {
     parts.StageText->SetTint(theme.TextMuted);
     layout.Add(score);
 
-    auto& tiles = group(2 * TileHeight + theme.Gap);
+    auto& tiles = AddColumnRect(column, "Group", 2 * TileHeight + theme.Gap);
     parts.CorrectMovesText = &AddTile(theme, tiles, 0, 0, {});
     parts.MistakesText = &AddTile(theme, tiles, 1, 0, {});
     parts.QuickRounds = &AddTile(theme, tiles, 0, 1, "results_quick_rounds");

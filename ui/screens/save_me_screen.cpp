@@ -36,10 +36,7 @@ constexpr float CloseBottom = 150;
 // A caption with its content under it, the caption's width wider than the group if need be.
 Engine::Object& AddGroup(Engine::Object& column, const Theme& theme, float width, float contentHeight,
                          std::string caption) {
-    auto& group = column.AddChild(
-        Engine::MakeRect("Group", {0, 0, width, CaptionHeight + theme.SmallGap + contentHeight}));
-    Place::Top(0, width, CaptionHeight + theme.SmallGap + contentHeight)
-        .ApplyTo(Engine::RectTransform::Of(group));
+    auto& group = AddColumnRect(column, "Group", CaptionHeight + theme.SmallGap + contentHeight, width);
     group.AddChild(Label(theme, TextStyle::Caption, Place::Top(0, 960, CaptionHeight), std::move(caption)));
     return group;
 }

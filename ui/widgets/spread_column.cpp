@@ -80,4 +80,11 @@ std::unique_ptr<Engine::Object> MakeSpreadColumn(const Place& place, SpreadColum
     return column;
 }
 
+Engine::Object& AddColumnRect(Engine::Object& column, std::string name, float height, float width) {
+    auto& item = column.AddChild(Engine::MakeRect(std::move(name), {0, 0, width > 0 ? width : 1080, height}));
+    (width > 0 ? Place::Top(0, width, height) : Place::TopRow(0, height))
+        .ApplyTo(Engine::RectTransform::Of(item));
+    return item;
+}
+
 }  // namespace Maivor::UI

@@ -15,6 +15,7 @@
 // horizontal placement is kept. Inactive items take no room. The column arranges itself when its size
 // changes; call Arrange() after an item changed its height.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/component.h"
@@ -67,5 +68,9 @@ class SpreadColumn : public Engine::Component {
 
 // An empty rect placed by `place`, holding a SpreadColumn.
 std::unique_ptr<Engine::Object> MakeSpreadColumn(const Place& place, SpreadColumn::Settings settings = {});
+
+// A new child of the column for it to place (SpreadColumn::Add it): an empty rect `height` high, `width`
+// wide and centred, or as wide as the column with width 0. The item's parts go inside it.
+Engine::Object& AddColumnRect(Engine::Object& column, std::string name, float height, float width = 0);
 
 }  // namespace Maivor::UI
