@@ -21,7 +21,7 @@ namespace {
 // The title at the top and the button at the bottom; between them a column of three groups (the time,
 // the lives, the rules) spread over the height there is, the ring of the time growing on a tall display.
 constexpr float TitleTop = 120;
-constexpr float TitleHeight = 110;
+constexpr float TitleHeight = 130;
 constexpr float CaptionHeight = 60;
 constexpr float TimerSize = 300;
 constexpr float TimerGrow = 160;
@@ -120,7 +120,7 @@ std::unique_ptr<Engine::Object> BuildSaveMeScreen(const Theme& theme) {
     auto root = WindowRoot("Save Me");
     root->AddChild(Background(theme));
     root->AddChild(
-        Label(theme, TextStyle::Heading, Place::Top(TitleTop, 1000, TitleHeight), "save_me_title"));
+        Label(theme, TextStyle::Title, Place::TopRow(TitleTop, TitleHeight, theme.Margin), "save_me_title"));
     auto& column = root->AddChild(MakeSpreadColumn(
         Place::Fill(0, TitleTop + TitleHeight, 0, CloseBottom + theme.ButtonHeight + theme.Gap)));
     auto& layout = *column.GetComponent<SpreadColumn>();
